@@ -1,0 +1,82 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc{} && r.ptr == end && std::isfinite(out);
+}
+
+bool ParseU64(const std::string& s, std::uint64_t& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc{} && r.ptr == end;
+}
+}  // namespace
+
+const char* AppOptions::Usage() {
+  return "usage: brixvale [options]\n"
+         "       brixvale prefs list | get KEY | set KEY TYPE VALUE   (TYPE: int, float or string)\n"
+         "\n"
+         "  --headless        no window and no sound\n"
+         "  --seconds S       play S seconds of simulated time, then quit\n"
+         "  --seed N          seed of the game's random generator (default 1)\n"
+         "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
+         "  --scene NAME      start in this scene instead of the first one\n"
+         "  --help            this text\n";
+}
+
+std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, std::string& error) {
+  AppOptions o;
+  auto value = [&](int& i, const char* name) -> const char* {
+    if (i + 1 >= argc) {
+      error = std::string(name) + " needs a value";
+      return nullptr;
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--seconds") {
+      const char* v = value(i, "--seconds");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
+        error = "--seconds takes a number of seconds, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      const char* v = value(i, "--seed");
+      if (!v) return std::nullopt;
+      if (!ParseU64(v, o.seed)) {
+        error = "--seed takes a whole number, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--save-dir") {
+      const char* v = value(i, "--save-dir");
+      if (!v) return std::nullopt;
+      o.saveDir = v;
+    } else if (a == "--scene") {
+      const char* v = value(i, "--scene");
+      if (!v) return std::nullopt;
+      o.scene = v;
+    } else if (!a.empty() && a[0] == '-') {
+      error = "unknown option " + a;
+      return std::nullopt;
+    } else {
+      o.command.push_back(a);
+    }
+  }
+  if (!o.command.empty() && o.command[0] != "prefs") {
+    error = "unknown command " + o.command[0];
+    return std::nullopt;
+  }
+  return o;
+}

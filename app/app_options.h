@@ -1,0 +1,21 @@
+// AppOptions — the command line of brixvale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  double seconds = -1;         // < 0: play until quit (headless: a default length)
+  std::uint64_t seed = 1;
+  std::string saveDir;         // empty: the user's data directory
+  std::string scene;           // empty: the first scene of the build
+  std::vector<std::string> command;  // a tool command such as prefs list, and its arguments
+
+  // Parses argv; on a bad option returns nothing and fills error.
+  static std::optional<AppOptions> Parse(int argc, const char* const* argv, std::string& error);
+  static const char* Usage();
+};

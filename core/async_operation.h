@@ -1,0 +1,9 @@
+// AsyncOperation — a background scene load: progress 0 … 1, done once the new scene took over.
+#pragma once
+
+#include "core/routine.h"
+
+struct AsyncOperation : Pending {
+  float progress = 0;   // 0 when asked, 0.9 once built, 1 when done
+  bool failed = false;  // unknown scene, or replaced by a later load request
+};

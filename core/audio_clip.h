@@ -1,0 +1,10 @@
+// AudioClip — a named sound. The platform's audio backend makes its samples (they are generated
+// at start-up, not loaded); the length is what the game and the headless backend go by.
+#pragma once
+
+#include <string>
+
+struct AudioClip {
+  std::string name;
+  float length = 0.5f;  // seconds at pitch 1
+};

@@ -1,0 +1,33 @@
+#include "core/audio_player.h"
+
+#include <cmath>
+
+#include "core/audio_clip.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/media_backend.h"
+#include "core/scene_object.h"
+
+void AudioPlayer::Play() {
+  if (!clip) return;
+  const float p = std::fabs(pitch) > 0.01f ? std::fabs(pitch) : 0.01f;
+  playingUntil_ = loop ? 1e300 : GetEngine().Time().unscaledTime + clip->length / p;
+  GetEngine().Media().PlaySound(*this, *clip, false);
+}
+
+void AudioPlayer::PlayOneShot(const AudioClip& once) { GetEngine().Media().PlaySound(*this, once, true); }
+
+void AudioPlayer::Stop() {
+  playingUntil_ = -1;
+  GetEngine().Media().StopSound(*this);
+}
+
+bool AudioPlayer::IsPlaying() const { return GetEngine().Time().unscaledTime < playingUntil_; }
+
+void AudioPlayer::OnEnable() {
+  if (playOnEnable) Play();
+}
+
+void AudioPlayer::OnDisable() {
+  if (playingUntil_ >= 0) Stop();
+}

@@ -1,0 +1,28 @@
+// AudioPlayer — an audio source on a scene object. mute, pitch and volume are read live by the
+// backend, so changing them affects what is playing.
+#pragma once
+
+#include "core/component.h"
+
+struct AudioClip;
+
+class AudioPlayer : public Component {
+ public:
+  const AudioClip* clip = nullptr;  // what Play plays
+  bool mute = false;
+  float pitch = 1;
+  float volume = 1;
+  bool loop = false;
+  bool playOnEnable = false;
+
+  void Play();                             // clip from the start, replacing what Play played
+  void PlayOneShot(const AudioClip& once); // overlapping whatever plays already
+  void Stop();
+  bool IsPlaying() const;                  // Play's clip still sounding (length ÷ pitch, or looping)
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  double playingUntil_ = -1;  // real time
+};

@@ -1,0 +1,12 @@
+#include "core/component.h"
+
+#include "core/engine.h"
+#include "core/scene_object.h"
+
+Engine& Component::GetEngine() const { return owner_->GetEngine(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  GetEngine().OnEnabledChanged(*this);
+}

@@ -1,0 +1,52 @@
+// Component — anything attached to a scene object: behaviours, colliders, widgets, media.
+//
+// Lifecycle, as the engine runs it (the full frame order is written above Engine::Tick):
+//   OnCreate   once, the first time the owner is active in the scene (or when added to an
+//              active owner); for a loaded scene, after the whole scene is built
+//   OnEnable   each time the component becomes enabled on an active owner (right after OnCreate
+//              the first time)
+//   OnDisable  each time it stops being so (owner deactivated, component disabled, destroyed)
+//   OnDestroy  once, when the component or its owner is destroyed, if OnCreate ran
+#pragma once
+
+#include <cstdint>
+
+#include "core/ref.h"
+
+class Behaviour;
+class Engine;
+class SceneObject;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& Owner() const { return *owner_; }   // the scene object this is attached to
+  Engine& GetEngine() const;
+  bool Enabled() const { return enabled_; }        // own flag
+  void SetEnabled(bool enabled);                   // runs OnEnable/OnDisable where that changes
+  bool IsActiveAndEnabled() const { return enabledState_; }  // enabled on an active owner
+  bool Removed() const { return removed_; }        // destroyed or removed; gets no more steps
+  std::uint64_t Sequence() const { return seq_; }  // creation order across the engine
+
+  template <class T> T* Get() const;               // first component of type T on the owner
+
+  // Lifecycle steps (called by the engine only).
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Behaviour;
+  friend class Engine;
+  friend class SceneObject;
+  SceneObject* owner_ = nullptr;
+  Behaviour* behaviour_ = nullptr;  // this, when the component is a behaviour
+  std::uint64_t seq_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool enabledState_ = false;
+  bool removed_ = false;
+};

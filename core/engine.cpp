@@ -1,0 +1,517 @@
+#include "core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/behaviour.h"
+#include "core/camera.h"
+#include "core/canvas.h"
+#include "core/clock.h"
+#include "core/event_system.h"
+#include "core/haptics.h"
+#include "core/input.h"
+#include "core/log.h"
+#include "core/media_backend.h"
+#include "core/physics.h"
+#include "core/random.h"
+#include "core/saved_prefs.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "core/scheduler.h"
+#include "core/web_client.h"
+
+Engine::Engine()
+    : scheduler_(std::make_unique<Scheduler>(time_)),
+      input_(std::make_unique<Input>()),
+      physics_(std::make_unique<Physics>(*this)),
+      random_(std::make_unique<Random>(1)),
+      haptics_(std::make_unique<Haptics>(*this)),
+      clock_(std::make_unique<Clock>()),
+      web_(std::make_unique<WebClient>()),
+      memoryPrefs_(std::make_unique<SavedPrefs>()),
+      silentMedia_(std::make_unique<SilentMedia>()),
+      prefs_(memoryPrefs_.get()),
+      media_(silentMedia_.get()),
+      active_(std::make_unique<Scene>(*this, "", -1)),
+      kept_(std::make_unique<Scene>(*this, "KeptAcrossLoads", -1)) {
+  behaviours_.reserve(1024);
+  destroyQueue_.reserve(64);
+  scratch_.reserve(256);
+}
+
+Engine::~Engine() {
+  // Objects go first (their components still reach the services), without lifecycle steps.
+  load_.reset();
+  active_.reset();
+  kept_.reset();
+}
+
+void Engine::SetTimeScale(float scale) { time_.timeScale = std::isnan(scale) ? 0.0f : std::max(0.0f, scale); }
+
+void Engine::SetFixedStep(float seconds) {
+  if (seconds > 0.0005f) time_.fixedDeltaTime = seconds;
+}
+
+void Engine::SetPrefs(SavedPrefs* prefs) { prefs_ = prefs ? prefs : memoryPrefs_.get(); }
+void Engine::SetMedia(MediaBackend* media) { media_ = media ? media : silentMedia_.get(); }
+
+// [SECTION] frame ------------------------------------------------------------------------------
+
+void Engine::Tick(float realDeltaSeconds) {
+  const float real = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = real;
+  time_.unscaledTime += real;
+  const float scaled = std::min(real * time_.timeScale, time_.maximumDeltaTime);
+  time_.deltaTime = time_.frameDeltaTime = scaled;
+  time_.time += scaled;
+
+  if (inputSource_) inputSource_->Feed(*input_, time_.frameCount);
+  input_->BeginFrame(real);
+  web_->Poll();
+
+  ApplySceneLoad();                         // 1
+  RunStarts();                              // 2
+  RunPhysics();                             // 3
+  if (EventSystem* events = Events()) events->Process();  // 4
+  RunPass(&Behaviour::OnFrame);
+  scheduler_->RunDueInvokes();              // 5
+  scheduler_->ResumeDue();
+  RunPass(&Behaviour::OnLateFrame);         // 6
+  if (renderer_) renderer_->Draw(*this);    // 7
+  ProcessDestroys();
+}
+
+void Engine::RunStarts() {
+  // Behaviours enabled by an OnStart (a pool filling itself) start in the same pass.
+  while (startsPending_) {
+    startsPending_ = false;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ || b->removed_ || !b->enabledState_) continue;
+      b->started_ = true;
+      b->OnStart();
+    }
+  }
+}
+
+void Engine::RunPass(void (Behaviour::*step)()) {
+  const std::size_t count = behaviours_.size();  // ones added during the pass wait a frame
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->enabledState_ && !b->removed_) (b->*step)();
+  }
+}
+
+void Engine::RunPhysics() {
+  physicsAccumulator_ += time_.frameDeltaTime;
+  physicsStepsLastFrame_ = 0;
+  const double step = time_.fixedDeltaTime;
+  while (physicsAccumulator_ + 1e-7 >= step) {
+    physicsAccumulator_ -= step;
+    time_.fixedTime += step;
+    time_.inPhysicsStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    RunPass(&Behaviour::OnPhysicsStep);
+    physics_->Step();
+    time_.inPhysicsStep = false;
+    time_.deltaTime = time_.frameDeltaTime;
+    ++physicsStepsLastFrame_;
+  }
+}
+
+// [SECTION] lifecycle --------------------------------------------------------------------------
+
+void Engine::EnableSteps(Component& c) {
+  SceneObject& o = *c.owner_;
+  if (c.removed_ || !o.activeInHierarchy_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+  }
+  if (c.removed_ || !o.activeInHierarchy_ || !c.enabled_ || c.enabledState_) return;
+  c.enabledState_ = true;
+  if (c.behaviour_ && !c.behaviour_->started_) startsPending_ = true;
+  c.OnEnable();
+}
+
+void Engine::DisableSteps(Component& c) {
+  if (!c.enabledState_) return;
+  c.enabledState_ = false;
+  c.OnDisable();
+}
+
+void Engine::Propagate(SceneObject& o, bool parentActive) {
+  const bool now = o.activeSelf_ && parentActive;
+  if (now == o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = now;
+  if (!Building()) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (now) {
+        if (!o.activeInHierarchy_) break;  // an OnEnable deactivated it again
+        EnableSteps(c);
+      } else {
+        DisableSteps(c);
+        if (c.behaviour_) scheduler_->Stop(*c.behaviour_);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) Propagate(*o.children_[i], o.activeInHierarchy_);
+}
+
+void Engine::EnsureLifecycle(SceneObject& o) {
+  if (!o.activeInHierarchy_) return;
+  for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) EnableSteps(*o.components_[i]);
+  for (std::size_t i = 0; i < o.children_.size(); ++i) EnsureLifecycle(*o.children_[i]);
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  c.seq_ = nextComponentSeq_++;
+  if (c.behaviour_) behaviours_.push_back(c.behaviour_);
+  if (!Building()) EnableSteps(c);
+}
+
+void Engine::OnActiveChanged(SceneObject& o) { Propagate(o, o.parent_ ? o.parent_->activeInHierarchy_ : true); }
+
+void Engine::OnEnabledChanged(Component& c) {
+  if (Building()) return;
+  if (c.enabled_)
+    EnableSteps(c);
+  else
+    DisableSteps(c);
+}
+
+void Engine::RemoveComponent(Component& c) {
+  if (c.removed_) return;
+  c.removed_ = true;
+  removedComponents_.push_back(Ref<Component>(c));
+}
+
+void Engine::EndBuild(SceneObject* root) {
+  if (root) pendingRoots_.push_back(root);
+  if (--buildDepth_ > 0) return;
+  // Lifecycle steps of everything built, once the whole tree and its field values exist.
+  for (std::size_t i = 0; i < pendingRoots_.size(); ++i) {
+    SceneObject* r = pendingRoots_[i];
+    if (!r->dead_) EnsureLifecycle(*r);
+  }
+  pendingRoots_.clear();
+}
+
+void Engine::RegisterCanvas(Canvas& canvas, bool enabled) {
+  std::erase(canvases_, &canvas);
+  if (enabled) canvases_.push_back(&canvas);
+}
+
+void Engine::RegisterEvents(EventSystem& events, bool enabled) {
+  std::erase_if(events_, [&](const Ref<EventSystem>& e) { return !e || e.Get() == &events; });
+  if (enabled) events_.push_back(Ref<EventSystem>(events));
+}
+
+EventSystem* Engine::Events() const {
+  for (const auto& e : events_)
+    if (EventSystem* es = e.Get(); es && es->IsActiveAndEnabled()) return es;
+  return nullptr;
+}
+
+Camera* Engine::MainCamera() const {
+  for (const Scene* s : {active_.get(), kept_.get()})
+    for (const auto& o : s->objects_)
+      if (o->activeInHierarchy_ && o->CompareTag("MainCamera"))
+        if (Camera* c = o->Get<Camera>(); c && c->IsActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+// [SECTION] objects ----------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  Scene& scene = parent ? parent->GetScene() : *active_;
+  return scene.CreateObject(std::move(name), parent);
+}
+
+SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent) {
+  BeginBuild();
+  Scene& scene = parent ? parent->GetScene() : *active_;
+  SceneObject& root = scene.CreateObject(source.Name(), parent);
+  source.Build(root);
+  root.SetPositionAndRotation(position, rotation);
+  EndBuild(&root);
+  return root;
+}
+
+void Engine::Reparent(SceneObject& o, SceneObject* parent) {
+  o.DetachFromParent();
+  if (parent) {
+    parent->children_.push_back(&o);
+    o.parent_ = parent;
+    if (&parent->GetScene() != &o.GetScene()) MoveTree(o, parent->GetScene());
+  }
+  OnActiveChanged(o);
+}
+
+void Engine::MoveTree(SceneObject& o, Scene& to) {
+  Scene& from = *o.scene_;
+  auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [&](const auto& p) { return p.get() == &o; });
+  if (it != from.objects_.end()) {
+    to.objects_.push_back(std::move(*it));
+    from.objects_.erase(it);
+  }
+  o.scene_ = &to;
+  for (SceneObject* c : o.children_) MoveTree(*c, to);
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+  SceneObject& root = object.Root();
+  if (&root != &object) Log::Info("'", object.Name(), "' is not top level: its topmost ancestor '", root.Name(), "' is kept");
+  if (root.scene_ != kept_.get()) MoveTree(root, *kept_);
+}
+
+void Engine::Destroy(SceneObject& object, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<SceneObject>(object), time_.time + delay});
+    return;
+  }
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  destroyQueue_.push_back(Ref<SceneObject>(object));
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const Scene* s : {active_.get(), kept_.get()})
+    for (const auto& o : s->objects_)
+      if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+void Engine::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  out.clear();
+  for (const Scene* s : {active_.get(), kept_.get()})
+    for (const auto& o : s->objects_)
+      if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+}
+
+SceneObject* Engine::FindByName(std::string_view name) const {
+  for (const Scene* s : {active_.get(), kept_.get()})
+    for (const auto& o : s->objects_)
+      if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+std::size_t Engine::ObjectCount() const { return active_->objects_.size() + kept_->objects_.size(); }
+
+std::size_t Engine::ActiveBehaviourCount() const {
+  return static_cast<std::size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](const Behaviour* b) {
+    return b->enabledState_ && !b->removed_;
+  }));
+}
+
+// Takes an object tree out: disable and destroy steps now, memory at FreeDead.
+void Engine::MarkDead(SceneObject& root) {
+  scratch_.clear();
+  scratch_.push_back(&root);
+  for (std::size_t i = 0; i < scratch_.size(); ++i)
+    for (SceneObject* c : scratch_[i]->children_) scratch_.push_back(c);
+  for (SceneObject* o : scratch_) {
+    o->destroyRequested_ = true;
+    o->dead_ = true;
+    for (auto& c : o->components_) DisableSteps(*c);
+  }
+  for (SceneObject* o : scratch_) {
+    for (auto& c : o->components_) {
+      if (c->created_ && !c->removed_) c->OnDestroy();
+      c->removed_ = true;
+      if (c->behaviour_) scheduler_->Forget(*c->behaviour_);
+    }
+  }
+  root.DetachFromParent();
+  deadObjects_ = true;
+}
+
+void Engine::FreeDead() {
+  std::erase_if(behaviours_, [](const Behaviour* b) { return b->removed_; });
+  for (auto& ref : removedComponents_) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    SceneObject& o = *c->owner_;
+    std::erase(o.behaviours_, c->behaviour_);
+    std::erase_if(o.components_, [&](const auto& p) { return p.get() == c; });
+  }
+  removedComponents_.clear();
+  if (!deadObjects_) return;
+  deadObjects_ = false;
+  for (Scene* s : {active_.get(), kept_.get()})
+    std::erase_if(s->objects_, [](const auto& o) { return o->dead_; });
+}
+
+void Engine::ProcessDestroys() {
+  if (!delayedDestroys_.empty()) {
+    for (auto& d : delayedDestroys_)
+      if (SceneObject* o = d.object.Get(); o && d.at <= time_.time) Destroy(*o);
+    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return !d.object || d.at <= time_.time; });
+  }
+  // Destroy steps may destroy more; take them in the same frame.
+  for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
+    if (SceneObject* o = destroyQueue_[i].Get(); o && !o->dead_) MarkDead(*o);
+  destroyQueue_.clear();
+  for (auto& ref : removedComponents_) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    DisableSteps(*c);
+    if (c->created_) c->OnDestroy();
+    if (c->behaviour_) scheduler_->Forget(*c->behaviour_);
+  }
+  if (!removedComponents_.empty() || deadObjects_) FreeDead();
+}
+
+// [SECTION] named calls ------------------------------------------------------------------------
+
+bool Engine::SendNamedCall(SceneObject& target, std::string_view name, float number) {
+  bool offered = false;
+  const auto& list = target.behaviours_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Behaviour* b = list[i];
+    if (b->removed_) continue;
+    if (const NamedOp* op = b->FindOp(name)) {
+      op->call(*b, number);
+      offered = true;
+    }
+  }
+  if (!offered) Log::Error("named call '", name, "' has no receiver on '", target.name_, "'");
+  return offered;
+}
+
+bool Engine::SendNamedCallToTag(std::string_view tag, std::string_view name, float number) {
+  SceneObject* target = FindWithTag(tag);
+  if (!target) {
+    Log::Error("named call '", name, "': no active object tagged '", tag, "'");
+    return false;
+  }
+  return SendNamedCall(*target, name, number);
+}
+
+// [SECTION] scenes -----------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  if (HasScene(name)) {
+    Log::Error("scene '", name, "' is registered twice; the first stays");
+    return;
+  }
+  registry_.push_back({std::move(name), std::move(builder)});
+}
+
+int Engine::SceneIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < registry_.size(); ++i)
+    if (registry_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Engine::HasScene(std::string_view name) const { return SceneIndex(name) >= 0; }
+
+const std::string& Engine::ActiveSceneName() const { return active_->Name(); }
+int Engine::ActiveSceneIndex() const { return active_->BuildIndex(); }
+
+void Engine::RequestLoad(int index, std::shared_ptr<AsyncOperation> operation) {
+  if (load_ && load_->operation) {
+    load_->operation->failed = true;  // replaced by this request
+    load_->operation->done = true;
+  }
+  load_.reset();
+  load_ = LoadRequest{index, std::move(operation), nullptr};
+}
+
+void Engine::LoadScene(std::string_view name) {
+  const int index = SceneIndex(name);
+  if (index < 0) {
+    Log::Error("scene '", name, "' is not in the build; load ignored");
+    return;
+  }
+  RequestLoad(index, nullptr);
+}
+
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) {
+    Log::Error("no scene at build position ", buildIndex, "; load ignored");
+    return;
+  }
+  RequestLoad(buildIndex, nullptr);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncOperation>();
+  const int index = SceneIndex(name);
+  if (index < 0) {
+    Log::Error("scene '", name, "' is not in the build; load ignored");
+    op->failed = true;
+    op->done = true;
+    return op;
+  }
+  RequestLoad(index, op);
+  return op;
+}
+
+std::unique_ptr<Scene> Engine::BuildScene(int index) {
+  auto scene = std::make_unique<Scene>(*this, registry_[static_cast<std::size_t>(index)].name, index);
+  BeginBuild();
+  registry_[static_cast<std::size_t>(index)].builder(*scene);
+  --buildDepth_;  // lifecycle waits for the scene to take over
+  return scene;
+}
+
+void Engine::ApplySceneLoad() {
+  if (!load_) return;
+  if (load_->operation && !load_->staged) {
+    load_->staged = BuildScene(load_->index);  // this frame builds; the next one switches
+    load_->operation->progress = 0.9f;
+    return;
+  }
+  LoadRequest request = std::move(*load_);
+  load_.reset();
+  std::unique_ptr<Scene> next = request.staged ? std::move(request.staged) : BuildScene(request.index);
+  ActivateScene(std::move(next));
+  if (request.operation) {
+    request.operation->progress = 1;
+    request.operation->done = true;
+  }
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> next) {
+  // The old scene goes: every top-level object's tree, with its disable and destroy steps.
+  for (std::size_t i = 0; i < active_->objects_.size(); ++i) {
+    SceneObject& o = *active_->objects_[i];
+    if (!o.parent_ && !o.dead_) MarkDead(o);
+  }
+  delayedDestroys_.clear();
+  FreeDead();
+  std::unique_ptr<Scene> old = std::move(active_);
+  active_ = std::move(next);
+  old.reset();
+  // Creation and enable steps for all, before any start step (RunStarts, next in the frame).
+  std::vector<SceneObject*> roots;
+  for (const auto& o : active_->objects_)
+    if (!o->parent_) roots.push_back(o.get());
+  for (SceneObject* r : roots)
+    if (!r->destroyRequested_) EnsureLifecycle(*r);
+  Log::Info("scene '", active_->Name(), "' loaded");
+}
+
+// [SECTION] app --------------------------------------------------------------------------------
+
+void Engine::SetAppPaused(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  if (paused) input_->ReleaseAll();
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->enabledState_ && !b->removed_) b->OnAppPause(paused);
+  }
+}
+
+void Engine::DrawDebug(DebugDraw& draw) {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->enabledState_ && !b->removed_) b->OnDrawDebug(draw);
+  }
+}

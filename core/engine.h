@@ -1,0 +1,222 @@
+// Engine — the scene, the frame loop and the services behaviours use. One per running game.
+//
+// [SECTION] frame       Tick, time, time scale, physics step
+// [SECTION] services    input, physics, random, media, haptics, prefs, web, clock, widgets
+// [SECTION] objects     create, clone, destroy, keep across loads, find by tag
+// [SECTION] named calls an operation of every behaviour of an object, by name, with a number
+// [SECTION] scenes      registry by name and build position, load, background load
+// [SECTION] app         pause and resume, quit, debug drawing
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/async_operation.h"
+#include "core/frame_time.h"
+#include "core/maths.h"
+#include "core/object_template.h"
+#include "core/ref.h"
+
+class Behaviour;
+class Camera;
+class Canvas;
+class Clock;
+class Component;
+class DebugDraw;
+class Engine;
+class EventSystem;
+class Haptics;
+class Input;
+class InputSource;
+class MediaBackend;
+class Physics;
+class Random;
+class SavedPrefs;
+class Scene;
+class SceneObject;
+class Scheduler;
+class WebClient;
+
+// Draws a frame between step 6 and step 7 (the platform's renderer).
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void Draw(Engine& engine) = 0;
+};
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Scene& scene)>;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // [SECTION] frame
+  // One frame, in this order:
+  //   0. time advances (real × time scale, capped); input and finished web requests come in
+  //   1. a requested scene load takes effect: the old scene goes (but objects kept across loads),
+  //      the new one gets OnCreate and OnEnable for every active behaviour, in creation order
+  //   2. OnStart of every enabled behaviour that has not had it
+  //   3. physics steps due (zero or several): every OnPhysicsStep, then contacts, then
+  //      OnTriggerBegin/OnTriggerEnd on both objects' behaviours
+  //   4. widget events (pointer, submit, text), then every OnFrame
+  //   5. delayed named calls that are due, then routines that are due
+  //   6. every OnLateFrame
+  //   7. drawing (by the platform), then destruction of what was destroyed during the frame
+  void Tick(float realDeltaSeconds);
+  const FrameTime& Time() const { return time_; }
+  float TimeScale() const { return time_.timeScale; }
+  void SetTimeScale(float scale);              // 0 pauses; negative is taken as 0
+  void SetFixedStep(float seconds);            // physics step length (default 0.02)
+  std::uint64_t FrameCount() const { return time_.frameCount; }
+  std::uint64_t PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+
+  // [SECTION] services
+  Input& GetInput() { return *input_; }
+  Physics& GetPhysics() { return *physics_; }
+  Random& Rng() { return *random_; }
+  Haptics& GetHaptics() { return *haptics_; }
+  Clock& GetClock() { return *clock_; }
+  WebClient& Web() { return *web_; }
+  SavedPrefs& Prefs() { return *prefs_; }      // memory-only until SetPrefs
+  MediaBackend& Media() { return *media_; }
+  Scheduler& GetScheduler() { return *scheduler_; }
+  void SetPrefs(SavedPrefs* prefs);            // not owned; none = back to memory-only
+  void SetMedia(MediaBackend* media);          // not owned; none = the silent backend
+  void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  void SetInputSource(InputSource* source) { inputSource_ = source; }  // fed at the start of a frame
+  Vec2 ScreenSize() const { return screenSize_; }                   // pixels
+  void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  EventSystem* Events() const;                 // the live widget event system, if any
+  Camera* MainCamera() const;                  // first active camera tagged "MainCamera"
+  const std::vector<Canvas*>& Canvases() const { return canvases_; }  // enabled canvases
+
+  // [SECTION] objects
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);  // in the active scene
+  // A fresh copy of a template at a world position and rotation, optionally under a parent; its
+  // behaviours get OnCreate and OnEnable before this returns.
+  SceneObject& Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+  void Destroy(SceneObject& object, float delay = 0);  // at the end of the frame, or after delay
+  void KeepAcrossLoads(SceneObject& object);           // its whole tree survives scene loads
+  SceneObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
+  void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  SceneObject* FindByName(std::string_view name) const;  // first active object with the name
+  std::size_t ObjectCount() const;                       // in the active scene and kept ones
+  std::size_t ActiveBehaviourCount() const;
+
+  // [SECTION] named calls
+  // Runs the operation called name on every behaviour of target that offers it; the number goes
+  // to an int or float parameter, or is dropped. False, with a log line, when nobody offers it.
+  bool SendNamedCall(SceneObject& target, std::string_view name, float number = 0);
+  bool SendNamedCallToTag(std::string_view tag, std::string_view name, float number = 0);
+
+  // [SECTION] scenes
+  void RegisterScene(std::string name, SceneBuilder builder);  // build position = order registered
+  bool HasScene(std::string_view name) const;
+  int SceneCount() const { return static_cast<int>(registry_.size()); }
+  void LoadScene(std::string_view name);       // replaces the current scene at the next frame
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);  // built next frame, live the one after
+  const std::string& ActiveSceneName() const;
+  int ActiveSceneIndex() const;
+  Scene& ActiveScene() { return *active_; }
+
+  // [SECTION] app
+  void SetAppPaused(bool paused);              // OnAppPause on every live behaviour, when it changes
+  bool AppPaused() const { return appPaused_; }
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  void DrawDebug(DebugDraw& draw);             // OnDrawDebug of every live behaviour
+
+  // [SECTION] used by components (not by game code)
+  void OnComponentAttached(Component& component);
+  void OnActiveChanged(SceneObject& object);
+  void OnEnabledChanged(Component& component);
+  void RemoveComponent(Component& component);
+  void RegisterCanvas(Canvas& canvas, bool enabled);
+  void RegisterEvents(EventSystem& events, bool enabled);
+  bool Building() const { return buildDepth_ > 0; }
+  std::uint64_t NextObjectId() { return nextObjectId_++; }
+  void Reparent(SceneObject& object, SceneObject* parent);
+
+ private:
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct LoadRequest {
+    int index;
+    std::shared_ptr<AsyncOperation> operation;  // none for a plain load
+    std::unique_ptr<Scene> staged;              // built, waiting to take over
+  };
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double at;
+  };
+
+  int SceneIndex(std::string_view name) const;
+  void RequestLoad(int index, std::shared_ptr<AsyncOperation> operation);
+  std::unique_ptr<Scene> BuildScene(int index);
+  void ApplySceneLoad();
+  void ActivateScene(std::unique_ptr<Scene> scene);
+  void RunStarts();
+  void RunPass(void (Behaviour::*step)());
+  void RunPhysics();
+  void ProcessDestroys();
+  void EnableSteps(Component& c);
+  void DisableSteps(Component& c);
+  void Propagate(SceneObject& object, bool parentActive);
+  void EnsureLifecycle(SceneObject& object);
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild(SceneObject* root);
+  void MarkDead(SceneObject& object);
+  void FreeDead();
+  void MoveTree(SceneObject& object, Scene& to);
+
+  FrameTime time_;
+  double physicsAccumulator_ = 0;
+  std::uint64_t physicsStepsLastFrame_ = 0;
+
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<WebClient> web_;
+  std::unique_ptr<SavedPrefs> memoryPrefs_;
+  std::unique_ptr<MediaBackend> silentMedia_;
+  SavedPrefs* prefs_;
+  MediaBackend* media_;
+  FrameRenderer* renderer_ = nullptr;
+  InputSource* inputSource_ = nullptr;
+  Vec2 screenSize_{1280, 720};
+
+  std::vector<SceneEntry> registry_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> kept_;
+  std::optional<LoadRequest> load_;
+
+  std::vector<Behaviour*> behaviours_;  // creation order; removed ones dropped at frame end
+  std::vector<Canvas*> canvases_;
+  std::vector<Ref<EventSystem>> events_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<Component>> removedComponents_;
+  std::vector<SceneObject*> pendingRoots_;  // cloned while building, lifecycle once it ends
+  std::vector<SceneObject*> scratch_;
+  bool startsPending_ = false;
+  bool deadObjects_ = false;
+  bool appPaused_ = false;
+  bool quitRequested_ = false;
+  int buildDepth_ = 0;
+  std::uint64_t nextObjectId_ = 1;
+  std::uint64_t nextComponentSeq_ = 1;
+};

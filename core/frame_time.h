@@ -1,0 +1,22 @@
+// FrameTime — the engine's clock of frames and physics steps.
+//
+// deltaTime is the scaled length of this frame: real time × timeScale, capped at maximumDeltaTime.
+// Inside a physics step it reads fixedDeltaTime instead, so a timer counted down "by the frame
+// time" in OnPhysicsStep counts physics steps. timeScale 0 pauses everything that counts it.
+#pragma once
+
+#include <cstdint>
+
+struct FrameTime {
+  float deltaTime = 0;                  // seconds of scaled time (physics step length inside one)
+  float frameDeltaTime = 0;             // seconds of scaled time of the frame, wherever read
+  float unscaledDeltaTime = 0;          // real seconds of the frame
+  float timeScale = 1;                  // 0 pauses
+  float fixedDeltaTime = 0.02f;         // physics step length, scaled seconds
+  float maximumDeltaTime = 1.0f / 3.0f; // cap on a frame's scaled length
+  double time = 0;                      // scaled seconds since start, at this frame
+  double unscaledTime = 0;              // real seconds since start
+  double fixedTime = 0;                 // scaled seconds of physics stepped so far
+  std::uint64_t frameCount = 0;         // frames ticked so far (1 during the first)
+  bool inPhysicsStep = false;           // true while OnPhysicsStep and contacts run
+};

@@ -1,0 +1,114 @@
+// Input — named buttons and axes, keys, pointer and touch, as behaviours read them.
+//
+// Devices (platform backends) and scripted sources (tests, the autoplay bot) write into it
+// through an InputSource at the start of each frame; behaviours read the frame's snapshot:
+//   GetButtonDown("Submit")    went down this frame (a tap between two frames still counts)
+//   GetButton("Cancel")        held
+//   GetAxis("Horizontal")      −1 … 1, smoothed; GetAxisRaw unsmoothed
+// Default bindings: "Submit" Enter / pad A; "Cancel" Escape / pad B / pad Start; "Jump" Space /
+// pad Y; "Fire1" Left Ctrl / pad X; "Horizontal" Left/Right, A/D, pad stick and d-pad;
+// "Vertical" Down/Up, S/W, pad stick and d-pad. Virtual buttons and axes set by name override.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/maths.h"
+
+enum class Key : std::uint8_t {
+  Left, Right, Up, Down, A, D, W, S, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F11, Count
+};
+enum class PadButton : std::uint8_t { A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
+
+struct Touch {
+  int id = 0;
+  Vec2 position{0};   // pixels, origin top-left
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+class Input {
+ public:
+  Input();
+
+  // [SECTION] reading (behaviours)
+  bool GetKey(Key k) const;
+  bool GetKeyDown(Key k) const;
+  bool GetKeyUp(Key k) const;
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  float GetAxis(std::string_view name) const;     // smoothed toward the raw value
+  float GetAxisRaw(std::string_view name) const;
+  Vec2 PointerPosition() const { return pointer_; }  // pixels, origin top-left
+  bool PointerHeld() const { return pointerHeld_; }
+  bool PointerDown() const { return pointerDown_; }  // pressed this frame
+  bool PointerUp() const { return pointerUp_; }      // released this frame
+  int TouchCount() const { return static_cast<int>(frameTouches_.size()); }
+  const Touch& GetTouch(int index) const { return frameTouches_[static_cast<std::size_t>(index)]; }
+  bool multiTouchEnabled = true;                     // off: only the first finger is tracked
+  const std::string& TextTyped() const { return frameText_; }  // characters typed this frame
+
+  // [SECTION] writing (input sources)
+  void SetKey(Key k, bool down);
+  void SetPadButton(PadButton b, bool down);
+  void SetPadStick(Vec2 value);                      // left stick, −1 … 1, y up
+  void SetVirtualButton(std::string_view name, bool down);
+  void SetVirtualAxis(std::string_view name, float value);  // 0 hands the axis back to devices
+  void SetPointer(Vec2 position, bool held);         // mouse, or the first touch
+  void TouchBegan(int id, Vec2 position);
+  void TouchMoved(int id, Vec2 position);
+  void TouchEnded(int id, Vec2 position);
+  void TypeText(std::string_view utf8);
+  void ReleaseAll();                                 // every key, button and touch up (focus lost)
+
+  // Engine use: takes the events since the last frame into this frame's snapshot.
+  void BeginFrame(float unscaledDeltaTime);
+
+ private:
+  struct Held {
+    bool held = false, pressed = false, released = false;  // since the last frame
+    bool frameHeld = false, frameDown = false, frameUp = false;
+    void Set(bool down);
+    void Snapshot();
+  };
+  struct Button {
+    std::string name;
+    std::vector<Key> keys;
+    std::vector<PadButton> pads;
+    Held virtualState;
+    bool held = false, down = false, up = false;
+  };
+  struct Axis {
+    std::string name;
+    Key negative, positive, negative2, positive2;
+    PadButton padNegative, padPositive;
+    int stickComponent;  // 0 = x, 1 = y
+    float virtualValue = 0;
+    float raw = 0, smoothed = 0;
+  };
+  const Button* FindButton(std::string_view name) const;
+  const Axis* FindAxis(std::string_view name) const;
+
+  std::array<Held, static_cast<std::size_t>(Key::Count)> keys_;
+  std::array<Held, static_cast<std::size_t>(PadButton::Count)> pads_;
+  Vec2 stick_{0};
+  std::vector<Button> buttons_;
+  std::vector<Axis> axes_;
+  Vec2 pointer_{0};
+  Held pointerState_;
+  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  std::vector<Touch> touches_;       // live since the last frame
+  std::vector<Touch> frameTouches_;  // this frame's snapshot
+  int primaryTouch_ = -1;
+  std::string text_, frameText_;
+};
+
+// Something that writes into Input at the start of every frame (a device backend, a script, a bot).
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  virtual void Feed(Input& input, std::uint64_t frame) = 0;  // frame = the one about to run
+};

@@ -1,0 +1,26 @@
+// ParticleEmitter — bursts of small quads (hits, deaths, explosions). Drawn by the platform.
+#pragma once
+
+#include "core/component.h"
+#include "core/maths.h"
+
+class ParticleEmitter : public Component {
+ public:
+  Vec4 color{1, 0.8f, 0.3f, 1};
+  float size = 0.2f;        // world units
+  float lifetime = 0.6f;    // seconds of scaled time
+  float speed = 4;          // world units per second, outward
+  float gravity = 4;
+  int burst = 20;           // particles per Play
+  bool playOnEnable = false;
+
+  void Play();              // one burst
+  void Emit(int count);     // count particles now
+  void Stop();
+  bool IsPlaying() const;   // a burst is still in the air
+
+  void OnEnable() override;
+
+ private:
+  double playingUntil_ = -1;  // scaled time
+};

@@ -1,0 +1,328 @@
+#include "core/physics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/behaviour.h"
+#include "core/collider.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/scene_object.h"
+
+namespace {
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// What a collider's Bullet shape was built from; a change rebuilds it.
+struct ShapeKey {
+  Collider::Shape kind;
+  Vec3 dims;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey KeyOf(const Collider& c, Vec3 scale) {
+  const Vec3 s = glm::abs(scale);
+  switch (c.shape) {
+    case Collider::Shape::Box: return {c.shape, c.size * s};
+    case Collider::Shape::Sphere: return {c.shape, Vec3{c.radius * std::max({s.x, s.y, s.z}), 0, 0}};
+    case Collider::Shape::Capsule: return {c.shape, Vec3{c.radius * std::max(s.x, s.z), c.height * s.y, 0}};
+  }
+  return {c.shape, Vec3{0}};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
+  switch (k.kind) {
+    case Collider::Shape::Box: return std::make_unique<btBoxShape>(ToBt(glm::max(k.dims * 0.5f, Vec3{0.001f})));
+    case Collider::Shape::Sphere: return std::make_unique<btSphereShape>(std::max(k.dims.x, 0.001f));
+    case Collider::Shape::Capsule: {
+      const float r = std::max(k.dims.x, 0.001f);
+      return std::make_unique<btCapsuleShape>(r, std::max(0.0f, k.dims.y - 2 * r));
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+struct Physics::Impl {
+  struct Slot {
+    Collider* collider = nullptr;
+    std::uint32_t serial = 0;  // 0 = not in the world
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeKey key{};
+    int layer = 0;
+  };
+  struct Pair {
+    std::uint32_t serialA, serialB;  // serialA < serialB
+    int slotA, slotB;
+    bool operator<(const Pair& o) const { return serialA < o.serialA || (serialA == o.serialA && serialB < o.serialB); }
+    bool operator==(const Pair& o) const { return serialA == o.serialA && serialB == o.serialB; }
+  };
+
+  explicit Impl(Engine& e) : engine(e) {
+    std::fill(std::begin(matrix), std::end(matrix), 0xFFFFFFFFu);
+    queryObject.setCollisionShape(&queryShape);
+  }
+  ~Impl() {
+    for (Slot& s : slots)
+      if (s.serial) world.removeCollisionObject(s.object.get());
+  }
+
+  bool Valid(int slot, std::uint32_t serial) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < slots.size() && slots[slot].serial == serial;
+  }
+
+  void AddToWorld(Slot& s) {
+    s.layer = s.collider->Owner().Layer();
+    world.addCollisionObject(s.object.get(), static_cast<int>(LayerSet::Bit(s.layer)), static_cast<int>(matrix[s.layer]));
+  }
+
+  void Sync(Slot& s) {
+    const SceneObject& o = s.collider->Owner();
+    const Vec3 scale = o.LossyScale();
+    const ShapeKey key = KeyOf(*s.collider, scale);
+    if (!(key == s.key)) {
+      s.key = key;
+      s.shape = MakeShape(key);
+      s.object->setCollisionShape(s.shape.get());
+      world.removeCollisionObject(s.object.get());  // a new shape needs a new broadphase proxy
+      AddToWorld(s);
+    } else if (o.Layer() != s.layer) {
+      world.removeCollisionObject(s.object.get());
+      AddToWorld(s);
+    }
+    const Quat r = o.Rotation();
+    const Vec3 p = o.Position() + r * (scale * s.collider->center);
+    s.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
+  }
+
+  void SyncAll() {
+    for (int slot : live) Sync(slots[slot]);
+  }
+
+  void Dispatch(const Pair& p, bool begin) {
+    // Either side may be deactivated by the other side's behaviours: test before each call.
+    for (int side = 0; side < 2; ++side) {
+      if (!Valid(p.slotA, p.serialA) || !Valid(p.slotB, p.serialB)) return;
+      Collider& self = *slots[side == 0 ? p.slotA : p.slotB].collider;
+      Collider& other = *slots[side == 0 ? p.slotB : p.slotA].collider;
+      const auto& behaviours = self.Owner().Behaviours();
+      for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
+        if (!b->IsActiveAndEnabled() || b->Removed()) continue;
+        if (begin)
+          b->OnTriggerBegin(other);
+        else
+          b->OnTriggerEnd(other);
+        if (!Valid(p.slotA, p.serialA) || !Valid(p.slotB, p.serialB)) return;
+      }
+    }
+  }
+
+  struct SphereQuery : btCollisionWorld::ContactResultCallback {
+    SphereQuery(const std::vector<Slot>& s, const btCollisionObject& q, LayerSet l, std::vector<Collider*>& o)
+        : slots(s), query(q), layers(l), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const int slot = obj->getUserIndex();
+      return slot >= 0 && slots[slot].serial && layers.Contains(slots[slot].layer);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+      if (cp.getDistance() > 0) return 0;
+      const btCollisionObject* other = w0->getCollisionObject() == &query ? w1->getCollisionObject() : w0->getCollisionObject();
+      Collider* c = slots[other->getUserIndex()].collider;
+      if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+      return 0;
+    }
+    const std::vector<Slot>& slots;
+    const btCollisionObject& query;
+    LayerSet layers;
+    std::vector<Collider*>& out;
+  };
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  std::vector<Slot> slots;
+  std::vector<int> freeSlots;
+  std::vector<int> live;  // slots in the world, in the order added
+  std::uint32_t nextSerial = 1;
+  std::uint32_t matrix[32];
+  std::vector<Pair> current, next, ended, begun;
+  btSphereShape queryShape{1};
+  btCollisionObject queryObject;
+};
+
+Physics::Physics(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+Physics::~Physics() = default;
+
+void Physics::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto set = [&](int row, int col) {
+    if (collide)
+      impl_->matrix[row] |= LayerSet::Bit(col);
+    else
+      impl_->matrix[row] &= ~LayerSet::Bit(col);
+  };
+  set(a, b);
+  set(b, a);
+  // Colliders already in the world take the new filter.
+  for (int slot : impl_->live) {
+    auto& s = impl_->slots[slot];
+    impl_->world.removeCollisionObject(s.object.get());
+    impl_->AddToWorld(s);
+  }
+}
+
+bool Physics::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (impl_->matrix[a] & LayerSet::Bit(b)) != 0;
+}
+
+std::size_t Physics::ColliderCount() const { return impl_->live.size(); }
+std::size_t Physics::ContactCount() const { return impl_->current.size(); }
+
+void Physics::Add(Collider& c) {
+  Impl& m = *impl_;
+  if (c.slot_ < 0) {
+    if (m.freeSlots.empty()) {
+      m.slots.emplace_back();
+      c.slot_ = static_cast<int>(m.slots.size() - 1);
+    } else {
+      c.slot_ = m.freeSlots.back();
+      m.freeSlots.pop_back();
+    }
+    auto& s = m.slots[c.slot_];
+    s.collider = &c;
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setUserIndex(c.slot_);
+    s.object->setActivationState(DISABLE_DEACTIVATION);
+  }
+  auto& s = m.slots[c.slot_];
+  if (s.serial) return;
+  s.serial = m.nextSerial++;
+  c.serial_ = s.serial;
+  s.object->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
+  s.key = KeyOf(c, c.Owner().LossyScale());
+  s.shape = MakeShape(s.key);
+  s.object->setCollisionShape(s.shape.get());
+  m.AddToWorld(s);
+  m.live.push_back(c.slot_);
+  m.Sync(s);
+  m.world.updateSingleAabb(s.object.get());
+}
+
+void Physics::Remove(Collider& c) {
+  Impl& m = *impl_;
+  if (c.slot_ < 0 || !m.slots[c.slot_].serial) return;
+  auto& s = m.slots[c.slot_];
+  const std::uint32_t serial = s.serial;
+  m.world.removeCollisionObject(s.object.get());
+  s.serial = 0;
+  c.serial_ = 0;
+  m.live.erase(std::find(m.live.begin(), m.live.end(), c.slot_));
+  // No end step: the pair just stops existing.
+  std::erase_if(m.current, [&](const Impl::Pair& p) { return p.serialA == serial || p.serialB == serial; });
+}
+
+void Physics::Release(Collider& c) {
+  Remove(c);
+  auto& s = impl_->slots[c.slot_];
+  s = Impl::Slot{};
+  impl_->freeSlots.push_back(c.slot_);
+  c.slot_ = -1;
+}
+
+void Physics::Step() {
+  Impl& m = *impl_;
+  m.SyncAll();
+  m.world.performDiscreteCollisionDetection();
+
+  m.next.clear();
+  const int manifolds = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* pm = m.dispatcher.getManifoldByIndexInternal(i);
+    bool touching = false;
+    for (int k = 0; k < pm->getNumContacts() && !touching; ++k) touching = pm->getContactPoint(k).getDistance() <= 0;
+    if (!touching) continue;
+    const int a = pm->getBody0()->getUserIndex();
+    const int b = pm->getBody1()->getUserIndex();
+    if (a < 0 || b < 0) continue;
+    const auto& sa = m.slots[a];
+    const auto& sb = m.slots[b];
+    if (!sa.serial || !sb.serial) continue;
+    if (!sa.collider->isTrigger && !sb.collider->isTrigger) continue;
+    if (sa.serial < sb.serial)
+      m.next.push_back({sa.serial, sb.serial, a, b});
+    else
+      m.next.push_back({sb.serial, sa.serial, b, a});
+  }
+  std::sort(m.next.begin(), m.next.end());
+  m.next.erase(std::unique(m.next.begin(), m.next.end()), m.next.end());
+
+  m.ended.clear();
+  m.begun.clear();
+  std::set_difference(m.current.begin(), m.current.end(), m.next.begin(), m.next.end(), std::back_inserter(m.ended));
+  std::set_difference(m.next.begin(), m.next.end(), m.current.begin(), m.current.end(), std::back_inserter(m.begun));
+  m.current.swap(m.next);
+
+  for (const auto& p : m.ended) m.Dispatch(p, false);
+  for (const auto& p : m.begun) m.Dispatch(p, true);
+}
+
+
+void Physics::OverlapSphere(Vec3 center, float radius, LayerSet layers, std::vector<Collider*>& out) {
+  Impl& m = *impl_;
+  out.clear();
+  if (!(radius > 0)) return;
+  m.SyncAll();
+  m.world.updateAabbs();
+  m.queryShape.setUnscaledRadius(radius);
+  m.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  Impl::SphereQuery query(m.slots, m.queryObject, layers, out);
+  m.world.contactTest(&m.queryObject, query);
+  std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+}
+
+// [SECTION] Collider
+
+Collider& Collider::SetBox(Vec3 edges, Vec3 offset) {
+  shape = Shape::Box;
+  size = edges;
+  center = offset;
+  return *this;
+}
+
+Collider& Collider::SetSphere(float r, Vec3 offset) {
+  shape = Shape::Sphere;
+  radius = r;
+  center = offset;
+  return *this;
+}
+
+Collider& Collider::SetCapsule(float r, float h, Vec3 offset) {
+  shape = Shape::Capsule;
+  radius = r;
+  height = h;
+  center = offset;
+  return *this;
+}
+
+void Collider::OnEnable() { GetEngine().GetPhysics().Add(*this); }
+void Collider::OnDisable() { GetEngine().GetPhysics().Remove(*this); }
+
+void Collider::Refresh() {
+  if (!InWorld()) return;
+  Physics& p = GetEngine().GetPhysics();
+  p.Remove(*this);
+  p.Add(*this);
+}
+
+Collider::~Collider() {
+  if (slot_ >= 0) GetEngine().GetPhysics().Release(*this);
+}

@@ -1,0 +1,175 @@
+#include "core/scene_object.h"
+
+#include <algorithm>
+
+#include "core/behaviour.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/scene.h"
+
+namespace {
+struct Trs {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+Trs WorldOf(const SceneObject* o) {
+  if (!o) return {Vec3{0}, Maths::kIdentity, Vec3{1}};
+  const Trs p = WorldOf(o->Parent());
+  return {p.position + p.rotation * (p.scale * o->LocalPosition()), p.rotation * o->LocalRotation(),
+          p.scale * o->LocalScale()};
+}
+
+Vec3 SafeDivide(Vec3 v, Vec3 by) {
+  auto d = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {d(v.x, by.x), d(v.y, by.y), d(v.z, by.z)};
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id) {}
+
+SceneObject::~SceneObject() = default;
+
+Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
+
+void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  GetEngine().OnActiveChanged(*this);
+}
+
+// [SECTION] hierarchy
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(*this))) {
+    Log::Error("cannot parent '", name_, "' under itself or its own child '", parent->Name(), "'");
+    return;
+  }
+  const Trs world = WorldOf(this);
+  GetEngine().Reparent(*this, parent);
+  if (keepWorld) {
+    const Trs p = WorldOf(parent_);
+    localPosition_ = SafeDivide(glm::inverse(p.rotation) * (world.position - p.position), p.scale);
+    localRotation_ = glm::normalize(glm::inverse(p.rotation) * world.rotation);
+    localScale_ = SafeDivide(world.scale, p.scale);
+  }
+}
+
+void SceneObject::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+SceneObject* SceneObject::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+  for (SceneObject* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* at = this;
+  while (at && !path.empty()) {
+    const auto slash = path.find('/');
+    at = at->FindChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at == this ? nullptr : const_cast<SceneObject*>(at);
+}
+
+SceneObject& SceneObject::Root() {
+  SceneObject* at = this;
+  while (at->parent_) at = at->parent_;
+  return *at;
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+  for (const SceneObject* at = parent_; at; at = at->parent_)
+    if (at == &ancestor) return true;
+  return false;
+}
+
+// [SECTION] transform
+
+Vec3 SceneObject::Position() const { return WorldOf(this).position; }
+
+void SceneObject::SetPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition_ = world;
+    return;
+  }
+  const Trs p = WorldOf(parent_);
+  localPosition_ = SafeDivide(glm::inverse(p.rotation) * (world - p.position), p.scale);
+}
+
+Quat SceneObject::Rotation() const { return WorldOf(this).rotation; }
+
+void SceneObject::SetRotation(Quat world) {
+  if (!parent_) {
+    localRotation_ = glm::normalize(world);
+    return;
+  }
+  localRotation_ = glm::normalize(glm::inverse(WorldOf(parent_).rotation) * world);
+}
+
+Vec3 SceneObject::LossyScale() const { return WorldOf(this).scale; }
+
+void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void SceneObject::Translate(Vec3 delta, bool worldSpace) {
+  SetPosition(Position() + (worldSpace ? delta : Rotation() * delta));
+}
+
+void SceneObject::Rotate(Vec3 eulerDegrees, bool worldSpace) {
+  const Quat r = Maths::Euler(eulerDegrees);
+  if (worldSpace)
+    SetRotation(r * Rotation());
+  else
+    localRotation_ = glm::normalize(localRotation_ * r);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+  const Trs w = WorldOf(this);
+  return w.position + w.rotation * (w.scale * local);
+}
+
+Vec3 SceneObject::TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+  const Trs w = WorldOf(this);
+  return SafeDivide(glm::inverse(w.rotation) * (world - w.position), w.scale);
+}
+
+Mat4 SceneObject::WorldMatrix() const {
+  const Trs w = WorldOf(this);
+  Mat4 m = glm::mat4_cast(w.rotation);
+  m[0] *= w.scale.x;
+  m[1] *= w.scale.y;
+  m[2] *= w.scale.z;
+  m[3] = Vec4(w.position, 1);
+  return m;
+}
+
+// [SECTION] components
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.owner_ = this;
+  components_.push_back(std::move(component));
+  if (c.behaviour_) behaviours_.push_back(c.behaviour_);
+  GetEngine().OnComponentAttached(c);
+}

@@ -1,0 +1,48 @@
+#include "core/ui_rect.h"
+
+#include "core/canvas.h"
+#include "core/engine.h"
+#include "core/scene_object.h"
+
+UiRect& UiRect::Place(Vec2 anchor, Vec2 position, Vec2 size) {
+  anchorMin = anchorMax = anchor;
+  anchoredPosition = position;
+  sizeDelta = size;
+  return *this;
+}
+
+UiRect& UiRect::Stretch(Vec2 min, Vec2 max, Vec2 inset) {
+  anchorMin = min;
+  anchorMax = max;
+  anchoredPosition = Vec2{0};
+  sizeDelta = -2.0f * inset;
+  pivot = Vec2{0.5f};
+  return *this;
+}
+
+UiBox UiRect::BoxIn(const UiBox& parent) const {
+  const Vec2 ps = parent.Size();
+  const Vec2 aMin = parent.min + ps * anchorMin;
+  const Vec2 aMax = parent.min + ps * anchorMax;
+  const Vec2 size = (aMax - aMin) + sizeDelta;
+  const Vec2 anchorPoint = aMin + (aMax - aMin) * pivot;
+  const Vec2 min = anchorPoint + anchoredPosition - size * pivot;
+  return {min, min + size};
+}
+
+UiBox UiRect::Box() const {
+  const SceneObject* parent = Owner().Parent();
+  if (Get<Canvas>()) return {Vec2{0}, Get<Canvas>()->Size()};
+  UiBox parentBox{Vec2{0}, GetEngine().ScreenSize()};
+  for (const SceneObject* at = parent; at; at = at->Parent()) {
+    if (const auto* r = at->Get<UiRect>()) {
+      parentBox = r->Box();
+      break;
+    }
+    if (const auto* c = at->Get<Canvas>()) {
+      parentBox = {Vec2{0}, c->Size()};
+      break;
+    }
+  }
+  return BoxIn(parentBox);
+}
