@@ -1,0 +1,134 @@
+// Resumable routines and delayed named calls.
+#include "tests/test_support.h"
+#include "core/scheduler.h"
+
+namespace {
+
+class Waiter : public Behaviour {
+ public:
+  std::vector<std::uint64_t> resumedAt;  // frame of each resumption
+  Routine WaitThenNote(float seconds, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await WaitSeconds(seconds);
+      resumedAt.push_back(Time().frameCount);
+    }
+  }
+  Routine EveryFrame(int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await NextFrame();
+      resumedAt.push_back(Time().frameCount);
+    }
+  }
+  Routine DeactivateSelf() {
+    co_await NextFrame();
+    Owner().SetActive(false);  // stops this very routine once it next waits
+    co_await NextFrame();
+    resumedAt.push_back(999);
+  }
+};
+
+class Caller : public Behaviour {
+ public:
+  int once = 0, repeat = 0;
+  void Once() { ++once; }
+  void Repeat() { ++repeat; }
+  void WithParam(int) {}
+  BRX_NAMED_OPS(BRX_OP(Caller, Once), BRX_OP(Caller, Repeat), BRX_OP(Caller, WithParam))
+};
+
+TEST_F(EngineTest, ZeroSecondWaitResumesNextFrame) {
+  auto& w = Make("w").Add<Waiter>();
+  Tick();
+  const auto frame = engine.FrameCount();
+  w.StartRoutine(w.WaitThenNote(0, 1));
+  EXPECT_TRUE(w.resumedAt.empty());
+  Tick();
+  EXPECT_EQ(w.resumedAt, (std::vector<std::uint64_t>{frame + 1}));
+}
+
+TEST_F(EngineTest, WaitCountsScaledSecondsAndStopsWhileTimeScaleIsZero) {
+  auto& w = Make("w").Add<Waiter>();
+  w.StartRoutine(w.WaitThenNote(1, 1));
+  Tick(30);
+  engine.SetTimeScale(0);
+  Tick(600);
+  EXPECT_TRUE(w.resumedAt.empty());
+  engine.SetTimeScale(1);
+  Tick(29);
+  EXPECT_TRUE(w.resumedAt.empty());
+  Tick(2);
+  EXPECT_EQ(w.resumedAt.size(), 1u);
+}
+
+TEST_F(EngineTest, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
+  auto& a = Make("a");
+  auto& wa = a.Add<Waiter>();
+  wa.StartRoutine(wa.EveryFrame(100));
+  auto& b = Make("b");
+  auto& wb = b.Add<Waiter>();
+  wb.StartRoutine(wb.EveryFrame(100));
+  Tick(3);
+  a.SetActive(false);
+  engine.Destroy(b);
+  Tick(3);
+  EXPECT_EQ(wa.resumedAt.size(), 3u);
+  a.SetActive(true);  // does not come back
+  Tick(3);
+  EXPECT_EQ(wa.resumedAt.size(), 3u);
+  EXPECT_EQ(engine.GetScheduler().RunningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, RoutineDeactivatingItsOwnObjectEndsThere) {
+  auto& w = Make("w").Add<Waiter>();
+  w.StartRoutine(w.DeactivateSelf());
+  Tick(3);
+  EXPECT_TRUE(w.resumedAt.empty());
+  EXPECT_EQ(engine.GetScheduler().RunningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, DelayedCallsRunOnceRepeatAndCancel) {
+  auto& c = Make("c").Add<Caller>();
+  c.Invoke("Once", 0.5f);
+  c.InvokeRepeating("Repeat", 0.25f, 0.25f);
+  Tick(29);
+  EXPECT_EQ(c.once, 0);
+  Tick(2);
+  EXPECT_EQ(c.once, 1);
+  EXPECT_EQ(c.repeat, 2);
+  EXPECT_TRUE(c.IsInvoking("Repeat"));
+  c.CancelInvokes();
+  Tick(60);
+  EXPECT_EQ(c.once, 1);
+  EXPECT_EQ(c.repeat, 2);
+  EXPECT_FALSE(c.IsInvoking("Repeat"));
+}
+
+TEST_F(EngineTest, DelayedCallWithZeroDelayRunsInItsFrameAndSurvivesDeactivation) {
+  auto& o = Make("c");
+  auto& c = o.Add<Caller>();
+  c.Invoke("Once", 0);
+  o.SetActive(false);  // a pending call is only cancelled on request
+  Tick();
+  EXPECT_EQ(c.once, 1);
+}
+
+TEST_F(EngineTest, DelayedCallsOfDestroyedBehaviourAreDropped) {
+  auto& o = Make("c");
+  o.Add<Caller>().Invoke("Once", 0.1f);
+  engine.Destroy(o);
+  Tick(20);
+  EXPECT_EQ(engine.GetScheduler().PendingInvokes(), 0u);
+}
+
+TEST_F(EngineTest, DelayedCallOfUnknownOrParameterisedOperationIsLogged) {
+  Log::Capture log;
+  auto& c = Make("c").Add<Caller>();
+  c.Invoke("Nope", 0);
+  c.Invoke("WithParam", 0);
+  Tick();
+  EXPECT_TRUE(log.Contains("'Nope': no such operation"));
+  EXPECT_TRUE(log.Contains("'WithParam'"));
+  EXPECT_EQ(engine.GetScheduler().PendingInvokes(), 0u);
+}
+
+}  // namespace
