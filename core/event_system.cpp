@@ -26,8 +26,9 @@ bool TakesPointer(const SceneObject& o) {
 void Search(SceneObject& o, const UiBox& parent, Vec2 p, SceneObject*& hit) {
   if (!o.ActiveInHierarchy()) return;
   UiBox box = parent;
-  if (const auto* r = o.Get<UiRect>()) box = r->BoxIn(parent);
-  if (o.Get<UiRect>() && box.Contains(p) && TakesPointer(o)) hit = &o;
+  const auto* r = o.Get<UiRect>();
+  if (r && !o.Get<Canvas>()) box = r->BoxIn(parent);  // a canvas spans itself
+  if (r && box.Contains(p) && TakesPointer(o)) hit = &o;
   for (int i = 0; i < o.ChildCount(); ++i) Search(*o.Child(i), box, p, hit);
 }
 
