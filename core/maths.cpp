@@ -51,8 +51,9 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
 float Angle(const Quat& a, const Quat& b) {
-  const float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
-  return glm::degrees(2.0f * std::acos(d));
+  // atan2 of the relative rotation stays precise near 0, where acos of a dot product does not.
+  const Quat r = glm::inverse(a) * b;
+  return glm::degrees(2.0f * std::atan2(glm::length(Vec3{r.x, r.y, r.z}), std::fabs(r.w)));
 }
 
 float Magnitude(Vec3 v) { return std::sqrt(glm::dot(v, v)); }

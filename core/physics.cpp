@@ -64,6 +64,10 @@ struct Physics::Impl {
   explicit Impl(Engine& e) : engine(e) {
     std::fill(std::begin(matrix), std::end(matrix), 0xFFFFFFFFu);
     queryObject.setCollisionShape(&queryShape);
+    // Room for a busy street, so that stepping does not allocate.
+    for (auto* v : {&current, &next}) v->reserve(512);
+    for (auto* v : {&ended, &begun}) v->reserve(128);
+    live.reserve(512);
   }
   ~Impl() {
     for (Slot& s : slots)
@@ -81,7 +85,8 @@ struct Physics::Impl {
 
   void Sync(Slot& s) {
     const SceneObject& o = s.collider->Owner();
-    const Vec3 scale = o.LossyScale();
+    const WorldPose pose = o.World();
+    const Vec3 scale = pose.scale;
     const ShapeKey key = KeyOf(*s.collider, scale);
     if (!(key == s.key)) {
       s.key = key;
@@ -93,8 +98,8 @@ struct Physics::Impl {
       world.removeCollisionObject(s.object.get());
       AddToWorld(s);
     }
-    const Quat r = o.Rotation();
-    const Vec3 p = o.Position() + r * (scale * s.collider->center);
+    const Quat r = pose.rotation;
+    const Vec3 p = pose.position + r * (scale * s.collider->center);
     s.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
   }
 

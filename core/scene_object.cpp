@@ -8,11 +8,7 @@
 #include "core/scene.h"
 
 namespace {
-struct Trs {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
-};
+using Trs = WorldPose;
 
 Trs WorldOf(const SceneObject* o) {
   if (!o) return {Vec3{0}, Maths::kIdentity, Vec3{1}};
@@ -124,6 +120,8 @@ void SceneObject::SetRotation(Quat world) {
 }
 
 Vec3 SceneObject::LossyScale() const { return WorldOf(this).scale; }
+
+WorldPose SceneObject::World() const { return WorldOf(this); }
 
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);

@@ -17,6 +17,13 @@
 
 class Scene;
 
+// World position, rotation and scale of an object, found in one walk up its parents.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
 class SceneObject : public Object {
  public:
   SceneObject(Scene& scene, std::string name, std::uint64_t id);
@@ -68,6 +75,7 @@ class SceneObject : public Object {
   Vec3 EulerAngles() const { return Maths::ToEuler(Rotation()); }  // world, each in 0 … 360
   void SetEulerAngles(Vec3 degrees) { SetRotation(Maths::Euler(degrees)); }
   Vec3 LossyScale() const;               // world scale, ignoring skew
+  WorldPose World() const;               // all three at once
   void SetPositionAndRotation(Vec3 p, Quat q);
 
   Vec3 Forward() const { return Rotation() * Maths::kForward; }

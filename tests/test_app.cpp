@@ -1,0 +1,94 @@
+// The executable: command line, the headless demo run and the prefs tool.
+#include "tests/test_support.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+// Runs brixvale with args (stderr folded into the output), from a shell.
+Result RunBrixvale(const std::string& args) {
+  const std::string command = std::string(BRX_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Result r{-1, {}};
+  if (!pipe) return r;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(AppTest, HelpAndBadOptions) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--help", 0, "--save-dir DIR"},
+      {"--bogus", 2, "unknown option --bogus"},
+      {"--seconds", 2, "--seconds needs a value"},
+      {"--seconds soon", 2, "not 'soon'"},
+      {"--seed -4", 2, "--seed takes a whole number"},
+      {"launch", 2, "unknown command launch"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunBrixvale(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ":\n" << r.out;
+  }
+}
+
+TEST(AppTest, HeadlessDemoRunsTheLoopEndToEnd) {
+  TempDir dir;
+  const std::string args = "--headless --seconds 5 --seed 3 --save-dir " + dir.Path().string();
+  const Result first = RunBrixvale(args);
+  ASSERT_EQ(first.code, 0) << first.out;
+  EXPECT_NE(first.out.find("demo: 5.00 s simulated in 300 frames"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("gate: 'Box A' entered"), std::string::npos);
+  EXPECT_NE(first.out.find("routine: 1 s of play passed"), std::string::npos);
+  EXPECT_NE(first.out.find("delayed call: Announce ran"), std::string::npos);
+  EXPECT_NE(first.out.find("DemoRuns = 1"), std::string::npos);
+  const Result second = RunBrixvale(args);
+  EXPECT_NE(second.out.find("DemoRuns = 2"), std::string::npos) << second.out;
+}
+
+TEST(AppTest, PrefsToolSetsGetsAndLists) {
+  TempDir dir;
+  const std::string at = " --save-dir " + dir.Path().string();
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"prefs set SavedCoins int 1500", 0, ""},
+      {"prefs set HighestDistance float 60000.5", 0, ""},
+      {"prefs set GamerID string 'Road Hog'", 0, ""},
+      {"prefs get SavedCoins", 0, "1500\n"},
+      {"prefs get GamerID", 0, "Road Hog\n"},
+      {"prefs list", 0, "HighestDistance float 60000.5\nSavedCoins int 1500\n"},
+      {"prefs get Missing", 1, "no key 'Missing'"},
+      {"prefs set SavedCoins int lots", 2, "not a 32-bit integer: lots"},
+      {"prefs set SavedCoins int 99999999999", 2, "not a 32-bit integer"},
+      {"prefs set X float nan", 2, "not a finite number"},
+      {"prefs set X bool 1", 2, "TYPE is int, float or string"},
+      {"prefs frobnicate", 2, "say list"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunBrixvale(std::string(c.args) + at);
+    EXPECT_EQ(r.code, c.code) << c.args << ":\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ":\n" << r.out;
+  }
+  EXPECT_EQ(RunBrixvale("prefs get SavedCoins" + at).out, "1500\n");  // a refused set changed nothing
+}
+
+}  // namespace
