@@ -23,6 +23,9 @@ const char* AppOptions::Usage() {
          "       brixvale prefs list | get KEY | set KEY TYPE VALUE   (TYPE: int, float or string)\n"
          "\n"
          "  --headless        no window and no sound\n"
+         "  --autoplay        a bot plays (steers, rams, takes pickups, revives, collects)\n"
+         "  --report FILE     write a JSON report of what happened (headless play)\n"
+         "  --verbose         echo the game's log lines in headless play\n"
          "  --seconds S       play S seconds of simulated time, then quit\n"
          "  --seed N          seed of the game's random generator (default 1)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
@@ -43,6 +46,14 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     const std::string a = argv[i];
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--report") {
+      const char* v = value(i, "--report");
+      if (!v) return std::nullopt;
+      o.report = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {

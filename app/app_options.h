@@ -8,6 +8,9 @@
 
 struct AppOptions {
   bool headless = false;
+  bool autoplay = false;       // a bot plays
+  bool verbose = false;        // echo the game's info log lines in headless play
+  std::string report;          // write a JSON report of the play here
   bool help = false;
   double seconds = -1;         // < 0: play until quit (headless: a default length)
   std::uint64_t seed = 1;

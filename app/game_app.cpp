@@ -1,14 +1,17 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "app/autoplay_bot.h"
+#include "app/run_report.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/saved_prefs.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
-#include "platform/headless/headless_loop.h"
 #include "platform/headless/headless_media.h"
 #include "scenes/demo/demo_announcer.h"
 #include "scenes/demo/demo_gate.h"
@@ -16,6 +19,7 @@
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 void PrintDemoSummary(Engine& engine) {
   SceneObject* gate = engine.FindByName("Gate");
@@ -30,6 +34,29 @@ void PrintDemoSummary(Engine& engine) {
               a->routineDone ? "finished" : "still waiting", a->announced ? "ran" : "pending", a->ticks);
   std::printf("demo: saved progress holds DemoRuns = %d\n", engine.Prefs().GetInt("DemoRuns"));
 }
+
+void PrintRunSummary(const RunReport& report) {
+  const auto& runs = report.Runs();
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const auto& r = runs[i];
+    std::printf("run %zu: %.0f units, score %d, %s, %lld revives, %lld coins paid\n", i + 1, r.distance, r.score,
+                r.gameOverCause ? r.gameOverCause->c_str() : "still driving", r.revives, r.coinsPaid);
+  }
+}
+
+// Written next to its place and moved over it, so that a reader never sees half a report.
+bool WriteFileWhole(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  return !ec;
+}
 }  // namespace
 
 int GameApp::Run(const AppOptions& options) {
@@ -38,6 +65,7 @@ int GameApp::Run(const AppOptions& options) {
 }
 
 int GameApp::RunHeadless(const AppOptions& options) {
+  Log::SetEchoInfo(options.verbose || !options.autoplay);
   Engine engine;
   SavedPrefs prefs;
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
@@ -54,8 +82,21 @@ int GameApp::RunHeadless(const AppOptions& options) {
   }
   engine.LoadScene(first);
 
-  HeadlessLoop loop(engine);
-  loop.RunSeconds(options.seconds >= 0 ? options.seconds : kDefaultHeadlessSeconds);
+  AutoplayBot bot(engine);
+  if (options.autoplay) engine.SetInputSource(&bot);
+  RunReport report(engine);
+  const double seconds = options.seconds >= 0 ? options.seconds : kDefaultHeadlessSeconds;
+  const auto frames = static_cast<std::uint64_t>(seconds * 60.0 + 0.5);
+  for (std::uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    engine.Tick(kFrameSeconds);
+    report.Observe();
+  }
+
   PrintDemoSummary(engine);
+  PrintRunSummary(report);
+  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(options.seed, seconds))) {
+    Log::Error("could not write the report to ", options.report);
+    return 1;
+  }
   return 0;
 }

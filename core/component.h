@@ -30,7 +30,10 @@ class Component : public Object {
   bool Removed() const { return removed_; }        // destroyed or removed; gets no more steps
   std::uint64_t Sequence() const { return seq_; }  // creation order across the engine
 
-  template <class T> T* Get() const;               // first component of type T on the owner
+  // First component of type T on the owner (include core/scene_object.h where it is used).
+  template <class T, class Owner = SceneObject> T* Get() const {
+    return static_cast<const Owner*>(owner_)->template Get<T>();
+  }
 
   // Lifecycle steps (called by the engine only).
   virtual void OnCreate() {}

@@ -7,6 +7,7 @@
 #include "core/camera.h"
 #include "core/canvas.h"
 #include "core/clock.h"
+#include "core/event_counters.h"
 #include "core/event_system.h"
 #include "core/haptics.h"
 #include "core/input.h"
@@ -28,6 +29,7 @@ Engine::Engine()
       haptics_(std::make_unique<Haptics>(*this)),
       clock_(std::make_unique<Clock>()),
       web_(std::make_unique<WebClient>()),
+      counters_(std::make_unique<EventCounters>()),
       memoryPrefs_(std::make_unique<SavedPrefs>()),
       silentMedia_(std::make_unique<SilentMedia>()),
       prefs_(memoryPrefs_.get()),

@@ -29,6 +29,7 @@ class Clock;
 class Component;
 class DebugDraw;
 class Engine;
+class EventCounters;
 class EventSystem;
 class Haptics;
 class Input;
@@ -87,6 +88,7 @@ class Engine {
   WebClient& Web() { return *web_; }
   SavedPrefs& Prefs() { return *prefs_; }      // memory-only until SetPrefs
   MediaBackend& Media() { return *media_; }
+  EventCounters& Counters() { return *counters_; }   // game events counted for reports
   Scheduler& GetScheduler() { return *scheduler_; }
   void SetPrefs(SavedPrefs* prefs);            // not owned; none = back to memory-only
   void SetMedia(MediaBackend* media);          // not owned; none = the silent backend
@@ -191,6 +193,7 @@ class Engine {
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<WebClient> web_;
+  std::unique_ptr<EventCounters> counters_;
   std::unique_ptr<SavedPrefs> memoryPrefs_;
   std::unique_ptr<MediaBackend> silentMedia_;
   SavedPrefs* prefs_;

@@ -10,6 +10,7 @@ struct LogState {
   std::mutex mutex;
   std::string buffer;
   bool echo = true;
+  bool echoInfo = true;
   std::uint64_t errors = 0;
   std::vector<Log::Capture*> captures;
 };
@@ -25,6 +26,11 @@ std::string& Log::Buffer() { return State().buffer; }
 void Log::SetEcho(bool echo) {
   std::lock_guard lock(Mutex());
   State().echo = echo;
+}
+
+void Log::SetEchoInfo(bool echo) {
+  std::lock_guard lock(Mutex());
+  State().echoInfo = echo;
 }
 
 std::uint64_t Log::ErrorCount() {
@@ -58,7 +64,7 @@ void Log::Append(std::string& out, double v) {
 void Log::Emit(Level level, const std::string& text) {
   LogState& s = State();
   if (level == Level::Error) ++s.errors;
-  if (s.echo) std::fprintf(stderr, "%s%s\n", level == Level::Error ? "[error] " : "", text.c_str());
+  if (s.echo && (level == Level::Error || s.echoInfo)) std::fprintf(stderr, "%s%s\n", level == Level::Error ? "[error] " : "", text.c_str());
   for (Capture* c : s.captures) c->lines_.push_back({level, text});
 }
 

@@ -24,6 +24,7 @@ class Log {
   template <class... A> static void Error(const A&... pieces) { Write(Level::Error, pieces...); }
 
   static void SetEcho(bool echo);       // echo lines to stderr (default on)
+  static void SetEchoInfo(bool echo);   // echo info lines too (default on); errors always echo with SetEcho
   static std::uint64_t ErrorCount();    // error lines written since start (or the last reset)
   static void ResetErrorCount();
 

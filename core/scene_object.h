@@ -139,5 +139,3 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
 };
-
-template <class T> T* Component::Get() const { return owner_->Get<T>(); }

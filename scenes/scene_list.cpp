@@ -2,7 +2,13 @@
 
 #include "core/engine.h"
 #include "scenes/demo_scene.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/run_scene.h"
 
-void RegisterScenes(Engine& engine) { engine.RegisterScene(kDemoSceneName, BuildDemoScene); }
+// Build order. Until the menus exist the game starts in the run.
+void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(run_tuning::kSceneName, BuildRunScene);
+  engine.RegisterScene(kDemoSceneName, BuildDemoScene);
+}
 
-const char* FirstSceneName() { return kDemoSceneName; }
+const char* FirstSceneName() { return run_tuning::kSceneName; }

@@ -1,0 +1,177 @@
+#include "app/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/canvas.h"
+#include "core/engine.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_rect.h"
+#include "run/brx_game_controller.h"
+#include "run/brx_player.h"
+#include "run/brx_touchable.h"
+#include "run/game_over_override.h"
+#include "run/object_pooler.h"
+
+using Brixvale::BRXGameController;
+using Brixvale::BRXPlayer;
+using Brixvale::BRXTouchable;
+
+namespace {
+constexpr float kLookAhead = 26;   // units of street the bot reads
+constexpr float kVehicleHalf = 0.65f;
+constexpr int kLanes = 13;
+
+UiButton* ButtonAt(SceneObject* root, std::string_view path) {
+  SceneObject* o = root ? root->Find(path) : nullptr;
+  return o ? o->Get<UiButton>() : nullptr;
+}
+
+// How much the bot wants (positive) or fears (negative) meeting an object, and how wide it is.
+struct Judgement {
+  float value;
+  float halfWidth;
+};
+
+Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
+  if (o.Get<Brixvale::GameOverOverride>()) return {-1000, 0.95f};
+  const BRXTouchable* t = o.Get<BRXTouchable>();
+  if (!t) return {0, 0};
+  if (o.CompareTag("Pickup")) {
+    if (t->touchFunction == "ChangeFuel") return {fuelShare < 0.75f ? 60.0f + (1 - fuelShare) * 120 : 5, 0.65f};
+    if (t->touchFunction == "ChangeHealth") return {healthShare < 0.7f ? 50.0f + (1 - healthShare) * 80 : 5, 0.65f};
+    return {15, 0.65f};
+  }
+  if (t->hasHealth) return {-300, o.CompareTag("BossZombie") ? 1.0f : 0.7f};
+  if (t->touchFunction == "ChangeHealth" && t->functionParameter < 0) return {-120 + t->functionParameter, 0.8f};
+  if (o.CompareTag("Zombie")) return {12, 0.35f};
+  return {0, 0};
+}
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine) : engine_(engine) {
+  seen_.reserve(256);
+  pickups_.reserve(64);
+}
+
+Vec2 AutoplayBot::ScreenPoint(const SceneObject& widget) const {
+  const Canvas* canvas = nullptr;
+  for (const SceneObject* at = &widget; at && !canvas; at = at->Parent()) canvas = at->Get<Canvas>();
+  const UiRect* rect = widget.Get<UiRect>();
+  if (!canvas || !rect) return Vec2{0};
+  const float scale = canvas->ScaleFactor();
+  const Vec2 c = rect->Box().Center() * scale;
+  return {c.x, engine_.ScreenSize().y - c.y};
+}
+
+bool AutoplayBot::ClickWhenReady(Input& input, UiButton* button, std::uint64_t frame) {
+  if (!button || !button->Usable() || frame < nextClickFrame_) return false;
+  input.SetPointer(ScreenPoint(button->Owner()), true);
+  pointerDown_ = true;
+  nextClickFrame_ = frame + 20;  // a human pause between taps
+  return true;
+}
+
+void AutoplayBot::SteerTo(Input& input, Steer want) {
+  if (want == holding_) return;
+  BRXGameController* c = BRXGameController::instance.Get();
+  SceneObject* hud = c ? c->gameCanvas.Get() : nullptr;
+  if (holding_ != Steer::None) {
+    // Let go first; the other side is pressed on a later frame.
+    input.SetPointer(input.PointerPosition(), false);
+    holding_ = Steer::None;
+    return;
+  }
+  UiButton* control = ButtonAt(hud, want == Steer::Left ? "SteerLeft" : "SteerRight");
+  if (!control || !control->Usable()) return;
+  input.SetPointer(ScreenPoint(control->Owner()), true);
+  holding_ = want;
+}
+
+float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fuelShare, float healthShare) {
+  const Vec3 v = vehicle.Position();
+  const BRXGameController* c = BRXGameController::instance.Get();
+  const float edge = c ? c->streetEdge - 0.15f : 1.8f;
+  seen_.clear();
+  if (const auto* pool = Brixvale::ObjectPooler::poolerInstance.Get())
+    for (const auto& kind : pool->typesOfObjectsToPool)
+      for (const auto& copy : kind.listOfPooledObjects)
+        if (SceneObject* o = copy.Get(); o && o->ActiveInHierarchy()) seen_.push_back(o);
+  engine_.FindAllWithTag("Pickup", pickups_);
+  seen_.insert(seen_.end(), pickups_.begin(), pickups_.end());
+
+  float bestX = v.x, bestScore = -1e30f;
+  const float lateralSpeed = std::max(1.0f, speed * 0.45f);
+  for (int i = 0; i < kLanes; ++i) {
+    const float x = -edge + 2 * edge * static_cast<float>(i) / (kLanes - 1);
+    float score = -std::fabs(x - v.x) * 2 - std::fabs(x) * 0.5f;  // stay put, keep off the kerbs
+    for (const SceneObject* o : seen_) {
+      const Vec3 p = o->Position();
+      const float dz = p.z - v.z;
+      if (dz < -0.5f || dz > kLookAhead) continue;
+      const Judgement j = Judge(*o, fuelShare, healthShare);
+      if (j.value == 0) continue;
+      // An object is met on this lane when the lane passes through it; a near one counts more,
+      // and one the vehicle can no longer reach sideways only counts on the lanes it can reach.
+      const float overlap = std::fabs(x - p.x) - (j.halfWidth + kVehicleHalf + (j.value < 0 ? 0.25f : 0));
+      if (overlap > 0) continue;
+      const float reachable = std::max(0.0f, dz) / speed * lateralSpeed + 0.3f;
+      if (std::fabs(x - v.x) > reachable && j.value > 0) continue;
+      score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / kLookAhead));
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      bestX = x;
+    }
+  }
+  return bestX;
+}
+
+void AutoplayBot::Feed(Input& input, std::uint64_t frame) {
+  if (pointerDown_) {  // finish the tap begun last frame
+    input.SetPointer(input.PointerPosition(), false);
+    pointerDown_ = false;
+    return;
+  }
+  BRXGameController* c = BRXGameController::instance.Get();
+  if (!c) return;
+  if (c != run_) {
+    run_ = c;
+    revives_ = 0;
+    holding_ = Steer::None;
+  }
+  SceneObject* continuePanel = c->continuePanel.Get();
+  if (continuePanel && continuePanel->ActiveInHierarchy()) {
+    SteerTo(input, Steer::None);
+    return;
+  }
+
+  SceneObject* gameOver = c->gameOverCanvas.Get();
+  if (c->isGameOver) {
+    SteerTo(input, Steer::None);
+    if (!gameOver || !gameOver->ActiveInHierarchy() || holding_ != Steer::None) return;
+    // Revive with score a few times; then cash the run in and go again.
+    if (revives_ < maxRevivesPerRun && ClickWhenReady(input, c->payToContinue.Get(), frame)) {
+      ++revives_;
+      return;
+    }
+    if (ClickWhenReady(input, ButtonAt(gameOver, "Base/Wallet/Collect"), frame)) return;
+    ClickWhenReady(input, ButtonAt(gameOver, "Base/Restart"), frame);
+    return;
+  }
+  if (c->isPaused || !c->canSteer) return;
+
+  BRXPlayer* player = c->GetPlayer();
+  if (!player || !player->Owner().ActiveInHierarchy()) return;
+  const SceneObject& vehicle = player->Owner();
+  const float fuelShare = player->fuelMax > 0 ? player->fuel / player->fuelMax : 1;
+  const float healthShare = player->healthMax > 0 ? player->health / player->healthMax : 1;
+  if (frame % static_cast<std::uint64_t>(std::max(1, reactionFrames)) == 0) {
+    const float target = ChooseLane(vehicle, std::max(1.0f, player->speed), fuelShare, healthShare);
+    ++decisions_;
+    const float dx = target - vehicle.Position().x;
+    decided_ = dx > 0.3f ? Steer::Right : dx < -0.3f ? Steer::Left : Steer::None;
+  }
+  SteerTo(input, decided_);
+}

@@ -1,0 +1,128 @@
+#include "menu/vehicle_selection.h"
+
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/saved_prefs.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_text.h"
+#include "menu/game_manager.h"
+#include "run/brx_player.h"
+
+namespace {
+struct VehicleRow {
+  const char* name;
+  int price;
+  const char* key;
+};
+constexpr VehicleRow kVehicleTable[] = {
+    {"VAN", 0, "Vehicle_0"},          {"BUGGY", 100000, "Vehicle_1"},      {"SUV", 300000, "Vehicle_2"},
+    {"HOT ROD", 700000, "Vehicle_3"}, {"MUSCLE CAR", 1000000, "Vehicle_4"}, {"PRISION BUS", 0, "Vehicle_5"},
+};
+
+void Show(const Ref<SceneObject>& o, bool shown) {
+  if (SceneObject* s = o.Get()) s->SetActive(shown);
+}
+}  // namespace
+
+bool VehicleSelection::Owned(int index) const {
+  if (index < 0 || index >= static_cast<int>(Vehicle_Playerprefs.size())) return false;
+  return GetEngine().Prefs().GetInt(Vehicle_Playerprefs[static_cast<std::size_t>(index)]) == 1;
+}
+
+void VehicleSelection::ShowPrice(int index) {
+  UiText* label = cost_display.Get();
+  if (!label || index < 0 || index >= static_cast<int>(Vehicle_costs.size())) return;
+  if (Owned(index))
+    label->SetText("Owned");
+  else
+    label->SetNumber(Vehicle_costs[static_cast<std::size_t>(index)]);
+}
+
+void VehicleSelection::OnCreate() {
+  Vehicle_costs.clear();
+  Vehicle_Playerprefs.clear();
+  Vehicle_names.clear();
+  for (const VehicleRow& row : kVehicleTable) {
+    Vehicle_costs.push_back(row.price);
+    Vehicle_Playerprefs.emplace_back(row.key);
+    Vehicle_names.emplace_back(row.name);
+  }
+  SavedPrefs& prefs = GetEngine().Prefs();
+  prefs.SetInt("Vehicle_0", 1);
+  prefs.SetInt("Vehicle_5", 1);
+  id = prefs.GetInt("SelectedVehicle", 0);
+  Log::Info("Vehicle loaded", id);
+  SwitchVehicles(id);
+}
+
+void VehicleSelection::OnStart() {
+  if (UiButton* b = next.Get()) b->onClick.Add(*this, &VehicleSelection::NextVehicle);
+  if (UiButton* b = prev.Get()) b->onClick.Add(*this, &VehicleSelection::PrevVehicle);
+}
+
+void VehicleSelection::ChangeID(int value) {
+  const int count = static_cast<int>(vehicles.size());
+  id += value;
+  if (id < 0)
+    id = count - 1;
+  else if (id > count - 1)
+    id = 0;
+  SwitchVehicles(id);
+}
+
+void VehicleSelection::SwitchVehicles(int _id) {
+  for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
+    const auto& vehicle = vehicles[static_cast<std::size_t>(i)];
+    const Ref<SceneObject>* spec = i < static_cast<int>(vehicles_specs.size()) ? &vehicles_specs[static_cast<std::size_t>(i)] : nullptr;
+    if (i == id) {
+      id = _id;
+      currentVehicle = vehicle;
+      SceneObject* v = vehicle.Get();
+      playerScript = v ? v->Get<Brixvale::BRXPlayer>() : nullptr;
+      Show(vehicle, true);
+      if (inMenu) {
+        if (!Vehicle_costs.empty()) ShowPrice(_id);
+        if (spec) Show(*spec, true);
+      }
+    } else {
+      Show(vehicle, false);
+      if (inMenu && spec) Show(*spec, false);
+    }
+  }
+  CheckForSelectedVehicle();
+}
+
+void VehicleSelection::CheckForSelectedVehicle() {
+  if (SceneObject* badge = selectedPanel.Get()) badge->SetActive(currentVehicle && currentVehicle == selectedVehicle);
+  if (inMenu) Show(Store_Buy_BT, !Owned(id));
+}
+
+void VehicleSelection::SelectVehicleFromArray() {
+  selectedVehicle = currentVehicle;
+  SavedPrefs& prefs = GetEngine().Prefs();
+  prefs.SetInt("SelectedVehicle", id);
+  Log::Info("Vehicle saved ", prefs.GetInt("SelectedVehicle"));
+  Show(selectedPanel, true);
+}
+
+void VehicleSelection::Buy_Vehicle() {
+  GameManager* gm = gameManager.Get();
+  if (!gm || id < 0 || id >= static_cast<int>(Vehicle_costs.size())) return;
+  const int price = Vehicle_costs[static_cast<std::size_t>(id)];
+  if (gm->Coins < price) return;
+  gm->Coins -= price;
+  SavedPrefs& prefs = GetEngine().Prefs();
+  prefs.SetInt("SavedCoins", gm->Coins);
+  prefs.SetInt(Vehicle_Playerprefs[static_cast<std::size_t>(id)], 1);
+  OnBuyAudio.Invoke();
+}
+
+void VehicleSelection::OnFrame() {
+  SceneObject* panel = vechicleSelection_panel.Get();
+  if (!panel || !panel->ActiveSelf()) return;
+  if (UiText* name = Name_display.Get(); name && id >= 0 && id < static_cast<int>(Vehicle_names.size()))
+    name->SetText(Vehicle_names[static_cast<std::size_t>(id)]);
+  ShowPrice(id);
+  Show(Store_Buy_BT, !Owned(id));
+}

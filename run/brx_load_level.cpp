@@ -1,0 +1,42 @@
+#include "run/brx_load_level.h"
+
+#include "core/audio_player.h"
+#include "core/engine.h"
+#include "core/scene_object.h"
+#include "core/ui_slider.h"
+
+namespace Brixvale {
+
+Routine LoadSceneWithProgress(Engine& engine, std::string name, Ref<UiSlider> bar) {
+  auto load = engine.LoadSceneAsync(name);
+  while (!load->IsDone()) {
+    if (UiSlider* s = bar.Get()) s->SetValue(Maths::Clamp01(load->progress));
+    co_await NextFrame();
+  }
+}
+
+void BRXLoadLevel::OnStart() {
+  if (!soundSource)
+    if (SceneObject* s = GetEngine().FindWithTag(soundSourceTag)) soundSource = s;
+}
+
+void BRXLoadLevel::Press(const char* then) {
+  GetEngine().SetTimeScale(1);
+  SceneObject* s = soundSource.Get();
+  if (AudioPlayer* player = s ? s->Get<AudioPlayer>() : nullptr; player && soundLoad) player->PlayOneShot(*soundLoad);
+  Invoke(then, loadDelay);
+}
+
+void BRXLoadLevel::LoadLevel() { Press("ExecuteLoadLevel"); }
+void BRXLoadLevel::RestartLevel() { Press("ExecuteRestartLevel"); }
+void BRXLoadLevel::LoadURL() { Press("ExecuteLoadURL"); }
+
+void BRXLoadLevel::ExecuteLoadLevel() { StartRoutine(loadAsync(sceneName)); }
+void BRXLoadLevel::ExecuteRestartLevel() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
+
+Routine BRXLoadLevel::loadAsync(std::string name) { return LoadSceneWithProgress(GetEngine(), std::move(name), Progress_Bar); }
+
+void BRXLoadLevel::SetSceneName(const std::string& name) { GetEngine().LoadScene(name); }
+void BRXLoadLevel::LoadMenu() { GetEngine().LoadScene(2); }
+
+}  // namespace Brixvale

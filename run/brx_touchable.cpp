@@ -1,0 +1,62 @@
+#include "run/brx_touchable.h"
+
+#include "actors/climbable.h"
+#include "core/collider.h"
+#include "core/engine.h"
+#include "core/event_counters.h"
+#include "core/log.h"
+#include "core/random.h"
+#include "core/saved_prefs.h"
+#include "core/scene_object.h"
+#include "menu/game_manager.h"
+#include "run/brx_game_controller.h"
+#include "run/object_pooler.h"
+
+namespace Brixvale {
+
+void BRXTouchable::OnStart() {
+  Owner().SetEulerAngles({0, Rng().Range(rotationRange.x, rotationRange.y), 0});
+  currentHits = maxHits;
+  if (GetEngine().Prefs().GetInt("SelectedVehicle") == 0) defaultCarCallBack.Invoke();
+}
+
+void BRXTouchable::OnTriggerBegin(Collider& other) {
+  if (!other.Owner().CompareTag(touchTargetTag)) return;
+  GetEngine().Counters().Add("contacts", Owner().Name());
+  if (!hasHealth) {
+    const Climbable* climber = Get<Climbable>();
+    if (!climber || climber->CanHitByCar()) Kill();
+    Vibrate();
+    return;
+  }
+  GetEngine().SendNamedCallToTag(functionTarget, "ChangeHealthPercentage", 70);
+  Kill();
+  Vibrate();
+}
+
+void BRXTouchable::Kill() {
+  Engine& engine = GetEngine();
+  if (!touchFunction.empty()) engine.SendNamedCallToTag(functionTarget, touchFunction, functionParameter);
+  SceneObject& self = Owner();
+  ObjectPooler* pool = ObjectPooler::poolerInstance.Get();
+  if (SceneObject* effect = pool ? pool->GetSpecificObject(onTouchSpawnName) : nullptr) {
+    effect->SetPositionAndRotation(self.Position(), self.Rotation());
+    effect->SetActive(true);
+  } else {
+    Log::Info("either no availableparticle or tag may not be defined");
+  }
+  self.SetActive(false);
+  self.SetParent(nullptr);
+}
+
+void BRXTouchable::ReduceHealth() {
+  --currentHits;
+  if (currentHits <= 0) Kill();
+}
+
+void BRXTouchable::Vibrate() {
+  if (BRXGameController* c = BRXGameController::instance.Get())
+    if (GameManager* gm = c->Get<GameManager>()) gm->Vibrate();
+}
+
+}  // namespace Brixvale

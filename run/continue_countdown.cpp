@@ -1,0 +1,42 @@
+#include "run/continue_countdown.h"
+
+#include <cmath>
+
+#include "core/scene_object.h"
+#include "core/ui_text.h"
+#include "run/brx_game_controller.h"
+#include "run/brx_player.h"
+
+namespace Brixvale {
+
+void ContinueCountdown::OnEnable() {
+  remaining = seconds;
+  shown_ = -1;
+  if (BRXGameController* c = BRXGameController::instance.Get()) c->Pause(false);
+}
+
+void ContinueCountdown::OnFrame() {
+  remaining -= Time().unscaledDeltaTime;  // the run is paused meanwhile
+  const int whole = static_cast<int>(std::ceil(std::max(0.0f, remaining)));
+  if (whole != shown_) {
+    shown_ = whole;
+    if (UiText* t = label.Get()) t->SetNumber(whole);
+  }
+  if (remaining <= 0) Resume();
+}
+
+void ContinueCountdown::Resume() {
+  if (BRXGameController* c = BRXGameController::instance.Get()) {
+    if (BRXPlayer* player = c->GetPlayer()) {
+      SceneObject& vehicle = player->Owner();
+      vehicle.SetEulerAngles({0, 0, 0});
+      vehicle.SetActive(true);
+    }
+    c->SetZero();
+    if (SceneObject* base = c->gameOverBasePanel.Get()) base->SetActive(true);  // ready for the next game over
+    c->Unpause();
+  }
+  Owner().SetActive(false);
+}
+
+}  // namespace Brixvale

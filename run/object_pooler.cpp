@@ -1,0 +1,41 @@
+#include "run/object_pooler.h"
+
+#include "core/engine.h"
+#include "core/scene_object.h"
+
+namespace Brixvale {
+
+void ObjectPooler::OnCreate() {
+  if (poolerInstance) {
+    RemoveFromObject();
+    return;
+  }
+  poolerInstance = this;
+}
+
+void ObjectPooler::OnStart() {
+  for (auto& entry : typesOfObjectsToPool) PoolObjects(entry);
+}
+
+void ObjectPooler::PoolObjects(ObjectsPooled& entry) {
+  if (!entry.objectToPool) return;
+  entry.listOfPooledObjects.reserve(entry.listOfPooledObjects.size() + static_cast<std::size_t>(std::max(0, entry.timesToPool)));
+  for (int i = 0; i < entry.timesToPool; ++i) {
+    SceneObject& copy = GetEngine().Clone(*entry.objectToPool, Vec3{0}, Maths::kIdentity);
+    entry.listOfPooledObjects.emplace_back(copy);
+    copy.SetParent(poolerParent.Get());
+    copy.SetActive(false);
+  }
+}
+
+SceneObject* ObjectPooler::GetSpecificObject(std::string_view name) const {
+  for (const auto& entry : typesOfObjectsToPool)
+    if (entry.itemName == name) return entry.GetActiveSceneObject();
+  return nullptr;
+}
+
+void ObjectPooler::DeactivateAllSceneObjects() {
+  for (auto& entry : typesOfObjectsToPool) entry.DeactivateAllGO();
+}
+
+}  // namespace Brixvale

@@ -1,0 +1,16 @@
+// Scene_Loader — in the boot scene: loads the start menu in the background behind a progress bar.
+#pragma once
+
+#include "core/behaviour.h"
+
+class UiSlider;
+
+namespace Brixvale {
+
+class Scene_Loader : public Behaviour {
+ public:
+  Ref<UiSlider> Progress_Bar;
+  void OnStart() override;
+};
+
+}  // namespace Brixvale

@@ -1,0 +1,27 @@
+#include "run/steering_control.h"
+
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "run/brx_game_controller.h"
+#include "run/brx_player.h"
+
+namespace Brixvale {
+
+void SteeringControl::OnStart() {
+  if (UiButton* b = Get<UiButton>()) {
+    b->onPressed.Add(*this, &SteeringControl::Press);
+    b->onReleased.Add(*this, &SteeringControl::Release);
+  }
+}
+
+void SteeringControl::Press() {
+  BRXGameController* c = BRXGameController::instance.Get();
+  const BRXPlayer* player = c ? c->GetPlayer() : nullptr;
+  if (player) c->TurnDirection(direction * player->turnRange);
+}
+
+void SteeringControl::Release() {
+  if (BRXGameController* c = BRXGameController::instance.Get()) c->SetSteeringBoolFalse();
+}
+
+}  // namespace Brixvale

@@ -1,0 +1,168 @@
+// The run's screens: the HUD with its steering controls, pause, game over with the coin wallet,
+// and the continue countdown after a revive.
+#include "core/animator_ref.h"
+#include "core/event_hook.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_image.h"
+#include "menu/coin_collector.h"
+#include "run/brx_game_controller.h"
+#include "run/brx_get_high_score.h"
+#include "run/brx_load_level.h"
+#include "run/brx_select_button.h"
+#include "run/continue_countdown.h"
+#include "run/payout_button.h"
+#include "run/steering_control.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_kit.h"
+#include "scenes/sounds.h"
+
+using namespace run_tuning;
+using kit::Rgb;
+using Brixvale::BRXGameController;
+
+namespace {
+
+constexpr Vec4 kPanel = Rgb(0.05f, 0.06f, 0.08f, 0.82f);
+constexpr Vec4 kGreen = Rgb(0.18f, 0.6f, 0.28f);
+constexpr Vec4 kBlue = Rgb(0.2f, 0.4f, 0.75f);
+constexpr Vec4 kGrey = Rgb(0.35f, 0.35f, 0.38f);
+constexpr Vec4 kGold = Rgb(0.85f, 0.65f, 0.15f);
+
+// A button that clicks, waits and then loads (sceneName) or restarts (empty).
+UiButton& LoadButton(SceneObject& parent, const char* name, Vec2 at, const char* caption, Vec4 color,
+                     const char* sceneName) {
+  UiButton& b = kit::Button(parent, name, {0.5f, 0.5f}, at, {260, 64}, caption, color);
+  auto& load = b.Owner().Add<Brixvale::BRXLoadLevel>();
+  load.soundLoad = &sounds::kButtonClick;
+  load.loadDelay = 0.6f;
+  if (sceneName) {
+    load.sceneName = sceneName;
+    b.onClick.Add(load, &Brixvale::BRXLoadLevel::LoadLevel);
+  } else {
+    b.onClick.Add(load, &Brixvale::BRXLoadLevel::RestartLevel);
+  }
+  return b;
+}
+
+void Hud(Scene& scene, BRXGameController& c) {
+  SceneObject& hud = kit::Canvas(scene, "GameCanvas");
+  c.gameCanvas = hud;
+
+  SceneObject& scoreBox = kit::Panel(hud, "ScoreBox", {0, 1}, {150, -44}, {260, 64}, Rgb(0, 0, 0, 0.35f));
+  scoreBox.Get<UiImage>()->raycastTarget = false;
+  kit::Label(scoreBox, "ScoreCaption", {0, 0.5f}, {34, 0}, {60, 40}, "SCORE", 16);
+  UiText& score = kit::Label(scoreBox, "TextScore", {0.5f, 0.5f}, {30, 0}, {170, 56}, "0", 40, UiText::Align::Right);
+  score.Owner().Add<AnimatorRef>().defaultState = "Pulse";
+  c.scoreText = score.Owner();
+
+  UiText& distance = kit::Label(hud, "TextDistance", {0.5f, 1}, {0, -40}, {300, 60}, "0", 44);
+  c.distanceText = distance;
+  kit::Label(hud, "DistanceCaption", {0.5f, 1}, {0, -80}, {300, 24}, "METRES", 18).color = Rgb(1, 1, 1, 0.7f);
+
+  kit::Label(hud, "HealthCaption", {1, 1}, {-380, -34}, {80, 28}, "HP", 20, UiText::Align::Right);
+  UiImage& health = kit::Bar(hud, "HealthBar", {1, 1}, {-200, -34}, {260, 26}, Rgb(0.85f, 0.15f, 0.15f));
+  health.Owner().Add<AnimatorRef>().defaultState = "Flash";
+  c.healthCanvas = health.Owner();
+  kit::Label(hud, "FuelCaption", {1, 1}, {-380, -70}, {80, 28}, "FUEL", 20, UiText::Align::Right);
+  UiImage& fuel = kit::Bar(hud, "FuelBar", {1, 1}, {-200, -70}, {260, 26}, Rgb(0.95f, 0.7f, 0.1f));
+  fuel.Owner().Add<AnimatorRef>().defaultState = "Flash";
+  c.fuelCanvas = fuel.Owner();
+  c.currentAmmo = kit::Label(hud, "TextAmmo", {1, 1}, {-200, -104}, {260, 30}, "", 22, UiText::Align::Right);
+  UiImage& cool = kit::Bar(hud, "CoolDownBar", {1, 1}, {-200, -132}, {260, 12}, Rgb(0.3f, 0.8f, 1));
+  cool.SetFillAmount(0);
+  c.coolDownTimerImages.emplace_back(cool);
+
+  UiButton& pause = kit::Button(hud, "PauseButton", {1, 1}, {-40, -150}, {64, 64}, "II", kGrey);
+  pause.onClick.Add(c, &BRXGameController::Pause, true);
+
+  // Steering: the lower left and right of the screen, held down to steer.
+  struct Side {
+    const char* name;
+    float direction;
+    Vec2 anchor, at;
+    const char* caption;
+  };
+  for (const Side& s : {Side{"SteerLeft", -1, {0, 0}, {170, 120}, "<"}, Side{"SteerRight", 1, {1, 0}, {-170, 120}, ">"}}) {
+    UiButton& b = kit::Button(hud, s.name, s.anchor, s.at, {300, 200}, s.caption, Rgb(1, 1, 1, 0.12f));
+    b.Owner().Add<Brixvale::SteeringControl>().direction = s.direction;
+  }
+}
+
+void PauseScreen(Scene& scene, BRXGameController& c) {
+  SceneObject& canvas = kit::Canvas(scene, "PauseCanvas", 5);
+  c.pauseCanvas = canvas;
+  kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.55f));
+  SceneObject& box = kit::Panel(canvas, "Box", {0.5f, 0.5f}, {0, 0}, {420, 380}, kPanel);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -50}, {400, 60}, "PAUSED", 48);
+  UiButton& resume = kit::Button(box, "Resume", {0.5f, 0.5f}, {0, 40}, {260, 64}, "RESUME", kGreen);
+  resume.onClick.Add(c, &BRXGameController::Unpause);
+  LoadButton(box, "Restart", {0, -40}, "RESTART", kBlue, nullptr);
+  LoadButton(box, "Menu", {0, -120}, "MENU", kGrey, kStartMenu);
+  box.Add<Brixvale::BRXSelectButton>().selectedButton = resume.Owner();
+}
+
+void GameOverScreen(Scene& scene, BRXGameController& c) {
+  SceneObject& canvas = kit::Canvas(scene, "GameOverCanvas", 6);
+  c.gameOverCanvas = canvas;
+  kit::FullPanel(canvas, "Dim", Rgb(0.1f, 0, 0, 0.55f));
+  SceneObject& base = kit::Panel(canvas, "Base", {0.5f, 0.5f}, {0, 0}, {640, 620}, kPanel);
+  c.gameOverBasePanel = base;
+  kit::Label(base, "Title", {0.5f, 1}, {0, -48}, {600, 64}, "GAME OVER", 56).color = Rgb(1, 0.3f, 0.25f);
+  kit::Label(base, "TextScore", {0.5f, 1}, {0, -112}, {600, 44}, "SCORE 0", 34);
+  kit::Label(base, "TextHighScore", {0.5f, 1}, {0, -156}, {600, 36}, "HIGH SCORE 0", 26);
+  kit::Label(base, "TextDistances", {0.5f, 1}, {0, -194}, {600, 36}, "DISTANCE 0", 26);
+  auto& newBest = base.Add<Brixvale::BRXGetHighScore>();
+  newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -226}, {600, 28}, "", 20);
+
+  // Pay score points to go on.
+  SceneObject& revive = kit::Panel(base, "Revive", {0.5f, 0.5f}, {0, 40}, {560, 86}, Rgb(1, 1, 1, 0.06f));
+  kit::Label(revive, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "YOUR SCORE", 18);
+  c.scoreTextOnGMOpanel = kit::Label(revive, "ScoreOnPanel", {0, 0.5f}, {130, -16}, {240, 36}, "0", 30);
+  UiButton& pay = kit::Button(revive, "PayToContinue", {1, 0.5f}, {-140, 0}, {250, 64}, "", kGold);
+  kit::Label(pay.Owner(), "Price", {0.5f, 0.5f}, {0, 8}, {240, 34}, "0", 28);  // first child: the price
+  kit::Label(pay.Owner(), "Caption", {0.5f, 0.5f}, {0, -18}, {240, 20}, "CONTINUE", 16);
+  pay.onClick.Add(c, &BRXGameController::TryAndRevive);
+  c.payToContinue = pay;
+
+  // The coin wallet: shows the balance, collects the run's score once.
+  SceneObject& wallet = kit::Panel(base, "Wallet", {0.5f, 0.5f}, {0, -70}, {560, 80}, Rgb(1, 1, 1, 0.06f));
+  auto& collector = wallet.Add<CoinCollector>();
+  collector.animator = wallet.Add<AnimatorRef>();
+  kit::Label(wallet, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "COINS", 18);
+  collector.totalCoins = kit::Label(wallet, "TotalCoins", {0, 0.5f}, {130, -16}, {240, 36}, "0", 30);
+  UiButton& collect = kit::Button(wallet, "Collect", {1, 0.5f}, {-140, 0}, {250, 64}, "COLLECT", kGreen);
+  auto& payout = collect.Owner().Add<Brixvale::PayoutButton>();
+  payout.wallet = collector;
+  payout.payToContinue = pay;
+
+  LoadButton(base, "Restart", {-140, -220}, "RESTART", kBlue, nullptr);
+  LoadButton(base, "Menu", {140, -220}, "MENU", kGrey, kStartMenu);
+  base.Add<Brixvale::BRXSelectButton>().selectedButton = collect.Owner();
+}
+
+void ContinueScreen(Scene& scene, BRXGameController& c) {
+  SceneObject& canvas = kit::Canvas(scene, "ContinueCanvas", 7);
+  kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.35f)).Get<UiImage>()->raycastTarget = false;
+  kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48);
+  auto& countdown = canvas.Add<Brixvale::ContinueCountdown>();
+  countdown.seconds = kContinueSeconds;
+  countdown.label = kit::Label(canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 120}, "3", 110);
+  c.continuePanel = canvas;
+  canvas.SetActive(false);
+}
+
+}  // namespace
+
+namespace run_parts {
+
+void BuildScreens(Scene& scene, BRXGameController& c) {
+  Hud(scene, c);
+  PauseScreen(scene, c);
+  GameOverScreen(scene, c);
+  ContinueScreen(scene, c);
+}
+
+}  // namespace run_parts

@@ -1,0 +1,75 @@
+// The street piece: identical tiles of asphalt, markings, kerbs, pavements, buildings and lamps.
+// Its look repeats every tile, so moving it forward by one tile is invisible.
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_kit.h"
+
+using namespace run_tuning;
+using kit::Rgb;
+using Mesh = MeshRenderer::Mesh;
+
+namespace {
+
+constexpr Vec4 kAsphalt = Rgb(0.22f, 0.22f, 0.24f);
+constexpr Vec4 kMarking = Rgb(0.92f, 0.9f, 0.8f);
+constexpr Vec4 kKerb = Rgb(0.62f, 0.6f, 0.58f);
+constexpr Vec4 kPavement = Rgb(0.48f, 0.46f, 0.45f);
+constexpr Vec4 kFacades[] = {Rgb(0.55f, 0.35f, 0.3f), Rgb(0.42f, 0.45f, 0.5f), Rgb(0.6f, 0.55f, 0.42f),
+                             Rgb(0.35f, 0.38f, 0.33f)};
+
+void Building(SceneObject& tile, float side, float z, float height, Vec4 facade) {
+  const float x = side * 9.5f;
+  kit::Box(tile, "Building", {x, height * 0.5f, z}, {6, height, 9.2f}, facade);
+  // Lit windows in rows, on the side facing the street.
+  for (int floor = 0; floor < static_cast<int>(height / 3); ++floor)
+    for (int w = 0; w < 3; ++w) {
+      const bool lit = (floor + w) % 3 != 0;
+      kit::Box(tile, "Window", {x - side * 3.02f, 1.8f + floor * 3.0f, z - 3 + w * 3}, {0.05f, 1.2f, 1.4f},
+               lit ? Rgb(1, 0.85f, 0.45f) : Rgb(0.1f, 0.12f, 0.15f))
+          .Get<MeshRenderer>()
+          ->emissive = lit;
+    }
+}
+
+void Lamp(SceneObject& tile, float side, float z) {
+  const float x = side * (kRoadHalfWidth + 0.9f);
+  kit::Shape(tile, "LampPost", Mesh::Cylinder, {x, 2.2f, z}, {0.14f, 4.4f, 0.14f}, Rgb(0.2f, 0.2f, 0.22f));
+  kit::Box(tile, "LampArm", {x - side * 0.5f, 4.35f, z}, {1.0f, 0.1f, 0.12f}, Rgb(0.2f, 0.2f, 0.22f));
+  kit::Shape(tile, "LampLight", Mesh::Sphere, {x - side * 0.95f, 4.25f, z}, Vec3{0.3f}, Rgb(1, 0.92f, 0.7f))
+      .Get<MeshRenderer>()
+      ->emissive = true;
+}
+
+// One tile, from z = at − half a tile to at + half a tile.
+void Tile(SceneObject& street, float at) {
+  SceneObject& tile = street.GetScene().CreateObject("Tile", &street);
+  tile.SetLocalPosition({0, 0, at});
+  const float half = kTileLength * 0.5f;
+  kit::Box(tile, "Asphalt", {0, -0.05f, 0}, {kRoadHalfWidth * 2, 0.1f, kTileLength}, kAsphalt);
+  for (int dash = 0; dash < 4; ++dash)
+    kit::Box(tile, "CentreDash", {0, 0.005f, -half + 2.5f + dash * 5}, {0.15f, 0.02f, 2.5f}, kMarking);
+  for (float side : {-1.0f, 1.0f}) {
+    kit::Box(tile, "EdgeLine", {side * (kRoadHalfWidth - 0.25f), 0.005f, 0}, {0.12f, 0.02f, kTileLength}, kMarking);
+    kit::Box(tile, "Kerb", {side * (kRoadHalfWidth + 0.1f), 0.1f, 0}, {0.2f, 0.2f, kTileLength}, kKerb);
+    kit::Box(tile, "Pavement", {side * (kRoadHalfWidth + 2.1f), 0.08f, 0}, {3.8f, 0.16f, kTileLength}, kPavement);
+    Building(tile, side, -half * 0.5f, side > 0 ? 9 : 12, kFacades[side > 0 ? 1 : 0]);
+    Building(tile, side, half * 0.5f, side > 0 ? 15 : 9, kFacades[side > 0 ? 3 : 2]);
+    Lamp(tile, side, 0);
+  }
+}
+
+}  // namespace
+
+namespace run_parts {
+
+SceneObject& BuildStreet(Scene& scene) {
+  SceneObject& street = scene.CreateObject("Street");
+  // Every tile looks the same, so a leap of one tile shows nothing.
+  for (int i = -kTilesBehind; i <= kTilesAhead; ++i) Tile(street, static_cast<float>(i) * kTileLength);
+  kit::Box(street, "Ground", {0, -0.2f, kTileLength}, {80, 0.1f, kTileLength * 8}, Rgb(0.2f, 0.24f, 0.2f));
+  return street;
+}
+
+}  // namespace run_parts

@@ -1,0 +1,66 @@
+// The run scene's sheet: every number a level designer tunes, in one place.
+#pragma once
+
+#include "core/maths.h"
+
+namespace run_tuning {
+
+// [SECTION] scene
+inline constexpr const char* kSceneName = "BRXRun";
+inline constexpr const char* kStartMenu = "BRXStartMenu";
+
+// [SECTION] physics layers
+inline constexpr int kLayerZombie = 8;  // zombies: what bursts search
+inline constexpr int kLayerPlayer = 9;
+inline constexpr int kLayerRoad = 12;   // obstacles, road blocks, pickups
+
+// [SECTION] street
+inline constexpr float kStreetEdge = 2.0f;           // the vehicle's x stays within ±2
+inline constexpr float kTileLength = 20.0f;          // = groundRepeatDistance: the look repeats every tile
+inline constexpr int kTilesBehind = 2;               // the street piece reaches this many tiles behind…
+inline constexpr int kTilesAhead = 4;                // …and this many ahead of its origin
+inline constexpr float kRoadHalfWidth = 2.9f;        // asphalt, kerb to kerb
+inline constexpr float kSpawnOffset = 28.0f;         // how far ahead road objects appear
+
+// [SECTION] spawning
+inline constexpr Vec2 kSpawnGap{3.5f, 6.5f};         // units between two spawns
+inline constexpr int kPickupEvery = 6;               // obstacle spawns between two pickups
+inline constexpr float kLevelUpDistance = 250;       // a speed-up at every 250 units
+inline constexpr float kLevelUpSpeed = 0.1f;         // per frame inside the level-up window
+inline constexpr float kBossPeriod = 250;            // boss window (also the running big zombies' gate)
+inline constexpr float kBossFrom = 1000;             // bosses only past this distance
+inline constexpr float kRoadObjectLife = 4.0f;       // a road object left behind returns to the pool
+inline constexpr float kPickupLife = 6.0f;           // a pickup left behind vanishes (and is freed later)
+
+// [SECTION] vitals and rewards
+inline constexpr float kEdgeDamage = 1;
+inline constexpr float kDamageGrace = 1;
+inline constexpr int kZombieScore = 100;
+inline constexpr int kBigZombieScore = 300;
+inline constexpr int kBossScore = 800;
+inline constexpr float kBarrierDamage = -18;
+inline constexpr float kDrumDamage = -10;
+inline constexpr float kFuelPickup = 30;
+inline constexpr float kHealthPickup = 25;
+inline constexpr int kAmmoPickup = 40;
+inline constexpr int kScorePickup = 250;
+inline constexpr int kRevivePrice = 1000;            // score points
+inline constexpr float kContinueSeconds = 3;
+
+// [SECTION] the six vehicles, in garage order
+struct VehicleTuning {
+  const char* name;
+  float health, fuel, speed, turnSpeed, turnRange;
+  Vec3 size;      // body box
+  Vec4 color;
+};
+inline constexpr VehicleTuning kVehicles[6] = {
+    {"Van", 100, 100, 10, 100, 30, {1.2f, 1.3f, 2.4f}, {0.93f, 0.93f, 0.9f, 1}},       // the gentle starter
+    {"Buggy", 80, 90, 12, 130, 33, {1.1f, 0.6f, 1.9f}, {0.95f, 0.55f, 0.1f, 1}},
+    {"Suv", 140, 110, 10.5f, 90, 28, {1.3f, 1.2f, 2.5f}, {0.15f, 0.2f, 0.25f, 1}},
+    {"HotRod", 60, 85, 15, 150, 34, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},     // fast and fragile
+    {"MuscleCar", 110, 100, 13, 110, 30, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
+    {"PrisonBus", 200, 130, 8, 70, 24, {1.5f, 1.8f, 3.6f}, {0.95f, 0.65f, 0.1f, 1}},   // slow and tough
+};
+
+}  // namespace run_tuning

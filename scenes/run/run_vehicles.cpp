@@ -1,0 +1,127 @@
+// The six vehicles of the garage, each with its own tuning and look.
+#include "core/animator_ref.h"
+#include "core/collider.h"
+#include "core/particle_emitter.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "run/brx_player.h"
+#include "run/timed_destroy.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_kit.h"
+
+using namespace run_tuning;
+using kit::Rgb;
+using Mesh = MeshRenderer::Mesh;
+
+namespace {
+
+void Wheels(SceneObject& body, Vec3 size, float radius) {
+  const float x = size.x * 0.5f;
+  const float z = size.z * 0.34f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f}) {
+      SceneObject& w = kit::Shape(body, "Wheel", Mesh::Cylinder, {sx * x, radius, sz * z},
+                                  {radius * 2, 0.28f, radius * 2}, Rgb(0.08f, 0.08f, 0.08f));
+      w.SetLocalEulerAngles({0, 0, 90});
+    }
+}
+
+// Body and details by vehicle, so that each looks like what its name says.
+void Look(SceneObject& body, int index, const VehicleTuning& v) {
+  const Vec3 s = v.size;
+  const float wheel = index == 5 ? 0.45f : 0.34f;
+  const float floor = wheel * 1.1f;
+  const Vec4 glass = Rgb(0.25f, 0.35f, 0.45f);
+  switch (index) {
+    case 0:  // van: one tall box, a short bonnet
+      kit::Box(body, "Shell", {0, floor + s.y * 0.5f, -0.15f}, {s.x, s.y, s.z * 0.85f}, v.color);
+      kit::Box(body, "Bonnet", {0, floor + s.y * 0.25f, s.z * 0.42f}, {s.x, s.y * 0.5f, s.z * 0.2f}, v.color);
+      kit::Box(body, "Windscreen", {0, floor + s.y * 0.72f, s.z * 0.28f}, {s.x * 0.9f, s.y * 0.35f, 0.05f}, glass);
+      kit::Box(body, "Stripe", {0, floor + s.y * 0.45f, -0.15f}, {s.x + 0.02f, 0.12f, s.z * 0.85f}, Rgb(0.2f, 0.5f, 0.8f));
+      break;
+    case 1:  // buggy: open frame and roll cage
+      kit::Box(body, "Tub", {0, floor + 0.2f, 0}, {s.x * 0.8f, 0.35f, s.z}, v.color);
+      for (float sx : {-1.0f, 1.0f})
+        kit::Box(body, "Cage", {sx * s.x * 0.35f, floor + 0.75f, -0.2f}, {0.08f, 0.8f, 0.08f}, Rgb(0.15f, 0.15f, 0.15f));
+      kit::Box(body, "CageTop", {0, floor + 1.15f, -0.2f}, {s.x * 0.78f, 0.08f, 0.9f}, Rgb(0.15f, 0.15f, 0.15f));
+      kit::Box(body, "Seat", {0, floor + 0.5f, -0.25f}, {0.5f, 0.4f, 0.45f}, Rgb(0.1f, 0.1f, 0.1f));
+      break;
+    case 2:  // SUV: high body, roof rack
+      kit::Box(body, "Lower", {0, floor + s.y * 0.3f, 0}, {s.x, s.y * 0.6f, s.z}, v.color);
+      kit::Box(body, "Cabin", {0, floor + s.y * 0.8f, -0.2f}, {s.x * 0.92f, s.y * 0.45f, s.z * 0.62f}, glass);
+      kit::Box(body, "Rack", {0, floor + s.y * 1.06f, -0.2f}, {s.x * 0.8f, 0.07f, s.z * 0.5f}, Rgb(0.5f, 0.5f, 0.5f));
+      break;
+    case 3:  // hot rod: long low nose, engine out front, flames
+      kit::Box(body, "Chassis", {0, floor + 0.2f, 0}, {s.x * 0.9f, 0.3f, s.z}, v.color);
+      kit::Box(body, "Cabin", {0, floor + 0.55f, -0.55f}, {s.x * 0.85f, 0.45f, 0.8f}, v.color);
+      kit::Box(body, "Engine", {0, floor + 0.55f, s.z * 0.32f}, {0.5f, 0.35f, 0.6f}, Rgb(0.75f, 0.75f, 0.78f));
+      kit::Box(body, "Flame", {0, floor + 0.37f, s.z * 0.2f}, {s.x * 0.92f, 0.05f, 0.5f}, Rgb(1, 0.6f, 0.1f));
+      break;
+    case 4:  // muscle car: wide, two stripes, spoiler
+      kit::Box(body, "Lower", {0, floor + 0.25f, 0}, {s.x, 0.45f, s.z}, v.color);
+      kit::Box(body, "Cabin", {0, floor + 0.62f, -0.25f}, {s.x * 0.8f, 0.32f, s.z * 0.45f}, glass);
+      for (float sx : {-0.15f, 0.15f})
+        kit::Box(body, "Stripe", {sx, floor + 0.48f, 0}, {0.12f, 0.02f, s.z}, Rgb(0.95f, 0.95f, 0.95f));
+      kit::Box(body, "Spoiler", {0, floor + 0.65f, -s.z * 0.48f}, {s.x, 0.06f, 0.25f}, Rgb(0.05f, 0.05f, 0.05f));
+      break;
+    default:  // prison bus: long box, barred windows
+      kit::Box(body, "Shell", {0, floor + s.y * 0.5f, 0}, {s.x, s.y, s.z}, v.color);
+      for (int i = 0; i < 5; ++i)
+        for (float sx : {-1.0f, 1.0f})
+          kit::Box(body, "BarredWindow", {sx * (s.x * 0.5f + 0.01f), floor + s.y * 0.72f, -s.z * 0.38f + i * 0.55f},
+                   {0.02f, 0.4f, 0.42f}, Rgb(0.12f, 0.12f, 0.12f));
+      kit::Box(body, "Letters", {0, floor + s.y * 0.35f, s.z * 0.5f + 0.01f}, {s.x * 0.6f, 0.15f, 0.02f},
+               Rgb(0.1f, 0.1f, 0.1f));
+      break;
+  }
+  for (float sx : {-1.0f, 1.0f})
+    kit::Box(body, "Headlight", {sx * s.x * 0.32f, floor + 0.3f, s.z * 0.5f + 0.01f}, {0.2f, 0.12f, 0.03f},
+             Rgb(1, 0.97f, 0.8f))
+        .Get<MeshRenderer>()
+        ->emissive = true;
+  Wheels(body, s, wheel);
+}
+
+}  // namespace
+
+namespace run_parts {
+
+std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene) {
+  const ObjectTemplate& wreck = scene.AddTemplate("VehicleWreck", [](SceneObject& root) {
+    auto& fire = root.Add<ParticleEmitter>();
+    fire.color = Rgb(1, 0.45f, 0.1f);
+    fire.burst = 60;
+    fire.size = 0.3f;
+    fire.speed = 6;
+    fire.lifetime = 1.2f;
+    fire.playOnEnable = true;
+    kit::Box(root, "Wreck", {0, 0.4f, 0}, {1.2f, 0.6f, 2.2f}, Rgb(0.1f, 0.1f, 0.1f));
+    root.Add<Brixvale::TimedDestroy>().seconds = 4;
+  });
+
+  std::vector<Ref<SceneObject>> vehicles;
+  for (int i = 0; i < 6; ++i) {
+    const VehicleTuning& v = kVehicles[i];
+    SceneObject& car = scene.CreateObject(v.name);
+    car.SetTag("Player");
+    car.SetLayer(kLayerPlayer);
+    car.Add<Collider>().SetBox({v.size.x, v.size.y, v.size.z}, {0, v.size.y * 0.5f + 0.2f, 0});
+    auto& player = car.Add<Brixvale::BRXPlayer>();
+    player.health = v.health;
+    player.fuel = v.fuel;
+    player.speed = v.speed;
+    player.turnSpeed = v.turnSpeed;
+    player.turnRange = v.turnRange;
+    player.deathEffect = &wreck;
+    // The body leans with "turnfront" (the renderer reads the parameter).
+    SceneObject& body = scene.CreateObject("Body", &car);
+    player.childCarAnimator = body.Add<AnimatorRef>();
+    Look(body, i, v);
+    car.SetActive(false);  // the garage shows the chosen one
+    vehicles.emplace_back(car);
+  }
+  return vehicles;
+}
+
+}  // namespace run_parts

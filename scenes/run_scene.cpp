@@ -1,0 +1,109 @@
+#include "scenes/run_scene.h"
+
+#include "core/audio_player.h"
+#include "core/camera.h"
+#include "core/engine.h"
+#include "core/event_system.h"
+#include "core/particle_emitter.h"
+#include "core/physics.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "menu/game_manager.h"
+#include "menu/vehicle_selection.h"
+#include "run/brx_game_controller.h"
+#include "run/brx_play_sound.h"
+#include "run/timed_destroy.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_kit.h"
+#include "scenes/sounds.h"
+
+using namespace run_tuning;
+using kit::Rgb;
+
+void BuildRunScene(Scene& scene) {
+  Physics& physics = scene.GetEngine().GetPhysics();
+  for (auto [a, b] : {std::pair{kLayerZombie, kLayerZombie}, std::pair{kLayerRoad, kLayerRoad},
+                      std::pair{kLayerZombie, kLayerRoad}})
+    physics.SetLayerCollision(a, b, false);  // road objects never need each other's contacts
+
+  // [SECTION] the controller's object
+  SceneObject& controllerObject = scene.CreateObject("GameController");
+  controllerObject.SetTag("GameController");
+  auto& c = controllerObject.Add<Brixvale::BRXGameController>();
+  auto& garage = controllerObject.Add<VehicleSelection>();
+  garage.inMenu = false;
+  controllerObject.Add<GameManager>().inMenu = false;
+  auto& oneShots = controllerObject.Add<Brixvale::BRXPlaySound>();
+  oneShots.playOnStart = false;
+  controllerObject.Add<AudioPlayer>();
+
+  SceneObject& sound = scene.CreateObject("SoundSource");
+  sound.SetTag("Sound");
+  c.allSources.emplace_back(sound.Add<AudioPlayer>());
+  SceneObject& music = scene.CreateObject("MusicSource");
+  music.SetTag("Music");
+  auto& track = music.Add<AudioPlayer>();
+  track.clip = &sounds::kMusic;
+  track.loop = true;
+  track.volume = 0.35f;
+  track.playOnEnable = true;
+  scene.CreateObject("EventSystem").Add<EventSystem>();
+
+  // [SECTION] street, camera, vehicles
+  c.groundObject = run_parts::BuildStreet(scene);
+  c.groundRepeatDistance = kTileLength;
+  SceneObject& rig = scene.CreateObject("CameraRig");
+  SceneObject& camera = scene.CreateObject("Main Camera", &rig);
+  camera.SetTag("MainCamera");
+  camera.SetLocalPosition({0, 4.4f, -7.8f});
+  camera.SetLocalEulerAngles({17, 0, 0});
+  auto& lens = camera.Add<Camera>();
+  lens.fieldOfView = 60;
+  lens.farClip = 90;
+  // The edge spark rides with the rig: its particle sits on the right edge, mirrored for the left.
+  SceneObject& spark = scene.CreateObject("EdgeSpark", &rig);
+  spark.SetLocalPosition({0, 0.4f, 0.8f});
+  SceneObject& particle = scene.CreateObject("Particle", &spark);
+  particle.SetLocalPosition({kStreetEdge + 0.5f, 0, 0});
+  auto& sparks = particle.Add<ParticleEmitter>();
+  sparks.color = Rgb(1, 0.85f, 0.3f);
+  sparks.size = 0.08f;
+  sparks.speed = 5;
+  c.streetEdgeEffect = spark;
+
+  for (const auto& v : run_parts::BuildVehicles(scene)) garage.vehicles.push_back(v);
+  c.readyGoEffect = &scene.AddTemplate("ReadyGo", [](SceneObject& root) {
+    auto& go = root.Add<ParticleEmitter>();
+    go.color = Rgb(0.4f, 1, 0.4f);
+    go.burst = 40;
+    go.speed = 3;
+    go.playOnEnable = true;
+    auto& s = root.Add<Brixvale::BRXPlaySound>();
+    s.sound = &sounds::kReadyGo;
+    s.Clips = {};
+    root.Add<Brixvale::TimedDestroy>().seconds = 2;
+  });
+
+  // [SECTION] road objects
+  run_parts::BuildPool(scene);
+  run_parts::SetSpawnLists(scene, c);
+
+  // [SECTION] the controller's values
+  c.streetEdge = kStreetEdge;
+  c.streetEdgeDamage = kEdgeDamage;
+  c.streetEdgeSound = &sounds::kEdgeHit;
+  c.obstaclesSpawnOffset = kSpawnOffset;
+  c.spawnGap = kSpawnGap;
+  c.spawnPickupRate = kPickupEvery;
+  c.levelUpEvertDistance = kLevelUpDistance;
+  c.levelUpSpeedIncrease = kLevelUpSpeed;
+  c.runningBigZombies = kBossPeriod;
+  c.bossZombieSpawningDistance = kBossFrom;
+  c.loseHealthDelay = kDamageGrace;
+  c.amountToRevive = kRevivePrice;
+  c.mainMenuLevelName = kStartMenu;
+  c.soundGameOver = &sounds::kGameOver;
+  c.tireScreech = &sounds::kTireScreech;
+  run_parts::BuildScreens(scene, c);
+}

@@ -1,0 +1,21 @@
+// Every sound the game plays, by name. The audio backend generates their samples at start-up.
+#pragma once
+
+#include "core/audio_clip.h"
+
+namespace sounds {
+inline const AudioClip kTireScreech{"TireScreech", 0.45f};
+inline const AudioClip kEdgeHit{"EdgeHit", 0.3f};
+inline const AudioClip kGameOver{"GameOver", 1.6f};
+inline const AudioClip kButtonClick{"ButtonClick", 0.08f};
+inline const AudioClip kZombieHit{"ZombieHit", 0.25f};
+inline const AudioClip kZombieDeath{"ZombieDeath", 0.6f};
+inline const AudioClip kCrash{"Crash", 0.5f};
+inline const AudioClip kPickup{"Pickup", 0.3f};
+inline const AudioClip kGroan1{"Groan1", 0.9f};
+inline const AudioClip kGroan2{"Groan2", 1.1f};
+inline const AudioClip kGroan3{"Groan3", 0.8f};
+inline const AudioClip kExplosion{"Explosion", 0.9f};
+inline const AudioClip kReadyGo{"ReadyGo", 0.5f};
+inline const AudioClip kMusic{"Music", 16.0f};
+}  // namespace sounds
