@@ -60,8 +60,13 @@ bool WriteFileWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 int GameApp::Run(const AppOptions& options) {
-  if (!options.headless) Log::Info("no window backend in this build yet; running headless");
-  return RunHeadless(options);
+  if (options.headless) return RunHeadless(options);
+  // No window backend in this build yet: show the game playing itself, headless.
+  Log::Info("no window backend in this build yet; the bot plays a minute headless");
+  AppOptions watch = options;
+  watch.autoplay = true;
+  if (watch.seconds < 0) watch.seconds = 60;
+  return RunHeadless(watch);
 }
 
 int GameApp::RunHeadless(const AppOptions& options) {

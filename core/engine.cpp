@@ -233,6 +233,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent) {
+  ++clonesMade_;
   BeginBuild();
   Scene& scene = parent ? parent->GetScene() : *active_;
   SceneObject& root = scene.CreateObject(source.Name(), parent);
@@ -494,6 +495,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> next) {
     if (!o->parent_) roots.push_back(o.get());
   for (SceneObject* r : roots)
     if (!r->destroyRequested_) EnsureLifecycle(*r);
+  ++scenesLoaded_;
   Log::Info("scene '", active_->Name(), "' loaded");
 }
 

@@ -112,6 +112,8 @@ class Engine {
   SceneObject* FindByName(std::string_view name) const;  // first active object with the name
   std::size_t ObjectCount() const;                       // in the active scene and kept ones
   std::size_t ActiveBehaviourCount() const;
+  std::uint64_t ClonesMade() const { return clonesMade_; }      // templates cloned so far
+  std::uint64_t ScenesLoaded() const { return scenesLoaded_; }  // scenes that took over so far
 
   // [SECTION] named calls
   // Runs the operation called name on every behaviour of target that offers it; the number goes
@@ -221,5 +223,7 @@ class Engine {
   bool quitRequested_ = false;
   int buildDepth_ = 0;
   std::uint64_t nextObjectId_ = 1;
+  std::uint64_t clonesMade_ = 0;
+  std::uint64_t scenesLoaded_ = 0;
   std::uint64_t nextComponentSeq_ = 1;
 };

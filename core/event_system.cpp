@@ -53,7 +53,9 @@ SceneObject* EventSystem::WidgetAt(Vec2 pixels) const {
   std::size_t n = 0;
   for (Canvas* c : canvases)
     if (n < 64) order[n++] = c;
-  std::stable_sort(order, order + n, [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+  for (std::size_t i = 1; i < n; ++i)
+    for (std::size_t k = i; k > 0 && order[k - 1]->sortOrder < order[k]->sortOrder; --k) std::swap(order[k - 1], order[k]);
   for (std::size_t i = 0; i < n; ++i) {
     const Canvas* c = order[i];
     SceneObject* hit = nullptr;

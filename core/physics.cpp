@@ -1,9 +1,12 @@
 #include "core/physics.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 
 #include "core/behaviour.h"
 #include "core/collider.h"
@@ -12,6 +15,80 @@
 #include "core/scene_object.h"
 
 namespace {
+
+// Bullet allocates a broadphase proxy and tree node each time a collider enters the world, which
+// pooled objects do all through a run. This block cache keeps what Bullet frees and hands it back,
+// so that steady play allocates nothing. One per process (Bullet's allocator hook is global); it
+// only grows to the peak number of live blocks.
+class BulletBlockCache {
+ public:
+  static void Install() {
+    static const bool installed = [] {
+      btAlignedAllocSetCustom(&Allocate, &Free);
+      // What a collider entering the world takes (Bullet pads each request for its alignment),
+      // ready for the largest street: later peaks of live colliders need no new memory.
+      constexpr std::size_t kPad = sizeof(void*) + 15;
+      Reserve(sizeof(btDbvtProxy) + kPad, 512);
+      Reserve(sizeof(btDbvtNode) + kPad, 1024);
+      return true;
+    }();
+    (void)installed;
+  }
+
+ private:
+  static constexpr std::size_t kHeader = 16;   // keeps the block 16-byte aligned
+  static constexpr std::size_t kGrain = 32;
+  static constexpr std::size_t kClasses = 64;  // blocks up to 2 KiB are kept; larger go to malloc
+  struct State {
+    std::mutex mutex;
+    void* free[kClasses] = {};
+  };
+  static State& Get() {
+    static State* state = new State;  // never destroyed: Bullet may free after static teardown
+    return *state;
+  }
+  static void* Allocate(std::size_t size) {
+    const std::size_t cls = (size + kGrain - 1) / kGrain;
+    if (cls >= kClasses) {
+      auto* raw = static_cast<std::size_t*>(std::malloc(size + kHeader));
+      if (!raw) return nullptr;
+      *raw = kClasses;
+      return reinterpret_cast<char*>(raw) + kHeader;
+    }
+    State& s = Get();
+    {
+      std::lock_guard lock(s.mutex);
+      if (void* block = s.free[cls]) {
+        s.free[cls] = *static_cast<void**>(block);
+        return block;
+      }
+    }
+    auto* raw = static_cast<std::size_t*>(std::malloc(cls * kGrain + kHeader));
+    if (!raw) return nullptr;
+    *raw = cls;
+    return reinterpret_cast<char*>(raw) + kHeader;
+  }
+  static void Reserve(std::size_t size, int count) {
+    void* blocks[1024];
+    count = std::min(count, 1024);
+    for (int i = 0; i < count; ++i) blocks[i] = Allocate(size);
+    for (int i = 0; i < count; ++i) Free(blocks[i]);
+  }
+  static void Free(void* block) {
+    if (!block) return;
+    auto* raw = reinterpret_cast<std::size_t*>(static_cast<char*>(block) - kHeader);
+    const std::size_t cls = *raw;
+    if (cls >= kClasses) {
+      std::free(raw);
+      return;
+    }
+    State& s = Get();
+    std::lock_guard lock(s.mutex);
+    *static_cast<void**>(block) = s.free[cls];
+    s.free[cls] = block;
+  }
+};
+
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 
@@ -163,7 +240,10 @@ struct Physics::Impl {
   btCollisionObject queryObject;
 };
 
-Physics::Physics(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+Physics::Physics(Engine& engine) {
+  BulletBlockCache::Install();
+  impl_ = std::make_unique<Impl>(engine);
+}
 Physics::~Physics() = default;
 
 void Physics::SetLayerCollision(int a, int b, bool collide) {
@@ -213,9 +293,11 @@ void Physics::Add(Collider& c) {
   s.serial = m.nextSerial++;
   c.serial_ = s.serial;
   s.object->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
-  s.key = KeyOf(c, c.Owner().LossyScale());
-  s.shape = MakeShape(s.key);
-  s.object->setCollisionShape(s.shape.get());
+  if (const ShapeKey key = KeyOf(c, c.Owner().LossyScale()); !s.shape || !(key == s.key)) {
+    s.key = key;  // a collider back from the pool keeps its shape
+    s.shape = MakeShape(s.key);
+    s.object->setCollisionShape(s.shape.get());
+  }
   m.AddToWorld(s);
   m.live.push_back(c.slot_);
   m.Sync(s);
