@@ -2,6 +2,9 @@
 #include "tests/test_support.h"
 
 #include <array>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -49,7 +52,7 @@ TEST(AppTest, HelpAndBadOptions) {
 
 TEST(AppTest, HeadlessDemoRunsTheLoopEndToEnd) {
   TempDir dir;
-  const std::string args = "--headless --seconds 5 --seed 3 --save-dir " + dir.Path().string();
+  const std::string args = "--headless --scene Demo --seconds 5 --seed 3 --save-dir " + dir.Path().string();
   const Result first = RunBrixvale(args);
   ASSERT_EQ(first.code, 0) << first.out;
   EXPECT_NE(first.out.find("demo: 5.00 s simulated in 300 frames"), std::string::npos) << first.out;
@@ -59,6 +62,37 @@ TEST(AppTest, HeadlessDemoRunsTheLoopEndToEnd) {
   EXPECT_NE(first.out.find("DemoRuns = 1"), std::string::npos);
   const Result second = RunBrixvale(args);
   EXPECT_NE(second.out.find("DemoRuns = 2"), std::string::npos) << second.out;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
+  TempDir a, b;
+  for (const TempDir* d : {&a, &b}) {
+    const Result r = RunBrixvale("--headless --autoplay --seed 11 --seconds 150 --save-dir " + d->Path().string() +
+                                 " --report " + (d->Path() / "report.json").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+  }
+  const std::string first = ReadFile(a.Path() / "report.json");
+  EXPECT_EQ(first, ReadFile(b.Path() / "report.json"));
+  const auto report = nlohmann::json::parse(first);
+  for (const char* key : {"seed", "seconds", "frames", "runs", "spawns", "pickups", "kills", "edge_bounces", "level_ups",
+                          "saved_coins_end", "log_errors"})
+    EXPECT_TRUE(report.contains(key)) << key;
+  EXPECT_EQ(report["frames"], 9000);
+  ASSERT_GE(report["runs"].size(), 1u);
+  for (const auto& run : report["runs"]) {
+    for (const char* key : {"distance", "score", "game_over_cause", "revives", "coins_paid"})
+      EXPECT_TRUE(run.contains(key)) << key;
+    const auto& cause = run["game_over_cause"];
+    EXPECT_TRUE(cause.is_null() || cause == "damage" || cause == "fuel" || cause == "roadblock") << cause;
+  }
+  EXPECT_GT(report["kills"]["ram"].get<int>(), 0);
+  EXPECT_GT(report["runs"][0]["distance"].get<double>(), 300.0);  // the bot drives, not just sits
+  EXPECT_EQ(report["log_errors"], 0);
 }
 
 TEST(AppTest, PrefsToolSetsGetsAndLists) {
