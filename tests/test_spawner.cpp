@@ -57,7 +57,7 @@ TEST_F(RunTest, ExhaustedKindIsLoggedSkippedAndStillCounted) {
     f.controller->spawnGap = {0, 0};
   });
   Log::Capture log;
-  fixture.pool->GetSpecificObject("Zombie")->SetActive(true);  // the only copy is out
+  for (const auto& copy : fixture.pool->typesOfObjectsToPool[0].listOfPooledObjects) copy->SetActive(true);  // all out
   const int before = C().spawnPickupRateCount;
   C().spawnGapCount = 0;
   engine.SetTimeScale(0);  // a gap at zero still spawns while paused

@@ -1,0 +1,103 @@
+// The coin wallet's sums, and the vibration setting of GameManager.
+#include "tests/run_fixture.h"
+#include "core/animator_ref.h"
+#include "core/saved_prefs.h"
+#include "menu/coin_collector.h"
+
+namespace {
+
+class WalletTest : public RunTest {
+ protected:
+  // A run with a given score and stored balance (none = absent), and its wallet on the game-over screen.
+  void Start(int score, std::optional<int> stored) {
+    if (stored) engine.Prefs().SetInt("SavedCoins", *stored);
+    Load([this](Scene& s, Fixture& f) {
+      SceneObject& w = s.CreateObject("Wallet", f.gameOver);
+      wallet = &w.Add<CoinCollector>();
+      wallet->animator = w.Add<AnimatorRef>();
+      wallet->totalCoins = s.CreateObject("Total", &w).Add<UiText>();
+    });
+    if (!stored) engine.Prefs().DeleteKey("SavedCoins");  // the run's GameManager stored 1000
+    C().score = score;
+    fixture.gameOver->SetActive(true);  // the screen shows: the wallet takes the score
+    Tick();
+  }
+  CoinCollector* wallet = nullptr;
+};
+
+TEST_F(WalletTest, CollectAddsTheScoreOnce) {
+  Start(120, 1000);
+  wallet->A_SaveCollectedCoins();
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 1120);
+  EXPECT_EQ(wallet->animator->State(), "skull");
+}
+
+TEST_F(WalletTest, DoubleAddsTwiceAndBothAddUp) {
+  Start(120, 1000);
+  wallet->Give_2X();
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 1240);
+  wallet->A_SaveCollectedCoins();
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 1360);
+  Tick();
+  EXPECT_EQ(wallet->totalCoins->text, "1360");
+}
+
+TEST_F(WalletTest, AbsentBalanceCountsAsZero) {
+  Start(120, std::nullopt);
+  wallet->A_SaveCollectedCoins();
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 120);
+}
+
+TEST_F(WalletTest, ZeroScorePlaysNoAnimationAndChangesNothing) {
+  Start(0, 500);
+  wallet->A_SaveCollectedCoins();
+  wallet->Give_2X();
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 500);
+  EXPECT_EQ(wallet->animator->PlayCount(), 0);
+}
+
+TEST_F(WalletTest, BalanceNearTheTopDoesNotWrapNegative) {
+  Start(2000000000, 2000000000);
+  wallet->A_SaveCollectedCoins();
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 2147483647);
+}
+
+TEST_F(RunTest, VibrationSettingIsLoadedStoredAndFollowedEachFrame) {
+  struct Case {
+    std::optional<int> stored;
+    bool on;
+  };
+  const Case cases[] = {{std::nullopt, true}, {1, true}, {0, false}, {2, false}};
+  for (const Case& k : cases) {
+    Engine e;
+    if (k.stored) e.Prefs().SetInt("WLK_VIB", *k.stored);
+    auto& gm = e.CreateObject("Menu").Add<GameManager>();
+    EXPECT_EQ(gm.Toggle_Vibrations, k.on);
+    EXPECT_EQ(e.Prefs().GetInt("WLK_VIB"), k.stored.value_or(1));
+    e.Tick(1 / 60.f);
+    EXPECT_EQ(e.GetHaptics().Active(), k.on);
+    gm.Vibrate();
+    EXPECT_EQ(e.GetHaptics().Pulses(), k.on ? 1u : 0u);
+  }
+}
+
+TEST_F(EngineTest, VibrationToggleStoresZeroThenOne) {
+  auto& gm = Make("Menu").Add<GameManager>();
+  gm.Vibrations_Toggle();
+  EXPECT_EQ(engine.Prefs().GetInt("WLK_VIB"), 0);
+  Tick();
+  EXPECT_FALSE(engine.GetHaptics().Active());
+  gm.Vibrations_Toggle();
+  EXPECT_EQ(engine.Prefs().GetInt("WLK_VIB"), 1);
+}
+
+TEST_F(EngineTest, FreshInstallGetsAThousandCoinsButAStoredZeroStays) {
+  auto& gm = Make("Menu").Add<GameManager>();
+  EXPECT_EQ(gm.Coins, 1000);
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 1000);
+  Engine other;
+  other.Prefs().SetInt("SavedCoins", 0);
+  EXPECT_EQ(other.CreateObject("Menu").Add<GameManager>().Coins, 0);
+}
+
+}  // namespace
