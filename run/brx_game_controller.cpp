@@ -119,10 +119,8 @@ void BRXGameController::OnFrame() {
     }
     canSteer = true;
     if (isGameOver) {
-      if (GetInput().GetButtonDown(confirmButton))
-        Restart();
-      else if (GetInput().GetButtonDown(pauseButton))
-        MainMenu();
+      if (GetInput().GetButtonDown(confirmButton)) Restart();
+      if (GetInput().GetButtonDown(pauseButton)) MainMenu();
     } else {
       if (player) {
         SceneObject& v = player->Owner();
