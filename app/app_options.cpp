@@ -26,6 +26,8 @@ const char* AppOptions::Usage() {
          "  --autoplay        a bot plays (steers, rams, takes pickups, revives, collects)\n"
          "  --report FILE     write a JSON report of what happened (headless play)\n"
          "  --verbose         echo the game's log lines in headless play\n"
+         "  --screenshot FILE a PNG of the window after --seconds S of play\n"
+         "  --bench-render S  the bot drives S seconds as fast as the window draws; prints BENCH render\n"
          "  --seconds S       play S seconds of simulated time, then quit\n"
          "  --seed N          seed of the game's random generator (default 1)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
@@ -54,6 +56,17 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       const char* v = value(i, "--report");
       if (!v) return std::nullopt;
       o.report = v;
+    } else if (a == "--screenshot") {
+      const char* v = value(i, "--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--bench-render") {
+      const char* v = value(i, "--bench-render");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(v, o.benchRender) || o.benchRender < 0) {
+        error = "--bench-render takes a number of seconds, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {
@@ -85,6 +98,7 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.command.push_back(a);
     }
   }
+  if (!o.screenshot.empty() && o.seconds < 0) o.seconds = 3;  // a screenshot needs a moment of play
   if (!o.command.empty() && o.command[0] != "prefs") {
     error = "unknown command " + o.command[0];
     return std::nullopt;

@@ -11,6 +11,8 @@ struct AppOptions {
   bool autoplay = false;       // a bot plays
   bool verbose = false;        // echo the game's info log lines in headless play
   std::string report;          // write a JSON report of the play here
+  std::string screenshot;      // a PNG of the last frame (with --seconds)
+  double benchRender = -1;     // ≥ 0: render benchmark of that many seconds
   bool help = false;
   double seconds = -1;         // < 0: play until quit (headless: a default length)
   std::uint64_t seed = 1;

@@ -6,6 +6,9 @@
 
 #include "app/autoplay_bot.h"
 #include "app/run_report.h"
+#include "platform/sdl/sdl_platform.h"
+#include "run/object_pooler.h"
+#include "scenes/sounds.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -60,13 +63,49 @@ bool WriteFileWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 int GameApp::Run(const AppOptions& options) {
-  if (options.headless) return RunHeadless(options);
-  // No window backend in this build yet: show the game playing itself, headless.
-  Log::Info("no window backend in this build yet; the bot plays a minute headless");
-  AppOptions watch = options;
-  watch.autoplay = true;
-  if (watch.seconds < 0) watch.seconds = 60;
-  return RunHeadless(watch);
+  return options.headless ? RunHeadless(options) : RunWindowed(options);
+}
+
+int GameApp::RunWindowed(const AppOptions& options) {
+  Engine engine;
+  SavedPrefs prefs;
+  prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
+  engine.SetPrefs(&prefs);
+  engine.Rng().Seed(options.seed);
+  RegisterScenes(engine);
+  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+  if (!engine.HasScene(first)) {
+    Log::Error("no scene named '", first, "'");
+    return 2;
+  }
+  engine.LoadScene(first);
+  AutoplayBot bot(engine);
+  const bool bench = options.benchRender >= 0;
+  if (options.autoplay || bench) engine.SetInputSource(&bot);
+  RunReport report(engine);
+
+  WindowedRun run;
+  run.seconds = options.seconds;
+  run.screenshot = options.screenshot;
+  run.benchSeconds = options.benchRender;
+  run.clips = sounds::kAll;
+  run.overlay = [](std::vector<std::string>& lines) {
+    int used = 0, total = 0;
+    if (const auto* pool = Brixvale::ObjectPooler::poolerInstance.Get())
+      for (const auto& kind : pool->typesOfObjectsToPool)
+        for (const auto& copy : kind.listOfPooledObjects) {
+          ++total;
+          used += copy && copy->ActiveInHierarchy();
+        }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "pool in use %d of %d", used, total);
+    lines.emplace_back(buf);
+  };
+  const int code = SdlPlatform().Run(engine, run);
+  report.Observe();
+  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(options.seed, options.seconds)))
+    return 1;
+  return code;
 }
 
 int GameApp::RunHeadless(const AppOptions& options) {

@@ -10,4 +10,5 @@ class GameApp {
 
  private:
   static int RunHeadless(const AppOptions& options);
+  static int RunWindowed(const AppOptions& options);
 };

@@ -131,6 +131,7 @@ class Engine {
   const std::string& ActiveSceneName() const;
   int ActiveSceneIndex() const;
   Scene& ActiveScene() { return *active_; }
+  Scene& KeptScene() { return *kept_; }          // objects kept across loads
 
   // [SECTION] app
   void SetAppPaused(bool paused);              // OnAppPause on every live behaviour, when it changes

@@ -41,6 +41,11 @@ template <class T> T* HandlerAbove(SceneObject* o) {
 
 void EventSystem::SetSelected(SceneObject* object) { selected_ = object; }
 
+bool EventSystem::EditingText() const {
+  const UiInputField* f = focusedField_.Get();
+  return f && f->Focused() && f->IsActiveAndEnabled();
+}
+
 Vec2 EventSystem::ToCanvas(Vec2 pixels, float scale) const {
   const Vec2 screen = GetEngine().ScreenSize();
   return Vec2{pixels.x, screen.y - pixels.y} / (scale > 0 ? scale : 1.0f);

@@ -19,6 +19,7 @@ class EventSystem : public Component {
   SceneObject* Selected() const { return selected_.Get(); }
   void SetSelected(SceneObject* object);
   SceneObject* WidgetAt(Vec2 pixels) const;   // topmost widget under a screen point, if any
+  bool EditingText() const;                   // an input field has the focus
   Vec2 ToCanvas(Vec2 pixels, float scale) const;
 
   void Process();                             // one frame of events (engine use)

@@ -1,0 +1,403 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/animator_ref.h"
+#include "core/camera.h"
+#include "core/canvas.h"
+#include "core/event_system.h"
+#include "core/log.h"
+#include "core/mesh_renderer.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_image.h"
+#include "core/ui_input_field.h"
+#include "core/ui_rect.h"
+#include "core/ui_slider.h"
+#include "core/ui_text.h"
+
+namespace {
+
+// [SECTION] shaders
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iEmissive;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmissive;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vColor = iColor;
+  vEmissive = iEmissive;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmissive;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 oColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float sun = max(dot(n, -uSunDirection), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 lit = vColor.rgb * (uAmbient * (0.7 + 0.3 * sky) + uSunColor * sun);
+  vec3 color = mix(lit, vColor.rgb, vEmissive);
+  float distance = length(vWorld - uCameraPosition);
+  float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  oColor = vec4(mix(color, uFogColor, fog * (1.0 - 0.5 * vEmissive)), vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vHeight = corner.y * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 oColor;
+void main() { oColor = vec4(mix(uHorizon, uTop, smoothstep(0.35, 1.0, vHeight)), 1.0); }
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+)";
+
+constexpr Vec3 kSunDirection{-0.35f, -1.0f, 0.45f};
+
+Mat4 LocalMatrix(const SceneObject& o) {
+  Mat4 m = glm::mat4_cast(o.LocalRotation());
+  const Vec3 s = o.LocalScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(o.LocalPosition(), 1);
+  return m;
+}
+
+int Index(GlMesh::Kind k) { return static_cast<int>(k); }
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
+  if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool GlRenderer::Init(bool gles) {
+  if (!lit_.Build(kLitVertex, kLitFragment, gles) || !sky_.Build(kSkyVertex, kSkyFragment, gles) ||
+      !uiShader_.Build(kUiVertex, kUiFragment, gles))
+    return false;
+  for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) {
+    meshes_[k].Create(static_cast<GlMesh::Kind>(k));
+    opaque_[k].reserve(1024);
+    blended_[k].reserve(256);
+  }
+  upload_.reserve(4096);
+  font_.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &uiVao_);
+  glBindVertexArray(uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  ui_.reserve(16384);
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::Draw(Engine& engine) {
+  if (!ready_) return;
+  stats_ = {};
+  time_ = engine.Time().unscaledTime;
+  particles_.Update(engine.Time().frameDeltaTime);
+  glViewport(0, 0, width_, height_);
+  glClearColor(0.5f, 0.6f, 0.7f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (const Camera* camera = engine.MainCamera()) DrawScene(engine, *camera);
+  DrawUi(engine);
+}
+
+// [SECTION] scene
+
+void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach) {
+  if (!o.ActiveInHierarchy()) return;
+  Mat4 world = parent * LocalMatrix(o);
+  if (const AnimatorRef* a = o.Get<AnimatorRef>()) {
+    // The body leans out of a turn ("turnfront" −1 … 1).
+    const float lean = a->GetFloat("turnfront");
+    if (lean != 0) world = world * glm::mat4_cast(Maths::Euler(0, lean * 5, lean * 7));
+  }
+  if (const MeshRenderer* r = o.Get<MeshRenderer>(); r && r->Enabled()) {
+    const Vec3 at{world[3]};
+    const float ahead = glm::dot(at - camPos, camForward);
+    const float size = std::max({glm::length(Vec3{world[0]}), glm::length(Vec3{world[1]}), glm::length(Vec3{world[2]})});
+    if (ahead > -size - 2 && ahead < reach + size) {
+      const int k = Index(GlMesh::FromMesh(r->mesh));
+      const float d = glm::dot(at - camPos, at - camPos);
+      Pending p{d, {world, r->color, r->emissive ? 1.0f : 0.0f}};
+      (r->color.a < 0.99f ? blended_[k] : opaque_[k]).push_back(p);
+    }
+  }
+  for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), world, camPos, camForward, reach);
+}
+
+void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
+  const SceneObject& eye = camera.Owner();
+  const WorldPose pose = eye.World();
+  const Vec3 forward = pose.rotation * Maths::kForward;
+  const float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+  // Our world has +z forward and +x right; GL's view space looks down −z: mirror z.
+  Mat4 cameraWorld = glm::mat4_cast(pose.rotation);
+  cameraWorld[3] = Vec4(pose.position, 1);
+  const Mat4 view = glm::scale(Mat4(1), Vec3{1, 1, -1}) * glm::inverse(cameraWorld);
+  const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
+  const Mat4 viewProj = projection * view;
+
+  // Sky
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  glUniform3fv(sky_.Uniform("uTop"), 1, &camera.skyTop.x);
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, &camera.skyHorizon.x);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+
+  for (auto& list : opaque_) list.clear();
+  for (auto& list : blended_) list.clear();
+  for (Scene* scene : {&engine.ActiveScene(), &engine.KeptScene()})
+    for (const auto& o : scene->Objects())
+      if (!o->Parent()) Collect(*o, Mat4(1), pose.position, forward, camera.farClip);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // the z mirror turns counter-clockwise faces clockwise on screen
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  const Vec3 sun = Maths::Normalize(kSunDirection);
+  glUniform3fv(lit_.Uniform("uSunDirection"), 1, &sun.x);
+  glUniform3f(lit_.Uniform("uSunColor"), 0.85f, 0.8f, 0.72f);
+  glUniform3f(lit_.Uniform("uAmbient"), 0.42f, 0.45f, 0.52f);
+  glUniform3fv(lit_.Uniform("uCameraPosition"), 1, &pose.position.x);
+  glUniform3fv(lit_.Uniform("uFogColor"), 1, &camera.skyHorizon.x);
+  glUniform2f(lit_.Uniform("uFog"), camera.farClip * 0.4f, camera.farClip);
+
+  auto draw = [&](std::vector<Pending>& list, int k, bool frontToBack) {
+    if (list.empty()) return;
+    std::sort(list.begin(), list.end(), [&](const Pending& a, const Pending& b) {
+      return frontToBack ? a.key < b.key : a.key > b.key;
+    });
+    upload_.clear();
+    for (const Pending& p : list) upload_.push_back(p.instance);
+    meshes_[k].Draw(upload_);
+    stats_.instances += static_cast<int>(upload_.size());
+    ++stats_.drawCalls;
+  };
+  for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) draw(opaque_[k], k, true);
+
+  // Transparent shapes and particles: blended, after everything solid.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) draw(blended_[k], k, false);
+  glDisable(GL_CULL_FACE);
+  const Vec3 right = pose.rotation * Maths::kRight, up = pose.rotation * Maths::kUp;
+  upload_.clear();
+  for (const auto& p : particles_.Live()) {
+    if (p.life <= 0) continue;
+    Mat4 m(1);
+    m[0] = Vec4(right * p.size, 0);
+    m[1] = Vec4(up * p.size, 0);
+    m[2] = Vec4(forward, 0);
+    m[3] = Vec4(p.position, 1);
+    Vec4 c = p.color;
+    c.a *= 1 - p.age / p.life;
+    upload_.push_back({m, c, 1});
+  }
+  stats_.particles = static_cast<int>(upload_.size());
+  if (!upload_.empty()) {
+    meshes_[Index(GlMesh::Kind::Quad)].Draw(upload_);
+    ++stats_.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// [SECTION] widgets
+
+void GlRenderer::Rect(Vec2 min, Vec2 max, Vec4 color) {
+  if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
+  const Vec2 uv = font_.WhiteUv();
+  ui_.push_back({{min.x, min.y}, uv, color});
+  ui_.push_back({{max.x, min.y}, uv, color});
+  ui_.push_back({{max.x, max.y}, uv, color});
+  ui_.push_back({{min.x, min.y}, uv, color});
+  ui_.push_back({{max.x, max.y}, uv, color});
+  ui_.push_back({{min.x, max.y}, uv, color});
+}
+
+void GlRenderer::Text(std::string_view text, Vec2 min, Vec2 max, float pixels, Vec4 color, int align) {
+  if (text.empty() || pixels < 2) return;
+  const float width = font_.Width(text, pixels);
+  float x = min.x;
+  if (align == 1) x = (min.x + max.x - width) * 0.5f;
+  if (align == 2) x = max.x - width;
+  const float baseline = (min.y + max.y) * 0.5f + font_.Ascent(pixels) * 0.5f - pixels * 0.08f;
+  font_.Append(ui_, text, x, baseline, pixels, color);
+}
+
+void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, float scale) {
+  if (!o.ActiveInHierarchy()) return;
+  UiBox box = parent;
+  const UiRect* rect = o.Get<UiRect>();
+  if (rect && !o.Get<Canvas>()) box = rect->BoxIn(parent);
+  // Canvas units (y up) to pixels (y down).
+  const Vec2 min{box.min.x * scale, static_cast<float>(height_) - box.max.y * scale};
+  const Vec2 max{box.max.x * scale, static_cast<float>(height_) - box.min.y * scale};
+  const UiButton* button = o.Get<UiButton>();
+
+  if (const UiImage* image = o.Get<UiImage>(); image && image->Enabled() && rect) {
+    Vec4 c = image->color;
+    if (button) c *= !button->Usable() ? button->disabledColor : button->Pressed() ? button->pressedColor : button->normalColor;
+    if (const AnimatorRef* a = o.Get<AnimatorRef>(); a && a->State() == "Flash" && engine.Time().time - a->StateStartTime() < 0.25)
+      c = glm::mix(c, Vec4{1, 1, 1, c.a}, 0.5f);
+    Vec2 lo = min, hi = max;
+    const float f = image->FillAmount();
+    if (image->fillMethod == UiImage::Fill::Horizontal) hi.x = lo.x + (hi.x - lo.x) * f;
+    if (image->fillMethod == UiImage::Fill::Vertical || image->fillMethod == UiImage::Fill::Radial)
+      lo.y = hi.y - (hi.y - lo.y) * f;
+    Rect(lo, hi, c);
+  }
+  if (const UiSlider* slider = o.Get<UiSlider>(); slider && slider->Enabled() && rect) {
+    Rect(min, max, slider->backgroundColor);
+    Rect(min + Vec2{2}, Vec2{min.x + 2 + (max.x - min.x - 4) * slider->Normalized(), max.y - 2}, slider->fillColor);
+  }
+  if (const UiInputField* field = o.Get<UiInputField>(); field && field->Enabled() && rect) {
+    Rect(min, max, Vec4{0.95f, 0.95f, 0.95f, 1});
+    const bool empty = field->Text().empty();
+    const float px = field->fontSize * scale;
+    Text(empty ? std::string_view(field->placeholder) : std::string_view(field->Text()), min + Vec2{10, 0}, max, px,
+         empty ? Vec4{0.5f, 0.5f, 0.5f, 1} : field->textColor, 0);
+    if (field->Focused() && std::fmod(time_, 1.0) < 0.6) {
+      const float x = min.x + 10 + font_.Width(field->Text(), px) + 2;
+      Rect({x, min.y + 8}, {x + 2, max.y - 8}, field->textColor);
+    }
+  }
+  if (const UiText* text = o.Get<UiText>(); text && text->Enabled() && rect) {
+    float px = text->fontSize * scale;
+    if (const AnimatorRef* a = o.Get<AnimatorRef>(); a && a->State() == "Pulse" && engine.Time().time - a->StateStartTime() < 0.2)
+      px *= 1.2f;
+    Text(text->text, min, max, px, text->color, static_cast<int>(text->align));
+  }
+  if (button && engine.Events() && engine.Events()->Selected() == &o && button->Usable()) {
+    const Vec4 glow{1, 0.85f, 0.2f, 0.9f};
+    Rect({min.x - 3, min.y - 3}, {max.x + 3, min.y}, glow);
+    Rect({min.x - 3, max.y}, {max.x + 3, max.y + 3}, glow);
+    Rect({min.x - 3, min.y}, {min.x, max.y}, glow);
+    Rect({max.x, min.y}, {max.x + 3, max.y}, glow);
+  }
+  for (int i = 0; i < o.ChildCount(); ++i) UiTree(engine, *o.Child(i), box, scale);
+}
+
+void GlRenderer::DrawUi(Engine& engine) {
+  ui_.clear();
+  // Lowest sort order first; the event system hits the highest first.
+  const Canvas* order[64];
+  std::size_t n = 0;
+  for (const Canvas* c : engine.Canvases())
+    if (n < 64) order[n++] = c;
+  for (std::size_t i = 1; i < n; ++i)
+    for (std::size_t k = i; k > 0 && order[k - 1]->sortOrder > order[k]->sortOrder; --k) std::swap(order[k - 1], order[k]);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Canvas* c = order[i];
+    UiTree(engine, c->Owner(), UiBox{Vec2{0}, c->Size()}, c->ScaleFactor());
+  }
+  if (!overlay_.empty()) {
+    const float line = 20;
+    Rect({8, 8}, {440, 16 + line * static_cast<float>(overlay_.size())}, Vec4{0, 0, 0, 0.6f});
+    for (std::size_t i = 0; i < overlay_.size(); ++i)
+      Text(overlay_[i], {16, 12 + line * static_cast<float>(i)}, {436, 12 + line * static_cast<float>(i + 1)}, 16,
+           Vec4{0.6f, 1, 0.6f, 1}, 0);
+  }
+  if (ui_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  uiShader_.Use();
+  glUniform2f(uiShader_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, font_.Texture());
+  glUniform1i(uiShader_.Uniform("uAtlas"), 0);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  if (ui_.size() > uiCapacity_) {
+    uiCapacity_ = ui_.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_ * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}

@@ -1,0 +1,63 @@
+// GlRenderer — draws a frame of the engine: sky, the lit and fogged scene (every MeshRenderer,
+// instanced per shape, culled beyond the fog), particles, then the widgets of every canvas and the
+// developer overlay. GL 3.3 core, or GLES 3.0 with the same shaders.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/maths.h"
+#include "platform/gl/gl_font.h"
+#include "platform/gl/gl_mesh.h"
+#include "platform/gl/gl_shader.h"
+#include "platform/gl/particle_field.h"
+
+class Camera;
+class SceneObject;
+struct UiBox;
+
+class GlRenderer : public FrameRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer() override;
+  bool Init(bool gles);                  // false, with a log line, when shaders cannot be built
+  void Draw(Engine& engine) override;
+  void SetViewport(int width, int height) { width_ = width; height_ = height; }
+  ParticleField& Particles() { return particles_; }
+  void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }  // empty: hidden
+
+  struct Stats {
+    int instances = 0, drawCalls = 0, particles = 0;
+  };
+  const Stats& LastFrame() const { return stats_; }
+
+ private:
+  struct Pending {
+    float key;
+    MeshInstance instance;
+  };
+  void Collect(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach);
+  void DrawScene(Engine& engine, const Camera& camera);
+  void DrawUi(Engine& engine);
+  void UiTree(Engine& engine, SceneObject& object, const UiBox& parent, float scale);
+  void Rect(Vec2 min, Vec2 max, Vec4 color);  // pixels, origin top-left
+  void Text(std::string_view text, Vec2 min, Vec2 max, float pixels, Vec4 color, int align);
+
+  int width_ = 1280, height_ = 720;
+  bool ready_ = false;
+  GlShader lit_, sky_, uiShader_;
+  GlMesh meshes_[static_cast<int>(GlMesh::Kind::Count)];
+  std::vector<Pending> opaque_[static_cast<int>(GlMesh::Kind::Count)];
+  std::vector<Pending> blended_[static_cast<int>(GlMesh::Kind::Count)];
+  std::vector<MeshInstance> upload_;
+  GlFont font_;
+  unsigned uiVao_ = 0, uiVbo_ = 0, skyVao_ = 0;
+  std::size_t uiCapacity_ = 0;
+  std::vector<UiVertex> ui_;
+  ParticleField particles_;
+  std::vector<std::string> overlay_;
+  Stats stats_;
+  double time_ = 0;
+};

@@ -1,0 +1,30 @@
+// ParticleField — the particles of every emitter's bursts: spawned, flown and faded on the CPU,
+// drawn as camera-facing quads. A fixed ring of particles: nothing is allocated while playing.
+#pragma once
+
+#include <vector>
+
+#include "core/maths.h"
+#include "core/random.h"
+
+class ParticleEmitter;
+
+class ParticleField {
+ public:
+  struct Particle {
+    Vec3 position, velocity;
+    Vec4 color;
+    float size, age, life, gravity;
+  };
+  ParticleField();
+  void Burst(const ParticleEmitter& emitter, int count);
+  void Update(float dt);
+  const std::vector<Particle>& Live() const { return particles_; }
+  int Count() const;
+
+ private:
+  static constexpr std::size_t kMax = 4096;
+  std::vector<Particle> particles_;  // kMax slots; life ≤ 0 is free
+  std::size_t next_ = 0;
+  Random random_{77};  // looks only: never the game's generator
+};

@@ -1,0 +1,51 @@
+#include "platform/sdl/sdl_media.h"
+
+#include "core/audio_player.h"
+#include "core/particle_emitter.h"
+#include "platform/gl/particle_field.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace {
+float Loudness(const AudioPlayer& s) { return s.mute ? 0.0f : s.volume; }
+}  // namespace
+
+void SdlMedia::PlaySound(const AudioPlayer& source, const AudioClip& clip, bool oneShot) {
+  if (!oneShot) StopSound(source);  // Play replaces what Play played; one-shots overlap
+  const int channel = audio_.Play(clip, source.pitch, !oneShot && source.loop, Loudness(source));
+  if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
+  channels_[static_cast<std::size_t>(channel)] = {Ref<AudioPlayer>(const_cast<AudioPlayer&>(source)), oneShot, true};
+}
+
+void SdlMedia::StopSound(const AudioPlayer& source) {
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    Channel& c = channels_[i];
+    if (c.used && !c.oneShot && c.source.Get() == &source) {
+      audio_.Halt(static_cast<int>(i));
+      c = {};
+    }
+  }
+}
+
+void SdlMedia::Update() {
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    Channel& c = channels_[i];
+    if (!c.used) continue;
+    if (!audio_.Playing(static_cast<int>(i))) {
+      c = {};
+      continue;
+    }
+    if (const AudioPlayer* s = c.source.Get())
+      audio_.SetVolume(static_cast<int>(i), Loudness(*s));
+    else if (!c.oneShot)
+      audio_.Halt(static_cast<int>(i));  // its source is gone
+  }
+}
+
+int SdlMedia::ChannelsInUse() const {
+  int n = 0;
+  for (const Channel& c : channels_) n += c.used;
+  return n;
+}
+
+void SdlMedia::PlayParticles(const ParticleEmitter& emitter) { particles_.Burst(emitter, emitter.burst); }
+void SdlMedia::EmitParticles(const ParticleEmitter& emitter, int count) { particles_.Burst(emitter, count); }

@@ -1,0 +1,39 @@
+// SdlMedia — the media backend of a windowed game: sounds to the mixer (following each source's
+// mute, volume and pitch while they play), particle bursts to the renderer, haptic pulses counted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/media_backend.h"
+#include "core/ref.h"
+
+class AudioPlayer;
+class ParticleField;
+class SdlAudio;
+
+class SdlMedia : public MediaBackend {
+ public:
+  SdlMedia(SdlAudio& audio, ParticleField& particles) : audio_(audio), particles_(particles) {}
+  void Update();  // once a frame: volumes follow their sources, finished channels are let go
+  std::uint64_t HapticPulses() const { return pulses_; }
+  int ChannelsInUse() const;
+
+  void PlaySound(const AudioPlayer& source, const AudioClip& clip, bool oneShot) override;
+  void StopSound(const AudioPlayer& source) override;
+  void PlayParticles(const ParticleEmitter& emitter) override;
+  void EmitParticles(const ParticleEmitter& emitter, int count) override;
+  void StopParticles(const ParticleEmitter&) override {}
+  void HapticPulse() override { ++pulses_; }
+
+ private:
+  struct Channel {
+    Ref<AudioPlayer> source;
+    bool oneShot = false;
+    bool used = false;
+  };
+  SdlAudio& audio_;
+  ParticleField& particles_;
+  std::array<Channel, 32> channels_{};
+  std::uint64_t pulses_ = 0;
+};

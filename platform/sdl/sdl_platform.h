@@ -1,0 +1,30 @@
+// SdlPlatform — the windowed game: an SDL window with a GL context, the frame loop, input
+// devices, sound and the developer overlay.
+//
+// Checklist of what it implements: window 1280×720 (resizable, high-DPI aware; F11 or Alt+Enter
+// toggles fullscreen), GL 3.3 core or GLES 3.0 through epoxy, the engine's frame loop (fixed physics
+// step inside the engine), pause while the window has no focus (OnAppPause runs), keyboard, mouse,
+// touch and gamepad input, SDL2_mixer sound with a silent fall-back, F3 developer overlay, clean quit,
+// screenshots after a number of seconds, a render benchmark.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+class Engine;
+struct AudioClip;
+
+struct WindowedRun {
+  double seconds = -1;           // ≥ 0: that many seconds of play at 60 frames a second, then quit
+  std::string screenshot;        // with seconds: a PNG of the last frame
+  double benchSeconds = -1;      // ≥ 0: as fast as possible, then the BENCH render line
+  std::span<const AudioClip* const> clips;              // synthesized at start-up
+  std::function<void(std::vector<std::string>&)> overlay;  // the game's own overlay lines
+};
+
+class SdlPlatform {
+ public:
+  int Run(Engine& engine, const WindowedRun& run);  // the process exit code
+};
