@@ -28,6 +28,7 @@ const char* AppOptions::Usage() {
          "  --verbose         echo the game's log lines in headless play\n"
          "  --screenshot FILE a PNG of the window after --seconds S of play\n"
          "  --bench-render S  the bot drives S seconds as fast as the window draws; prints BENCH render\n"
+         "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
          "  --seconds S       play S seconds of simulated time, then quit\n"
          "  --seed N          seed of the game's random generator (default 1)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
@@ -60,6 +61,17 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       const char* v = value(i, "--screenshot");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--tap") {
+      const char* v = value(i, "--tap");
+      if (!v) return std::nullopt;
+      const std::string tap = v;
+      const auto at = tap.find('@');
+      double seconds = 0;
+      if (at == std::string::npos || at == 0 || !ParseDouble(tap.substr(at + 1), seconds) || seconds < 0) {
+        error = "--tap takes BUTTON@SECONDS, not '" + tap + "'";
+        return std::nullopt;
+      }
+      o.taps.push_back({tap.substr(0, at), seconds});
     } else if (a == "--bench-render") {
       const char* v = value(i, "--bench-render");
       if (!v) return std::nullopt;

@@ -13,6 +13,11 @@ struct AppOptions {
   std::string report;          // write a JSON report of the play here
   std::string screenshot;      // a PNG of the last frame (with --seconds)
   double benchRender = -1;     // ≥ 0: render benchmark of that many seconds
+  struct Tap {
+    std::string button;        // a named input button ("Submit", "Cancel")
+    double at;                 // seconds of play
+  };
+  std::vector<Tap> taps;       // scripted presses, for testers
   bool help = false;
   double seconds = -1;         // < 0: play until quit (headless: a default length)
   std::uint64_t seed = 1;

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/random.h"
 #include "core/saved_prefs.h"
+#include "core/scripted_input.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "platform/headless/headless_media.h"
@@ -45,6 +46,12 @@ void PrintRunSummary(const RunReport& report) {
     std::printf("run %zu: %.0f units, score %d, %s, %lld revives, %lld coins paid\n", i + 1, r.distance, r.score,
                 r.gameOverCause ? r.gameOverCause->c_str() : "still driving", r.revives, r.coinsPaid);
   }
+}
+
+ScriptedInput TapsOf(const AppOptions& options) {
+  ScriptedInput script;
+  for (const auto& t : options.taps) script.TapButton(t.button, static_cast<std::uint64_t>(t.at * 60.0 + 0.5) + 1);
+  return script;
 }
 
 // Written next to its place and moved over it, so that a reader never sees half a report.
@@ -80,8 +87,12 @@ int GameApp::RunWindowed(const AppOptions& options) {
   }
   engine.LoadScene(first);
   AutoplayBot bot(engine);
+  ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
-  if (options.autoplay || bench) engine.SetInputSource(&bot);
+  if (options.autoplay || bench)
+    engine.SetInputSource(&bot);
+  else if (!options.taps.empty())
+    engine.SetInputSource(&taps);
   RunReport report(engine);
 
   WindowedRun run;
@@ -127,7 +138,11 @@ int GameApp::RunHeadless(const AppOptions& options) {
   engine.LoadScene(first);
 
   AutoplayBot bot(engine);
-  if (options.autoplay) engine.SetInputSource(&bot);
+  ScriptedInput taps = TapsOf(options);
+  if (options.autoplay)
+    engine.SetInputSource(&bot);
+  else if (!options.taps.empty())
+    engine.SetInputSource(&taps);
   RunReport report(engine);
   const double seconds = options.seconds >= 0 ? options.seconds : kDefaultHeadlessSeconds;
   const auto frames = static_cast<std::uint64_t>(seconds * 60.0 + 0.5);

@@ -6,7 +6,9 @@
 #include "core/event_counters.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
+#include "core/scene_object.h"
 #include "run/brx_game_controller.h"
+#include "run/brx_player.h"
 
 using Brixvale::BRXGameController;
 
@@ -84,5 +86,12 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   j["level_ups"] = counters.Get("level_ups");
   j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
+  nlohmann::ordered_json end = nlohmann::ordered_json::object();
+  if (const BRXGameController* c = BRXGameController::instance.Get()) {
+    if (const auto* p = c->GetPlayer()) end["vehicle_x"] = p->Owner().Position().x;
+    end["paused"] = c->isPaused;
+    end["game_over"] = c->isGameOver;
+  }
+  j["end"] = end;
   return j.dump(2) + "\n";
 }

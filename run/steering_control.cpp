@@ -1,5 +1,6 @@
 #include "run/steering_control.h"
 
+#include "core/input.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "run/brx_game_controller.h"
@@ -11,6 +12,19 @@ void SteeringControl::OnStart() {
   if (UiButton* b = Get<UiButton>()) {
     b->onPressed.Add(*this, &SteeringControl::Press);
     b->onReleased.Add(*this, &SteeringControl::Release);
+  }
+}
+
+void SteeringControl::OnFrame() {
+  UiButton* b = Get<UiButton>();
+  if (!b) return;
+  const bool toward = GetInput().GetAxisRaw("Horizontal") * direction > 0.5f;
+  if (toward && !b->Pressed()) {
+    b->Press();
+    heldByAxis_ = b->Pressed();
+  } else if (!toward && heldByAxis_) {
+    heldByAxis_ = false;
+    b->Release(false);
   }
 }
 

@@ -1,5 +1,6 @@
 // SteeringControl — an on-screen steering control: pressing it steers by the vehicle's turn range
-// to its side, releasing it lets the vehicle straighten up.
+// to its side, releasing it lets the vehicle straighten up. Holding a steering key or the pad
+// toward its side ("Horizontal") presses it too, so every device steers through the same control.
 #pragma once
 
 #include "core/behaviour.h"
@@ -10,8 +11,12 @@ class SteeringControl : public Behaviour {
  public:
   float direction = 1;  // −1 left, +1 right
   void OnStart() override;
+  void OnFrame() override;
   void Press();
   void Release();
+
+ private:
+  bool heldByAxis_ = false;
 };
 
 }  // namespace Brixvale

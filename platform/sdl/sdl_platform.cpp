@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/engine.h"
 #include "core/event_system.h"
@@ -90,6 +91,8 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
     }
     const bool bench = run.benchSeconds >= 0;
     const bool fixed = bench || run.seconds >= 0;
+    // Counted seconds play in real time where someone (or a test's X server) can see the window.
+    const bool paced = fixed && !bench && std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
     SDL_GL_SetSwapInterval(fixed ? 0 : 1);  // no vsync where frames are counted, not timed
     GlRenderer renderer;
     if (!renderer.Init(window.gles)) {
@@ -181,7 +184,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
       const double ms = std::chrono::duration<double, std::milli>(end - start).count();
       frameMs = frameMs * 0.9 + ms * 0.1;
       if (bench) samples.push_back(ms);
-      if (fixed && !bench) {
+      if (paced) {
         const double wait = kStep * 1000.0 - ms;  // play the counted seconds in real time
         if (wait > 1) SDL_Delay(static_cast<Uint32>(wait));
       }
