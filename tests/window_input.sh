@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Drives the windowed game under Xvfb with xdotool. Usage: window_input.sh BRIXVALE DIR steer|pause
+# Writes DIR/report.json; the test reads where the vehicle ended and whether the run was paused.
+set -euo pipefail
+bin=$1 dir=$2 what=$3
+export SDL_AUDIODRIVER=dummy
+"$bin" --seconds 5 --save-dir "$dir" --report "$dir/report.json" > "$dir/out.txt" 2>&1 &
+pid=$!
+wid=$(xdotool search --sync --onlyvisible --name '^Brixvale$' | head -n 1)
+xdotool mousemove --window "$wid" 640 360
+sleep 1.8  # the start roll is over
+case "$what" in
+  steer)
+    xdotool keydown Right
+    sleep 0.5
+    xdotool keyup Right
+    ;;
+  pause)
+    # The pause control sits at the top right of the 1280×720 canvas.
+    xdotool mousemove --window "$wid" 1240 150 click 1
+    ;;
+esac
+wait "$pid"
