@@ -51,9 +51,13 @@ struct Image {
   }
 };
 
+// The GL driver leaves a few blocks behind at exit (in a module unloaded by then, so they cannot
+// be suppressed by name): leak checking is off for the windowed child processes only.
+constexpr const char* kWindowEnv = "ASAN_OPTIONS=detect_leaks=0 ";
+
 Image Shot(const std::string& args, const TempDir& dir) {
   const std::string png = (dir.Path() / "shot.png").string();
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BRX_BINARY) + " " + args +
+  const std::string cmd = kWindowEnv + std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + BRX_BINARY + " " + args +
                           " --screenshot " + png + " --save-dir " + dir.Path().string() + " > /dev/null 2>&1";
   Image img;
   if (std::system(cmd.c_str()) != 0) return img;
@@ -111,7 +115,7 @@ TEST(WindowTest, CrashShowsTheGameOverScreen) {
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }
 
 nlohmann::json DriveWindow(const TempDir& dir, const char* what) {
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(BRX_SOURCE_DIR) +
+  const std::string cmd = kWindowEnv + std::string("xvfb-run -a -s '-screen 0 1280x720x24' ") + BRX_SOURCE_DIR +
                           "/tests/window_input.sh " + BRX_BINARY + " " + dir.Path().string() + " " + what;
   if (std::system(cmd.c_str()) != 0) return {};
   std::ifstream in(dir.Path() / "report.json");

@@ -4,15 +4,16 @@
 set -euo pipefail
 bin=$1 dir=$2 what=$3
 export SDL_AUDIODRIVER=dummy
-"$bin" --seconds 5 --save-dir "$dir" --report "$dir/report.json" > "$dir/out.txt" 2>&1 &
+"$bin" --seconds 6 --save-dir "$dir" --report "$dir/report.json" > "$dir/out.txt" 2>&1 &
 pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Brixvale$' | head -n 1)
 xdotool mousemove --window "$wid" 640 360
 sleep 1.8  # the start roll is over
 case "$what" in
   steer)
+    # Held long enough to outlast the start roll even on a busy machine.
     xdotool keydown Right
-    sleep 0.5
+    sleep 2.5
     xdotool keyup Right
     ;;
   pause)
