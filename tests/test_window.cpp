@@ -114,8 +114,11 @@ TEST(WindowTest, CrashShowsTheGameOverScreen) {
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }
 
-nlohmann::json DriveWindow(const TempDir& dir, const char* what) {
-  const std::string cmd = kWindowEnv + std::string("xvfb-run -a -s '-screen 0 1280x720x24' ") + BRX_SOURCE_DIR +
+nlohmann::json DriveWindow(const TempDir& dir, const char* what, int display) {
+  // Each test starts its search for a free display elsewhere: two "xvfb-run -a" racing for the
+  // same number would share one server.
+  const std::string cmd = kWindowEnv + std::string("xvfb-run -a -n ") + std::to_string(display) +
+                          " -s '-screen 0 1280x720x24' " + BRX_SOURCE_DIR +
                           "/tests/window_input.sh " + BRX_BINARY + " " + dir.Path().string() + " " + what;
   if (std::system(cmd.c_str()) != 0) return {};
   std::ifstream in(dir.Path() / "report.json");
@@ -125,7 +128,7 @@ nlohmann::json DriveWindow(const TempDir& dir, const char* what) {
 TEST(WindowTest, HeldSteeringKeyMovesTheVehicle) {
   if (!HaveXvfb()) GTEST_SKIP() << "needs xvfb-run and xdotool";
   TempDir dir;
-  const auto report = DriveWindow(dir, "steer");
+  const auto report = DriveWindow(dir, "steer", 140);
   ASSERT_TRUE(report.is_object());
   EXPECT_GT(report["end"]["vehicle_x"].get<double>(), 0.5);
 }
@@ -133,7 +136,7 @@ TEST(WindowTest, HeldSteeringKeyMovesTheVehicle) {
 TEST(WindowTest, ClickOnThePauseControlPauses) {
   if (!HaveXvfb()) GTEST_SKIP() << "needs xvfb-run and xdotool";
   TempDir dir;
-  const auto report = DriveWindow(dir, "pause");
+  const auto report = DriveWindow(dir, "pause", 170);
   ASSERT_TRUE(report.is_object());
   EXPECT_TRUE(report["end"]["paused"].get<bool>());
 }

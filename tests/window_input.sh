@@ -9,12 +9,18 @@ pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Brixvale$' | head -n 1)
 xdotool mousemove --window "$wid" 640 360
 sleep 1.8  # the start roll is over
+xdotool windowfocus "$wid"  # no window manager gives it the keyboard
 case "$what" in
   steer)
-    # Held long enough to outlast the start roll even on a busy machine.
-    xdotool keydown Right
-    sleep 2.5
-    xdotool keyup Right
+    # Held again and again to the end, so that a slow start on a busy machine cannot swallow it.
+    while kill -0 "$pid" 2> /dev/null; do
+      xdotool keydown Right
+      sleep 0.8
+      xdotool keyup Right
+      sleep 0.05
+    done
+    wait "$pid"
+    exit 0
     ;;
   pause)
     # The pause control sits at the top right of the 1280×720 canvas.
