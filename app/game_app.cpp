@@ -113,6 +113,16 @@ int GameApp::RunWindowed(const AppOptions& options) {
     lines.emplace_back(buf);
   };
   const int code = SdlPlatform().Run(engine, run);
+  if (code == SdlPlatform::kNoWindow && options.seconds < 0 && !bench) {
+    // A machine without a display still shows the game: the bot drives a minute headless.
+    Log::Info("no window could be opened (no display?); the bot drives a minute headless instead — "
+              "run with --headless, or under xvfb-run, to choose");
+    AppOptions watch = options;
+    watch.headless = true;
+    watch.autoplay = true;
+    watch.seconds = 60;
+    return RunHeadless(watch);
+  }
   report.Observe();
   if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(options.seed, options.seconds)))
     return 1;

@@ -79,15 +79,15 @@ double Percentile(std::vector<double> v, double q) {
 int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    Log::Error("cannot start SDL: ", SDL_GetError());
-    return 1;
+    Log::Error("cannot start SDL video: ", SDL_GetError());
+    return kNoWindow;
   }
   int code = 0;
   {
     Window window;
     if (!window.Open()) {
       SDL_Quit();
-      return 1;
+      return kNoWindow;
     }
     const bool bench = run.benchSeconds >= 0;
     const bool fixed = bench || run.seconds >= 0;

@@ -26,5 +26,6 @@ struct WindowedRun {
 
 class SdlPlatform {
  public:
+  static constexpr int kNoWindow = 3;              // what Run returns when no window can be opened
   int Run(Engine& engine, const WindowedRun& run);  // the process exit code
 };
