@@ -8,6 +8,9 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_rect.h"
+#include "actors/zombie_climbings.h"
+#include "combat/car_mounted_gun.h"
+#include "combat/ui_manager.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 #include "run/brx_touchable.h"
@@ -45,6 +48,7 @@ Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
   }
   if (t->hasHealth) return {-300, o.CompareTag("BossZombie") ? 1.0f : 0.7f};
   if (t->touchFunction == "ChangeHealth" && t->functionParameter < 0) return {-120 + t->functionParameter, 0.8f};
+  if (t->touchFunction == "ChangeScore" && t->functionParameter < 0) return {-150, 0.5f};  // a civilian
   if (o.CompareTag("Zombie")) return {12, 0.35f};
   return {0, 0};
 }
@@ -75,18 +79,47 @@ bool AutoplayBot::ClickWhenReady(Input& input, UiButton* button, std::uint64_t f
 
 void AutoplayBot::SteerTo(Input& input, Steer want) {
   if (want == holding_) return;
-  BRXGameController* c = BRXGameController::instance.Get();
-  SceneObject* hud = c ? c->gameCanvas.Get() : nullptr;
-  if (holding_ != Steer::None) {
-    // Let go first; the other side is pressed on a later frame.
-    input.SetPointer(input.PointerPosition(), false);
-    holding_ = Steer::None;
-    return;
-  }
-  UiButton* control = ButtonAt(hud, want == Steer::Left ? "SteerLeft" : "SteerRight");
-  if (!control || !control->Usable()) return;
-  input.SetPointer(ScreenPoint(control->Owner()), true);
+  // As a pad or the arrow keys would: the steering controls follow the "Horizontal" axis.
+  input.SetVirtualAxis("Horizontal", want == Steer::Left ? -1.0f : want == Steer::Right ? 1.0f : 0.0f);
   holding_ = want;
+}
+
+void AutoplayBot::Fight(Input& input, std::uint64_t frame) {
+  const BRXGameController* c = BRXGameController::instance.Get();
+  const BRXPlayer* player = c ? c->GetPlayer() : nullptr;
+  const CarMountedGun* gun = player ? player->GetGunScript() : nullptr;
+  // Hold the trigger while the turret has a dangerous target (a big zombie or a boss: ramming one
+  // costs most of the health); ordinary zombies are worth ramming, and that saves ammunition.
+  const SceneObject* target = gun ? gun->target.Get() : nullptr;
+  const BRXTouchable* prey = target ? target->Get<BRXTouchable>() : nullptr;
+  const bool dangerous = prey && (prey->hasHealth || target->CompareTag("BossZombie"));
+  const bool shoot = dangerous && !gun->reachedMaxHeat && gun->currentAmmo > 0;
+  input.SetVirtualButton("Fire1", shoot);
+  const UImanager* ui = UImanager::uiInstance.Get();
+  if (!ui) return;
+  // A missile when the launcher is ready and the street ahead is crowded.
+  const UiButton* equip = ui->launcherEquipButton.Get();
+  const SceneObject* lock = ui->missileLauncherLock.Get();
+  const SceneObject* panel = ui->launcherPanel.Get();
+  if (dangerous && equip && equip->Usable() && !(lock && lock->ActiveInHierarchy()) && frame >= nextTapFrame_) {
+    if (!(panel && panel->ActiveInHierarchy()))
+      tap_ = "Fire2";  // equip
+    else
+      tap_ = "Jump";   // launch
+  }
+  // The shock when zombies cling.
+  const ZombieClimbings* climbers = player ? player->GetClimbingScript() : nullptr;
+  const UiButton* zap = ui->electricCoolButton.Get();
+  const SceneObject* zapLock = ui->electrifyLock.Get();
+  if (climbers && !climbers->climbedZombies.empty() && zap && zap->Usable() && !(zapLock && zapLock->ActiveInHierarchy()) &&
+      frame >= nextTapFrame_)
+    tap_ = "Fire3";
+  if (tap_ && frame >= nextTapFrame_) {
+    input.SetVirtualButton(tap_, true);
+    input.SetVirtualButton(tap_, false);
+    tap_ = nullptr;
+    nextTapFrame_ = frame + 12;
+  }
 }
 
 float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fuelShare, float healthShare) {
@@ -150,6 +183,7 @@ void AutoplayBot::Feed(Input& input, std::uint64_t frame) {
   SceneObject* gameOver = c->gameOverCanvas.Get();
   if (c->isGameOver) {
     SteerTo(input, Steer::None);
+    input.SetVirtualButton("Fire1", false);
     if (!gameOver || !gameOver->ActiveInHierarchy() || holding_ != Steer::None) return;
     // Revive with score a few times; then cash the run in and go again.
     if (revives_ < maxRevivesPerRun && ClickWhenReady(input, c->payToContinue.Get(), frame)) {
@@ -174,4 +208,5 @@ void AutoplayBot::Feed(Input& input, std::uint64_t frame) {
     decided_ = dx > 0.3f ? Steer::Right : dx < -0.3f ? Steer::Left : Steer::None;
   }
   SteerTo(input, decided_);
+  Fight(input, frame);
 }

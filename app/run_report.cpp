@@ -19,7 +19,6 @@ struct Alias {
   const char* name;
 };
 constexpr Alias kPickups[] = {{"FuelCan", "fuel"}, {"HealthKit", "health"}, {"AmmoBox", "ammo"}, {"ScoreStar", "score"}};
-constexpr const char* kZombies[] = {"Zombie", "ZombieB", "ZombieC", "BigZombie", "BossZombie"};
 }  // namespace
 
 const char* const RunReport::kCauses[3] = {"damage", "fuel", "roadblock"};
@@ -74,11 +73,11 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   nlohmann::ordered_json pickups = nlohmann::ordered_json::object();
   for (const Alias& a : kPickups) pickups[a.name] = counters.Get("contacts", a.kind);
   j["pickups"] = pickups;
-  long long rammed = 0;
-  for (const char* z : kZombies) rammed += counters.Get("contacts", z);
   nlohmann::ordered_json kills = nlohmann::ordered_json::object();
-  kills["ram"] = rammed;
+  for (const char* cause : {"ram", "gun", "burst", "shock"}) kills[cause] = counters.Get("kills", cause);
   j["kills"] = kills;
+  for (const char* plain : {"shots", "overheats", "missiles", "bursts", "climbers_caught", "drains", "shocks"})
+    j[plain] = counters.Get(plain);
   nlohmann::ordered_json endings = nlohmann::ordered_json::object();
   for (const char* cause : kCauses) endings[cause] = counters.Get("game_over", cause);
   j["game_overs"] = endings;

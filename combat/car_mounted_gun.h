@@ -1,8 +1,14 @@
-// CarMountedGun — the roof gun and missile launcher of a vehicle: ammunition, heat and cool-down.
+// CarMountedGun — the roof gun and missile launcher of a vehicle.
 //
-// This part holds the gun's state and the operations the run reaches through the vehicle (shoot
-// control, ammunition, presets, the cool-down fraction); aiming, firing and the launcher's shots
-// run in its frame and physics steps.
+// The gun turns toward the target the turret detector hands it, fires while the shoot control is
+// held (one shot per fire rate of physics-step time), heats up with each shot and locks for a
+// cool-down when it overheats; every allowed shot hits the current target at once, and the bullet
+// it clones is a visible projectile that bursts on its own. The launcher fires one missile, then
+// reloads in frame time.
+//
+// Heat model, each physics step: fire-rate countdown; a shot while held; the cool-down counts
+// only while overheated; heat falls only while released, else reaching the limit overheats (and
+// re-arms the cool-down every step it stays held); an expired cool-down drops the heat to 0.
 #pragma once
 
 #include <vector>
@@ -50,15 +56,25 @@ class CarMountedGun : public Behaviour {
   float missleTargetDistance = 20;
   bool isShooting = false;
 
+  void OnStart() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
+
   void SetGunProperties(float fireRate, const ObjectTemplate* bullet, SceneObject* muzzle,
                         const std::vector<Ref<ParticleEmitter>>& flashes, int magazine, float coolDown,
                         const AudioClip* shotClip);
-  void SetTarget(SceneObject* newTarget) { target = newTarget; }
+  void SetTarget(SceneObject* newTarget);
+  void Aim(SceneObject& at);
   void StartShooting();
   void StopShooting() { isShooting = false; }
-  void EqUnEqLauncher();
+  void FireWeapon();
   void FireLauncher();
+  void PullTrigger();
+  void EqUnEqLauncher();
   void AddAmmo(int amount);
   int GetCurrentAmmo() const { return currentAmmo; }
   float ReturnHeatValue() const { return coolDownTimer / maxCoolDownTimer; }
+
+ private:
+  void Shoot(float elapsed);  // FireWeapon with the time a shot adds heat for
 };

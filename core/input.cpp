@@ -29,7 +29,9 @@ Input::Input() {
       {"Submit", {Key::Enter}, {PadButton::A}, {}},
       {"Cancel", {Key::Escape}, {PadButton::B, PadButton::Start}, {}},
       {"Jump", {Key::Space}, {PadButton::Y}, {}},
-      {"Fire1", {Key::LeftCtrl}, {PadButton::X}, {}},
+      {"Fire1", {Key::F, Key::LeftCtrl}, {PadButton::X}, {}},
+      {"Fire2", {Key::E}, {PadButton::RightShoulder}, {}},
+      {"Fire3", {Key::Q}, {PadButton::LeftShoulder}, {}},
   };
   axes_ = {
       {"Horizontal", Key::Left, Key::Right, Key::A, Key::D, PadButton::DpadLeft, PadButton::DpadRight, 0},

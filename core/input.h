@@ -6,7 +6,8 @@
 //   GetButton("Cancel")        held
 //   GetAxis("Horizontal")      −1 … 1, smoothed; GetAxisRaw unsmoothed
 // Default bindings: "Submit" Enter / pad A; "Cancel" Escape / pad B / pad Start; "Jump" Space /
-// pad Y; "Fire1" Left Ctrl / pad X; "Horizontal" Left/Right, A/D, pad stick and d-pad;
+// pad Y; "Fire1" F or Left Ctrl / pad X; "Fire2" E / pad right shoulder; "Fire3" Q / pad left
+// shoulder; "Horizontal" Left/Right, A/D, pad stick and d-pad;
 // "Vertical" Down/Up, S/W, pad stick and d-pad. Virtual buttons and axes set by name override.
 #pragma once
 
@@ -19,9 +20,11 @@
 #include "core/maths.h"
 
 enum class Key : std::uint8_t {
-  Left, Right, Up, Down, A, D, W, S, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F11, Count
+  Left, Right, Up, Down, A, D, W, S, Q, E, F, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F11, Count
 };
-enum class PadButton : std::uint8_t { A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
+enum class PadButton : std::uint8_t {
+  A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, LeftShoulder, RightShoulder, Count
+};
 
 struct Touch {
   int id = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/zombie_climbings.h"
 #include "combat/car_mounted_gun.h"
 #include "core/animator_ref.h"
 #include "core/audio_player.h"
@@ -410,6 +411,12 @@ void BRXGameController::EqUnEqLauncher() {
 void BRXGameController::AddAmmoToPlayer(int value) {
   const BRXPlayer* p = playerObject.Get();
   if (CarMountedGun* gun = p ? p->GetGunScript() : nullptr) gun->AddAmmo(value);
+}
+
+void BRXGameController::KillOfClimbedZombies() {
+  Log::Info("called gamecontroller function");
+  const BRXPlayer* p = playerObject.Get();
+  if (ZombieClimbings* climbers = p ? p->GetClimbingScript() : nullptr) climbers->KillOffZombies();
 }
 
 void BRXGameController::PlayOnce(const AudioClip* clip, bool resetPitch) {

@@ -167,6 +167,7 @@ class BRXGameController : public Behaviour {
   void FireLauncher();
   void EqUnEqLauncher();
   void AddAmmoToPlayer(int value);
+  void KillOfClimbedZombies();
   bool MissileLauncherUnlocked() const { return !defaultCar && highestDistanceTravlled >= launcherDistance; }
   bool ElectrifyUnlocked() const { return !defaultCar && highestDistanceTravlled >= climbingZombiesSpawnDistance; }
 
@@ -192,6 +193,7 @@ class BRXGameController : public Behaviour {
                 BRX_OP(BRXGameController, UpdateCoolDownTimer), BRX_OP(BRXGameController, StartShooting),
                 BRX_OP(BRXGameController, StopShooting), BRX_OP(BRXGameController, FireLauncher),
                 BRX_OP(BRXGameController, EqUnEqLauncher), BRX_OP(BRXGameController, AddAmmoToPlayer),
+                BRX_OP(BRXGameController, KillOfClimbedZombies),
                 BRX_OP(BRXGameController, Ad), BRX_OP(BRXGameController, TryAndRevive),
                 BRX_OP(BRXGameController, RevivePlayer), BRX_OP(BRXGameController, Rewiveplayer_AD),
                 BRX_OP(BRXGameController, Unpause), BRX_OP(BRXGameController, Restart),

@@ -23,14 +23,19 @@ void BRXTouchable::OnStart() {
 void BRXTouchable::OnTriggerBegin(Collider& other) {
   if (!other.Owner().CompareTag(touchTargetTag)) return;
   GetEngine().Counters().Add("contacts", Owner().Name());
+  const bool zombie = Owner().CompareTag("Zombie") || Owner().CompareTag("BossZombie");
   if (!hasHealth) {
     const Climbable* climber = Get<Climbable>();
-    if (!climber || climber->CanHitByCar()) Kill();
+    if (!climber || climber->CanHitByCar()) {
+      Kill();
+      if (zombie) GetEngine().Counters().Add("kills", "ram");
+    }
     Vibrate();
     return;
   }
   GetEngine().SendNamedCallToTag(functionTarget, "ChangeHealthPercentage", 70);
   Kill();
+  if (zombie) GetEngine().Counters().Add("kills", "ram");
   Vibrate();
 }
 

@@ -23,9 +23,14 @@ using kit::Rgb;
 
 void BuildRunScene(Scene& scene) {
   Physics& physics = scene.GetEngine().GetPhysics();
+  // Road objects never need each other's contacts; the detector sees zombies only; projectiles
+  // fly out of the vehicle and through the detector.
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != kLayerZombie) physics.SetLayerCollision(kLayerDetector, layer, false);
   for (auto [a, b] : {std::pair{kLayerZombie, kLayerZombie}, std::pair{kLayerRoad, kLayerRoad},
-                      std::pair{kLayerZombie, kLayerRoad}})
-    physics.SetLayerCollision(a, b, false);  // road objects never need each other's contacts
+                      std::pair{kLayerZombie, kLayerRoad}, std::pair{kLayerProjectile, kLayerPlayer},
+                      std::pair{kLayerProjectile, kLayerProjectile}})
+    physics.SetLayerCollision(a, b, false);
 
   // [SECTION] the controller's object
   SceneObject& controllerObject = scene.CreateObject("GameController");
@@ -72,7 +77,8 @@ void BuildRunScene(Scene& scene) {
   sparks.speed = 5;
   c.streetEdgeEffect = spark;
 
-  for (const auto& v : run_parts::BuildVehicles(scene)) garage.vehicles.push_back(v);
+  const run_parts::Armoury armoury = run_parts::BuildArmoury(scene);
+  for (const auto& v : run_parts::BuildVehicles(scene, armoury)) garage.vehicles.push_back(v);
   c.readyGoEffect = &scene.AddTemplate("ReadyGo", [](SceneObject& root) {
     auto& go = root.Add<ParticleEmitter>();
     go.color = Rgb(0.4f, 1, 0.4f);
@@ -100,6 +106,11 @@ void BuildRunScene(Scene& scene) {
   c.levelUpSpeedIncrease = kLevelUpSpeed;
   c.runningBigZombies = kBossPeriod;
   c.bossZombieSpawningDistance = kBossFrom;
+  c.groupZombies = kHordesFrom;
+  c.standingBigZombies = kStandingBigFrom;
+  c.civilianSpawnDistance = kCiviliansFrom;
+  c.climbingZombiesSpawnDistance = kClimbersFrom;
+  c.launcherDistance = kLauncherFrom;
   c.loseHealthDelay = kDamageGrace;
   c.amountToRevive = kRevivePrice;
   c.mainMenuLevelName = kStartMenu;

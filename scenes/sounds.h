@@ -18,9 +18,14 @@ inline const AudioClip kGroan3{"Groan3", 0.8f};
 inline const AudioClip kExplosion{"Explosion", 0.9f};
 inline const AudioClip kReadyGo{"ReadyGo", 0.5f};
 inline const AudioClip kMusic{"Music", 16.0f};
+inline const AudioClip kGunShot{"GunShot", 0.12f};
+inline const AudioClip kHeavyShot{"HeavyShot", 0.2f};
+inline const AudioClip kMissileLaunch{"MissileLaunch", 0.7f};
+inline const AudioClip kShock{"Shock", 0.8f};
 
 // Every clip above, for the audio backend to prepare at start-up.
 inline const AudioClip* const kAll[] = {&kTireScreech, &kEdgeHit, &kGameOver, &kButtonClick, &kZombieHit,
                                         &kZombieDeath, &kCrash,     &kPickup,   &kGroan1,      &kGroan2,
-                                        &kGroan3,      &kExplosion, &kReadyGo,  &kMusic};
+                                        &kGroan3,      &kExplosion, &kReadyGo,  &kMusic,
+                                        &kGunShot,     &kHeavyShot, &kMissileLaunch, &kShock};
 }  // namespace sounds

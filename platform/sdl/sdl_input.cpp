@@ -19,6 +19,9 @@ bool KeyOf(SDL_Scancode code, Key& out) {
     case SDL_SCANCODE_D: out = Key::D; return true;
     case SDL_SCANCODE_W: out = Key::W; return true;
     case SDL_SCANCODE_S: out = Key::S; return true;
+    case SDL_SCANCODE_Q: out = Key::Q; return true;
+    case SDL_SCANCODE_E: out = Key::E; return true;
+    case SDL_SCANCODE_F: out = Key::F; return true;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
     case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
@@ -44,6 +47,8 @@ bool PadOf(Uint8 button, PadButton& out) {
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpadRight; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpadUp; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
     default: return false;
   }
 }

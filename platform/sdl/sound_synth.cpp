@@ -103,6 +103,17 @@ std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const 
   } else if (clip == "ReadyGo") {
     t.Tone(0, 0.18f, 523, 523, 0.3f, 1, 2);
     t.Tone(0.25f, 0.25f, 1046, 1046, 0.3f, 1, 2);
+  } else if (clip == "GunShot" || clip == "HeavyShot") {
+    const bool heavy = clip == "HeavyShot";
+    t.Rumble(0, len, heavy ? 0.8f : 0.6f, heavy ? 0.25f : 0.5f, heavy ? 10 : 16);
+    t.Tone(0, len, heavy ? 120 : 220, 60, 0.3f, 1, 14);
+  } else if (clip == "MissileLaunch") {
+    t.Rumble(0, len, 0.6f, 0.3f, 2);
+    t.Tone(0, len, 300, 900, 0.15f, 2, 2);
+  } else if (clip == "Shock") {
+    for (int i = 0; i < 6; ++i) t.Rumble(static_cast<float>(i) * 0.12f, 0.1f, 0.5f, 0.9f, 8);
+    t.Tone(0, len, 60, 60, 0.3f, 1, 3);
+    t.Tone(0, len, 1200, 800, 0.1f, 1, 4);
   } else if (clip == "Music") {
     Music(t);
   } else {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/maths.h"
 #include "core/ref.h"
 #include "run/spawn.h"
 
@@ -19,8 +20,18 @@ namespace run_parts {
 // The street piece (a few identical tiles) and its root, which leapfrogs forward.
 SceneObject& BuildStreet(Scene& scene);
 
+// The projectiles of the five weapons and the launcher's missile.
+struct Armoury {
+  const ObjectTemplate* bullets[5] = {};
+  const ObjectTemplate* missile = nullptr;
+};
+Armoury BuildArmoury(Scene& scene);
+
+// A vehicle's roof gun with its five weapon models, turret detector, climb points and shock.
+void Arm(SceneObject& car, Vec3 bodySize, const Armoury& armoury);
+
 // The six vehicles in garage order, inactive until the garage shows one.
-std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene);
+std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury);
 
 // The pool of road objects and effects, with its kinds filled in.
 Brixvale::ObjectPooler& BuildPool(Scene& scene);

@@ -1,5 +1,13 @@
 // Road objects, effects and pickups of the run: their templates, the pool and the spawn lists.
+#include "actors/big_running_zombie.h"
+#include "actors/big_standing_zombie.h"
+#include "actors/civilian.h"
 #include "actors/climbable.h"
+#include "actors/move_in_direction.h"
+#include "actors/randomize_visuals.h"
+#include "actors/zombie_horde.h"
+#include "actors/zombie_random_audio.h"
+#include "core/audio_player.h"
 #include "core/collider.h"
 #include "core/particle_emitter.h"
 #include "core/scene.h"
@@ -29,8 +37,8 @@ struct ZombieLook {
   Vec4 skin, shirt, pants;
 };
 
-void ZombieBody(SceneObject& root, const ZombieLook& look, float scale) {
-  SceneObject& body = root.GetScene().CreateObject("Body", &root);
+SceneObject& ZombieBody(SceneObject& root, const ZombieLook& look, float scale, const char* name = "Body") {
+  SceneObject& body = root.GetScene().CreateObject(name, &root);
   body.SetLocalScale(Vec3{scale});
   kit::Box(body, "Legs", {0, 0.45f, 0}, {0.42f, 0.9f, 0.26f}, look.pants);
   kit::Box(body, "Torso", {0, 1.2f, 0}, {0.55f, 0.65f, 0.3f}, look.shirt);
@@ -41,6 +49,19 @@ void ZombieBody(SceneObject& root, const ZombieLook& look, float scale) {
   kit::Box(body, "EyeL", {-0.08f, 1.76f, 0.19f}, {0.06f, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f));
   kit::Box(body, "EyeR", {0.08f, 1.76f, 0.19f}, {0.06f, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f));
   for (const char* eye : {"EyeL", "EyeR"}) body.FindChild(eye)->Get<MeshRenderer>()->emissive = true;
+  return body;
+}
+
+// Shuffles, groans and looks like one of a few variants.
+void Walker(SceneObject& root, int direction, float speed) {
+  auto& walk = root.Add<MoveInDirection>();
+  walk.direction = direction;
+  walk.moveSpeed = speed;
+  auto& voice = root.Add<ZombieRandomAudio>();
+  voice.source = root.Add<AudioPlayer>();
+  voice.idleClips = {&sounds::kGroan1, &sounds::kGroan2, &sounds::kGroan3};
+  voice.hitsClips = {&sounds::kZombieHit};
+  voice.repeatTime = 2.5f;
 }
 
 // A road object that reacts to the vehicle and goes back to the pool when left behind.
@@ -54,6 +75,13 @@ BRXTouchable& RoadObject(SceneObject& root, const char* tag, int layer, float li
 void Zombie(SceneObject& root, const ZombieLook& look, float scale) {
   root.Add<Collider>().SetCapsule(0.32f * scale, 1.8f * scale, {0, 0.9f * scale, 0}).SetTrigger();
   ZombieBody(root, look, scale);
+}
+
+// A zombie with alternative looks, one of which RandomizeVisuals shows.
+void LookedZombie(SceneObject& root, const ZombieLook* looks, int count) {
+  root.Add<Collider>().SetCapsule(0.32f, 1.8f, {0, 0.9f, 0}).SetTrigger();
+  auto& pick = root.Add<RandomizeVisuals>();
+  for (int i = 0; i < count; ++i) pick.visuals.emplace_back(ZombieBody(root, looks[i], 1, "Look"));
 }
 
 // A pooled burst of particles with its sound, back in the pool a second later.
@@ -106,24 +134,67 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
       {Rgb(0.55f, 0.6f, 0.45f), Rgb(0.25f, 0.4f, 0.55f), Rgb(0.3f, 0.25f, 0.2f)},
       {Rgb(0.4f, 0.5f, 0.4f), Rgb(0.75f, 0.7f, 0.6f), Rgb(0.15f, 0.15f, 0.15f)},
   };
+  const ZombieLook moreLooks[] = {
+      {Rgb(0.5f, 0.55f, 0.42f), Rgb(0.2f, 0.5f, 0.3f), Rgb(0.35f, 0.3f, 0.25f)},
+      {Rgb(0.6f, 0.5f, 0.5f), Rgb(0.6f, 0.6f, 0.2f), Rgb(0.2f, 0.2f, 0.3f)},
+      {Rgb(0.42f, 0.58f, 0.5f), Rgb(0.45f, 0.2f, 0.45f), Rgb(0.25f, 0.25f, 0.25f)},
+  };
   const char* zombieNames[] = {"Zombie", "ZombieB", "ZombieC"};
   std::vector<Kind> kinds;
   for (int i = 0; i < 3; ++i) {
-    const ZombieLook look = looks[i];
-    kinds.push_back({zombieNames[i], &scene.AddTemplate(zombieNames[i], [look](SceneObject& root) {
+    const ZombieLook pair[2] = {looks[i], moreLooks[i]};
+    // The third kind stands still; the others shuffle toward the vehicle.
+    const int direction = i == 2 ? 0 : -1;
+    kinds.push_back({zombieNames[i], &scene.AddTemplate(zombieNames[i], [pair, direction](SceneObject& root) {
                        auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
                        t.functionParameter = kZombieScore;
                        t.onTouchSpawnName = "HitEffect";
                        root.Add<Climbable>();
-                       Zombie(root, look, 1);
+                       LookedZombie(root, pair, 2);
+                       Walker(root, direction, kWalkerSpeed);
                      }),
                      8});
   }
+  kinds.push_back({"ZombieGroup", &scene.AddTemplate("ZombieGroup", [looks](SceneObject& root) {
+                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+                     t.functionParameter = kHordeScore;
+                     t.onTouchSpawnName = "DeathEffect";
+                     root.Add<ZombieHorde>();
+                     root.Add<Collider>().SetBox({1.9f, 1.8f, 0.9f}, {0, 0.9f, 0}).SetTrigger();
+                     for (int k = 0; k < 3; ++k)
+                       ZombieBody(root, looks[k], 0.95f, "Member").SetLocalPosition({-0.6f + 0.6f * k, 0, k == 1 ? 0.3f : 0});
+                     Walker(root, -1, kWalkerSpeed);
+                   }),
+                   3});
+  kinds.push_back({"BigRunner", &scene.AddTemplate("BigRunner", [](SceneObject& root) {
+                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+                     t.hasHealth = true;
+                     t.functionParameter = kBigZombieScore;
+                     t.onTouchSpawnName = "DeathEffect";
+                     root.Add<BigRunningZombie>();
+                     Zombie(root, {Rgb(0.55f, 0.45f, 0.35f), Rgb(0.6f, 0.1f, 0.1f), Rgb(0.1f, 0.1f, 0.12f)}, 1.5f);
+                     Walker(root, -1, kRunnerSpeed);
+                   }),
+                   2});
+  kinds.push_back({"Civilian", &scene.AddTemplate("Civilian", [](SceneObject& root) {
+                     auto& t = RoadObject(root, "Civilian", kLayerRoad, kRoadObjectLife);
+                     t.functionParameter = kCivilianPenalty;  // hitting one costs score
+                     t.onTouchSpawnName = "HitEffect";
+                     root.Add<Civilian>();
+                     Zombie(root, {Rgb(0.95f, 0.78f, 0.62f), Rgb(0.2f, 0.6f, 0.95f), Rgb(0.85f, 0.85f, 0.8f)}, 0.95f);
+                     root.FindChild("Body")->FindChild("ArmL")->SetLocalScale({0.13f, 0.55f, 0.13f});
+                     root.FindChild("Body")->FindChild("ArmR")->SetLocalScale({0.13f, 0.55f, 0.13f});
+                     auto& walk = root.Add<MoveInDirection>();
+                     walk.direction = 1;
+                     walk.moveSpeed = kCivilianSpeed;
+                   }),
+                   2});
   kinds.push_back({"BigZombie", &scene.AddTemplate("BigZombie", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
                      t.hasHealth = true;
                      t.functionParameter = kBigZombieScore;
                      t.onTouchSpawnName = "DeathEffect";
+                     root.Add<BigStandingZombie>();
                      Zombie(root, {Rgb(0.35f, 0.5f, 0.3f), Rgb(0.3f, 0.3f, 0.3f), Rgb(0.25f, 0.2f, 0.15f)}, 1.6f);
                    }),
                    4});
@@ -196,6 +267,14 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
                      Effect(root, Rgb(0.4f, 1, 0.5f), 20, 0.12f, 3, sounds::kPickup);
                    }),
                    4});
+  kinds.push_back({"BulletBurst", &scene.AddTemplate("BulletBurst", [](SceneObject& root) {
+                     Effect(root, Rgb(1, 0.7f, 0.2f), 12, 0.1f, 4, sounds::kCrash);
+                   }),
+                   12});
+  kinds.push_back({"MissileBurst", &scene.AddTemplate("MissileBurst", [](SceneObject& root) {
+                     Effect(root, Rgb(1, 0.4f, 0.05f), 70, 0.3f, 8, sounds::kExplosion);
+                   }),
+                   3});
 
   SceneObject& poolObject = scene.CreateObject("ObjectPool");
   SceneObject& parent = scene.CreateObject("Pooled", &poolObject);
@@ -214,9 +293,10 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
 void SetSpawnLists(Scene& scene, Brixvale::BRXGameController& c) {
   using Spawn = Brixvale::Types::Spawn;
   c.spawnObstacles = {
-      Spawn{"Zombie", nullptr, 6, 0},   Spawn{"ZombieB", nullptr, 5, 0}, Spawn{"ZombieC", nullptr, 4, 0},
-      Spawn{"BigZombie", nullptr, 2, 3}, Spawn{"Barrier", nullptr, 3, 2}, Spawn{"OilDrum", nullptr, 2, 1},
-      Spawn{"RoadBlock", nullptr, 1, 6},
+      Spawn{"Zombie", nullptr, 6, 0},      Spawn{"ZombieB", nullptr, 5, 0},   Spawn{"ZombieC", nullptr, 4, 0},
+      Spawn{"ZombieGroup", nullptr, 2, 2}, Spawn{"BigZombie", nullptr, 2, 3}, Spawn{"BigRunner", nullptr, 1, 3},
+      Spawn{"Barrier", nullptr, 3, 2},     Spawn{"OilDrum", nullptr, 2, 1},   Spawn{"RoadBlock", nullptr, 1, 6},
+      Spawn{"Civilian", nullptr, 1, 1},
   };
   c.spawnBossZombies = {Spawn{"BossZombie", nullptr, 1, 0}};
   const ObjectTemplate& fuel = Pickup(scene, "FuelCan", "ChangeFuel", kFuelPickup, Rgb(0.95f, 0.75f, 0.1f), Mesh::Box);

@@ -6,8 +6,11 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
+#include "core/ui_rect.h"
 #include "menu/coin_collector.h"
+#include "combat/ui_manager.h"
 #include "run/brx_game_controller.h"
+#include "run/button_hotkey.h"
 #include "run/brx_get_high_score.h"
 #include "run/brx_load_level.h"
 #include "run/brx_select_button.h"
@@ -91,6 +94,83 @@ void Hud(Scene& scene, BRXGameController& c) {
   }
 }
 
+// A lock overlay that covers a control (and takes its touches) until its unlock comes.
+SceneObject& Lock(SceneObject& over, const char* name) {
+  SceneObject& lock = kit::FullPanel(over, name, Rgb(0.05f, 0.05f, 0.07f, 0.78f));
+  kit::Label(lock, "Caption", {0.5f, 0.5f}, {0, 0}, {140, 30}, "LOCKED", 18).color = Rgb(1, 1, 1, 0.7f);
+  return lock;
+}
+
+// A cool-down image over a control: its fill is the time still to wait.
+UiImage& CoolDown(SceneObject& over, const char* name) {
+  SceneObject& o = kit::FullPanel(over, name, Rgb(0, 0, 0, 0.55f));
+  auto& image = *o.Get<UiImage>();
+  image.fillMethod = UiImage::Fill::Vertical;
+  image.raycastTarget = false;
+  image.SetFillAmount(0);
+  return image;
+}
+
+void CombatControls(Scene& scene, BRXGameController& c) {
+  SceneObject& hud = *c.gameCanvas.Get();
+  SceneObject& combat = scene.CreateObject("CombatControls", &hud);
+  combat.Add<UiRect>().Stretch();
+  auto& ui = combat.Add<UImanager>();
+
+  // Shoot: held down to fire (F / Left Ctrl / pad X).
+  SceneObject& shootPanel = scene.CreateObject("ShootPanel", &combat);
+  shootPanel.Add<UiRect>().Stretch();
+  ui.shootPanel = shootPanel;
+  UiButton& shoot = kit::Button(shootPanel, "Shoot", {1, 0}, {-110, 310}, {150, 150}, "FIRE", Rgb(0.85f, 0.3f, 0.15f, 0.85f));
+  shoot.onPressed.Add(c, &BRXGameController::StartShooting);
+  shoot.onReleased.Add(c, &BRXGameController::StopShooting);
+  auto& shootKey = shoot.Owner().Add<Brixvale::ButtonHotkey>();
+  shootKey.inputButton = "Fire1";
+  ui.shootLock = Lock(shoot.Owner(), "ShootLock");
+  shootKey.blockedBy = ui.shootLock;
+
+  // The missile launcher: equip (E / right shoulder), then fire from its panel.
+  UiButton& equip = kit::Button(combat, "LauncherEquip", {1, 0}, {-270, 250}, {120, 120}, "ROCKET", Rgb(0.3f, 0.45f, 0.25f, 0.85f));
+  equip.onClick.Add(c, &BRXGameController::EqUnEqLauncher);
+  auto& equipKey = equip.Owner().Add<Brixvale::ButtonHotkey>();
+  equipKey.inputButton = "Fire2";
+  ui.launcherEquipButton = equip;
+  ui.launcherCoolDownImg = CoolDown(equip.Owner(), "Reload");
+  ui.missileLauncherLock = Lock(equip.Owner(), "LauncherLock");
+  equipKey.blockedBy = ui.missileLauncherLock;
+  SceneObject& launcherPanel = scene.CreateObject("LauncherPanel", &combat);
+  launcherPanel.Add<UiRect>().Stretch();
+  UiButton& fire = kit::Button(launcherPanel, "FireMissile", {1, 0}, {-270, 400}, {120, 120}, "LAUNCH", Rgb(0.9f, 0.55f, 0.1f, 0.9f));
+  fire.onClick.Add(c, &BRXGameController::FireLauncher);
+  fire.onClick.Add(c, &BRXGameController::EqUnEqLauncher);  // one missile, then the panel goes
+  fire.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Jump";
+  launcherPanel.SetActive(false);
+  ui.launcherPanel = launcherPanel;
+
+  // The electric shock (Q / left shoulder).
+  UiButton& zap = kit::Button(combat, "Electrify", {0, 0}, {110, 310}, {150, 150}, "ZAP", Rgb(0.25f, 0.45f, 0.9f, 0.85f));
+  zap.onClick.Add(c, &BRXGameController::KillOfClimbedZombies);
+  auto& zapKey = zap.Owner().Add<Brixvale::ButtonHotkey>();
+  zapKey.inputButton = "Fire3";
+  ui.electricCoolButton = zap;
+  ui.electricCooler = CoolDown(zap.Owner(), "Cooler");
+  ui.electrifyLock = Lock(zap.Owner(), "ElectrifyLock");
+  zapKey.blockedBy = ui.electrifyLock;
+
+  // Out of ammunition: a prompt with its own close control.
+  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 0.5f}, {0, 60}, {460, 150}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
+  kit::Label(prompt, "Text", {0.5f, 1}, {0, -40}, {440, 40}, "OUT OF AMMO", 30).color = Rgb(1, 0.4f, 0.3f);
+  kit::Label(prompt, "Hint", {0.5f, 1}, {0, -78}, {440, 30}, "pick up the blue ammo boxes", 18);
+  UiButton& close = kit::Button(prompt, "Close", {0.5f, 0}, {0, 30}, {140, 44}, "OK", Rgb(0.35f, 0.35f, 0.4f));
+  close.onClick.Add(prompt, &SceneObject::SetActive, false);
+  prompt.SetActive(false);
+  ui.noAmmoPromptPanel = prompt;
+
+  SceneObject& blocker = kit::FullPanel(combat, "InputBlock", Rgb(0, 0, 0, 0));
+  blocker.SetActive(false);
+  ui.blockInput = blocker;
+}
+
 void PauseScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "PauseCanvas", 5);
   c.pauseCanvas = canvas;
@@ -160,6 +240,7 @@ namespace run_parts {
 
 void BuildScreens(Scene& scene, BRXGameController& c) {
   Hud(scene, c);
+  CombatControls(scene, c);
   PauseScreen(scene, c);
   GameOverScreen(scene, c);
   ContinueScreen(scene, c);

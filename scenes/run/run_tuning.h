@@ -12,7 +12,9 @@ inline constexpr const char* kStartMenu = "BRXStartMenu";
 // [SECTION] physics layers
 inline constexpr int kLayerZombie = 8;  // zombies: what bursts search
 inline constexpr int kLayerPlayer = 9;
-inline constexpr int kLayerRoad = 12;   // obstacles, road blocks, pickups
+inline constexpr int kLayerRoad = 12;   // obstacles, road blocks, pickups, civilians
+inline constexpr int kLayerDetector = 10;    // the turret's detection volume: sees zombies only
+inline constexpr int kLayerProjectile = 11;  // bullets and missiles
 
 // [SECTION] street
 inline constexpr float kStreetEdge = 2.0f;           // the vehicle's x stays within ±2
@@ -29,6 +31,11 @@ inline constexpr float kLevelUpDistance = 250;       // a speed-up at every 250 
 inline constexpr float kLevelUpSpeed = 0.1f;         // per frame inside the level-up window
 inline constexpr float kBossPeriod = 250;            // boss window (also the running big zombies' gate)
 inline constexpr float kBossFrom = 1000;             // bosses only past this distance
+inline constexpr float kHordesFrom = 600;          // zombie groups
+inline constexpr float kStandingBigFrom = 150;     // standing big zombies
+inline constexpr float kCiviliansFrom = 3000;      // civilians on the street
+inline constexpr float kClimbersFrom = 6000;       // climbing zombies; also the electrify unlock (best distance)
+inline constexpr float kLauncherFrom = 12000;      // the missile launcher's unlock (best distance)
 inline constexpr float kRoadObjectLife = 4.0f;       // a road object left behind returns to the pool
 inline constexpr float kPickupLife = 6.0f;           // a pickup left behind vanishes (and is freed later)
 
@@ -62,5 +69,34 @@ inline constexpr VehicleTuning kVehicles[6] = {
     {"MuscleCar", 110, 100, 13, 110, 30, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
     {"PrisonBus", 200, 130, 8, 70, 24, {1.5f, 1.8f, 3.6f}, {0.95f, 0.65f, 0.1f, 1}},   // slow and tough
 };
+
+// [SECTION] weapons, in weapon-garage order (the dearer, the stronger)
+struct WeaponTuning {
+  const char* name;
+  int ammo;
+  float fireRate;      // seconds between shots
+  float coolDown;      // seconds locked after overheating
+  float bulletSpeed;
+  float burstRadius;
+  Vec4 color;          // the model's and its tracer's colour
+  float barrel;        // barrel length of the model
+};
+inline constexpr WeaponTuning kWeapons[5] = {
+    {"C702", 60, 0.3f, 6, 24, 1.2f, {0.55f, 0.55f, 0.6f, 1}, 0.6f},
+    {"M19", 90, 0.24f, 5, 28, 1.4f, {0.35f, 0.45f, 0.3f, 1}, 0.8f},
+    {"MG42", 140, 0.16f, 5, 32, 1.5f, {0.25f, 0.25f, 0.28f, 1}, 1.0f},
+    {"MiniGun", 260, 0.1f, 4, 36, 1.6f, {0.7f, 0.6f, 0.2f, 1}, 0.9f},
+    {"Saw Launcher", 120, 0.2f, 3, 30, 2.2f, {0.75f, 0.2f, 0.15f, 1}, 0.7f},
+};
+inline constexpr float kGunRange = 5;          // the detector's reach, from the vehicle
+inline constexpr float kMissileReload = 20;
+inline constexpr float kShockCoolDown = 5;
+
+// [SECTION] road actors
+inline constexpr float kWalkerSpeed = 1.2f;    // zombies shuffle toward the vehicle
+inline constexpr float kRunnerSpeed = 3.5f;    // big running zombies
+inline constexpr float kCivilianSpeed = 1.5f;  // civilians walk down the street
+inline constexpr int kCivilianPenalty = -500;  // score lost for hitting one
+inline constexpr int kHordeScore = 300;
 
 }  // namespace run_tuning

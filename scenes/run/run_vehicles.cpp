@@ -4,6 +4,7 @@
 #include "core/particle_emitter.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
+#include "combat/rotate_wheels.h"
 #include "run/brx_player.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
@@ -16,19 +17,23 @@ using Mesh = MeshRenderer::Mesh;
 
 namespace {
 
-void Wheels(SceneObject& body, Vec3 size, float radius) {
+// Each wheel is a pivot turning about its own x (the axle), holding the tyre and a hub.
+void Wheels(SceneObject& body, Vec3 size, float radius, std::vector<Ref<SceneObject>>& out) {
   const float x = size.x * 0.5f;
   const float z = size.z * 0.34f;
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f}) {
-      SceneObject& w = kit::Shape(body, "Wheel", Mesh::Cylinder, {sx * x, radius, sz * z},
-                                  {radius * 2, 0.28f, radius * 2}, Rgb(0.08f, 0.08f, 0.08f));
-      w.SetLocalEulerAngles({0, 0, 90});
+      SceneObject& pivot = body.GetScene().CreateObject("Wheel", &body);
+      pivot.SetLocalPosition({sx * x, radius, sz * z});
+      kit::Shape(pivot, "Tyre", Mesh::Cylinder, {0, 0, 0}, {radius * 2, 0.28f, radius * 2}, Rgb(0.08f, 0.08f, 0.08f))
+          .SetLocalEulerAngles({0, 0, 90});
+      kit::Box(pivot, "Hub", {sx * 0.15f, 0, 0}, {0.02f, radius * 0.9f, radius * 0.35f}, Rgb(0.6f, 0.6f, 0.62f));
+      out.emplace_back(pivot);
     }
 }
 
 // Body and details by vehicle, so that each looks like what its name says.
-void Look(SceneObject& body, int index, const VehicleTuning& v) {
+void Look(SceneObject& body, int index, const VehicleTuning& v, std::vector<Ref<SceneObject>>& wheels) {
   const Vec3 s = v.size;
   const float wheel = index == 5 ? 0.45f : 0.34f;
   const float floor = wheel * 1.1f;
@@ -80,14 +85,14 @@ void Look(SceneObject& body, int index, const VehicleTuning& v) {
              Rgb(1, 0.97f, 0.8f))
         .Get<MeshRenderer>()
         ->emissive = true;
-  Wheels(body, s, wheel);
+  Wheels(body, s, wheel, wheels);
 }
 
 }  // namespace
 
 namespace run_parts {
 
-std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene) {
+std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury) {
   const ObjectTemplate& wreck = scene.AddTemplate("VehicleWreck", [](SceneObject& root) {
     auto& fire = root.Add<ParticleEmitter>();
     fire.color = Rgb(1, 0.45f, 0.1f);
@@ -117,7 +122,9 @@ std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene) {
     // The body leans with "turnfront" (the renderer reads the parameter).
     SceneObject& body = scene.CreateObject("Body", &car);
     player.childCarAnimator = body.Add<AnimatorRef>();
-    Look(body, i, v);
+    auto& spin = car.Add<RotateWheels>();
+    Look(body, i, v, spin.vehicleWheels);
+    if (i != 0) Arm(car, v.size, armoury);  // every vehicle but the starter van carries the gun
     car.SetActive(false);  // the garage shows the chosen one
     vehicles.emplace_back(car);
   }

@@ -1,0 +1,64 @@
+#include "combat/ui_manager.h"
+
+#include "core/engine.h"
+#include "core/saved_prefs.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_image.h"
+#include "run/brx_game_controller.h"
+
+void UImanager::OnCreate() {
+  if (!uiInstance)
+    uiInstance = this;
+  else
+    RemoveFromObject();
+  defaultCar = GetEngine().Prefs().GetInt("SelectedVehicle") == 0;
+}
+
+void UImanager::OnFrame() {
+  if (UiImage* reload = launcherCoolDownImg.Get())
+    if (UiButton* equip = launcherEquipButton.Get()) {
+      const bool ready = reload->FillAmount() <= 0;
+      if (equip->interactable != ready) equip->interactable = ready;
+    }
+  if (UiImage* cooler = electricCooler.Get())
+    if (UiButton* shock = electricCoolButton.Get()) shock->interactable = cooler->FillAmount() <= 0;
+  if (const auto* c = Brixvale::BRXGameController::instance.Get()) {
+    if (!c->defaultCar && c->highestDistanceTravlled >= c->launcherDistance)
+      if (SceneObject* lock = missileLauncherLock.Get(); lock && lock->ActiveInHierarchy()) lock->SetActive(false);
+    if (!c->defaultCar && c->highestDistanceTravlled >= c->climbingZombiesSpawnDistance)
+      if (SceneObject* lock = electrifyLock.Get(); lock && lock->ActiveInHierarchy()) lock->SetActive(false);
+    if (SceneObject* lock = shootLock.Get())
+      lock->SetActive(c->defaultCar || GetEngine().Prefs().GetInt("WeaponSelected") != 1);
+  }
+}
+
+void UImanager::SetlauncherEquipButtonTimer(float fraction) {
+  UiImage* image = launcherCoolDownImg.Get();
+  SceneObject* panel = launcherPanel.Get();
+  if (image && !(panel && panel->ActiveInHierarchy())) image->SetFillAmount(fraction);
+}
+
+void UImanager::EnableAndDisabeLauncehPanel(bool shown) {
+  if (SceneObject* p = launcherPanel.Get()) p->SetActive(shown);
+}
+
+void UImanager::NoAmmoPrompt() {
+  if (SceneObject* p = noAmmoPromptPanel.Get()) p->SetActive(true);
+}
+
+void UImanager::SetElectricCoolerTimer(float fraction) {
+  if (UiImage* i = electricCooler.Get()) i->SetFillAmount(fraction);
+}
+
+void UImanager::EnableAndDisableLauncherButton(bool interactable) {
+  if (UiButton* b = launcherEquipButton.Get()) b->interactable = interactable;
+}
+
+void UImanager::EnableAndDisbleInputBlock(bool shown) {
+  if (SceneObject* b = blockInput.Get()) b->SetActive(shown);
+}
+
+void UImanager::AlterShootButtons(bool shown) {
+  if (SceneObject* p = shootPanel.Get()) p->SetActive(shown);
+}

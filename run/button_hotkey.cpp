@@ -1,0 +1,23 @@
+#include "run/button_hotkey.h"
+
+#include "core/input.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+
+namespace Brixvale {
+
+void ButtonHotkey::OnFrame() {
+  UiButton* b = Get<UiButton>();
+  if (!b) return;
+  const SceneObject* lock = blockedBy.Get();
+  const bool held = GetInput().GetButton(inputButton) && !(lock && lock->ActiveInHierarchy());
+  if (held && !holding_ && !b->Pressed()) {
+    b->Press();
+    holding_ = b->Pressed();
+  } else if (!held && holding_) {
+    holding_ = false;
+    b->Release(true);  // a key tap clicks like a touch
+  }
+}
+
+}  // namespace Brixvale

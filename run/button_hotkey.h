@@ -1,0 +1,21 @@
+// ButtonHotkey — a named input button ("Fire1" …) presses its object's on-screen control while held,
+// so keyboard and gamepad work the combat controls through the same widgets as a touch.
+#pragma once
+
+#include <string>
+
+#include "core/behaviour.h"
+
+namespace Brixvale {
+
+class ButtonHotkey : public Behaviour {
+ public:
+  std::string inputButton = "Fire1";
+  Ref<SceneObject> blockedBy;  // a lock overlay: while it shows, the key does nothing either
+  void OnFrame() override;
+
+ private:
+  bool holding_ = false;
+};
+
+}  // namespace Brixvale
