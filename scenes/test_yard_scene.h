@@ -1,0 +1,8 @@
+// The test yard: a free-drive car (keyboard or on-screen drive control), a chase camera and an
+// overhead camera (Tab switches), and a parked mob car with its barrel stock. brixvale --scene TestYard
+#pragma once
+
+class Scene;
+
+inline constexpr const char* kTestYardSceneName = "TestYard";
+void BuildTestYardScene(Scene& scene);
