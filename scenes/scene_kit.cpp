@@ -1,5 +1,7 @@
 #include "scenes/scene_kit.h"
 
+#include <algorithm>
+
 #include "core/canvas.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -55,7 +57,8 @@ UiButton& Button(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Ve
                  Vec4 color) {
   SceneObject& o = Panel(parent, std::move(name), anchor, at, size, color);
   auto& b = o.Add<UiButton>();
-  if (!caption.empty()) Label(o, "Caption", {0.5f, 0.5f}, {0, 0}, size, std::move(caption), size.y * 0.45f);
+  const float font = std::min(size.y * 0.45f, size.x * 1.6f / static_cast<float>(std::max<std::size_t>(3, caption.size())));
+  if (!caption.empty()) Label(o, "Caption", {0.5f, 0.5f}, {0, 0}, size, std::move(caption), font);
   return b;
 }
 
