@@ -13,7 +13,10 @@ class Behaviour;
 
 class Scheduler {
  public:
-  explicit Scheduler(const FrameTime& time) : time_(time) {}
+  explicit Scheduler(const FrameTime& time) : time_(time) {
+    invokes_.reserve(512);  // a street's worth of removal timers and groans
+    routines_.reserve(64);
+  }
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
