@@ -48,6 +48,21 @@ void PrintRunSummary(const RunReport& report) {
   }
 }
 
+// Saved progress, the seed and the build; the first scene is asked for. False for an unknown scene.
+bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options) {
+  prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
+  engine.SetPrefs(&prefs);
+  engine.Rng().Seed(options.seed);
+  RegisterScenes(engine);
+  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+  if (!engine.HasScene(first)) {
+    Log::Error("no scene named '", first, "'");
+    return false;
+  }
+  engine.LoadScene(first);
+  return true;
+}
+
 ScriptedInput TapsOf(const AppOptions& options) {
   ScriptedInput script;
   for (const auto& t : options.taps) script.TapButton(t.button, static_cast<std::uint64_t>(t.at * 60.0 + 0.5) + 1);
@@ -76,16 +91,7 @@ int GameApp::Run(const AppOptions& options) {
 int GameApp::RunWindowed(const AppOptions& options) {
   Engine engine;
   SavedPrefs prefs;
-  prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
-  engine.SetPrefs(&prefs);
-  engine.Rng().Seed(options.seed);
-  RegisterScenes(engine);
-  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
-  if (!engine.HasScene(first)) {
-    Log::Error("no scene named '", first, "'");
-    return 2;
-  }
-  engine.LoadScene(first);
+  if (!StartGame(engine, prefs, options)) return 2;
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
@@ -133,19 +139,9 @@ int GameApp::RunHeadless(const AppOptions& options) {
   Log::SetEchoInfo(options.verbose || !options.autoplay);
   Engine engine;
   SavedPrefs prefs;
-  prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
-  engine.SetPrefs(&prefs);
   HeadlessMedia media;
   engine.SetMedia(&media);
-  engine.Rng().Seed(options.seed);
-
-  RegisterScenes(engine);
-  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
-  if (!engine.HasScene(first)) {
-    Log::Error("no scene named '", first, "'");
-    return 2;
-  }
-  engine.LoadScene(first);
+  if (!StartGame(engine, prefs, options)) return 2;
 
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
