@@ -24,6 +24,8 @@ namespace {
 
 // [SECTION] shaders
 
+// Lighting and fog per vertex: the shapes are flat-faced, so a face lights the same either way,
+// and software GL spends its time per pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,43 +36,33 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iEmissive;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vEmissive;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vColor = iColor;
-  vEmissive = iEmissive;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vEmissive;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-out vec4 oColor;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Rotation and scale only (no shear): the normal goes through M / scale².
+  vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+  vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
   float sun = max(dot(n, -uSunDirection), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor.rgb * (uAmbient * (0.7 + 0.3 * sky) + uSunColor * sun);
-  vec3 color = mix(lit, vColor.rgb, vEmissive);
-  float distance = length(vWorld - uCameraPosition);
-  float fog = clamp((distance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  oColor = vec4(mix(color, uFogColor, fog * (1.0 - 0.5 * vEmissive)), vColor.a);
+  vec3 lit = iColor.rgb * (uAmbient * (0.7 + 0.3 * sky) + uSunColor * sun);
+  vec3 color = mix(lit, iColor.rgb, iEmissive);
+  float fog = clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  vColor = vec4(mix(color, uFogColor, fog * (1.0 - 0.5 * iEmissive)), iColor.a);
+  gl_Position = uViewProj * world;
 }
+)";
+
+const char* kLitFragment = R"(
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
 )";
 
 const char* kSkyVertex = R"(
@@ -78,7 +70,7 @@ out float vHeight;
 void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
   vHeight = corner.y * 0.5 + 0.5;
-  gl_Position = vec4(corner, 0.0, 1.0);
+  gl_Position = vec4(corner, 1.0, 1.0);  // at the far plane: drawn only where nothing else is
 }
 )";
 
@@ -212,16 +204,6 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
   const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
   const Mat4 viewProj = projection * view;
 
-  // Sky
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  sky_.Use();
-  glUniform3fv(sky_.Uniform("uTop"), 1, &camera.skyTop.x);
-  glUniform3fv(sky_.Uniform("uHorizon"), 1, &camera.skyHorizon.x);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-
   for (auto& list : opaque_) list.clear();
   for (auto& list : blended_) list.clear();
   for (Scene* scene : {&engine.ActiveScene(), &engine.KeptScene()})
@@ -255,6 +237,21 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
     ++stats_.drawCalls;
   };
   for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) draw(opaque_[k], k, true);
+
+  // The sky after everything solid, so that only the pixels it shows are shaded (fill rate is
+  // what software GL runs out of).
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  glUniform3fv(sky_.Uniform("uTop"), 1, &camera.skyTop.x);
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, &camera.skyHorizon.x);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  lit_.Use();
 
   // Transparent shapes and particles: blended, after everything solid.
   glEnable(GL_BLEND);
