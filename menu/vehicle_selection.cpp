@@ -74,7 +74,7 @@ void VehicleSelection::ChangeID(int value) {
 void VehicleSelection::SwitchVehicles(int _id) {
   for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
     const auto& vehicle = vehicles[static_cast<std::size_t>(i)];
-    const Ref<SceneObject>* spec = i < static_cast<int>(vehicles_specs.size()) ? &vehicles_specs[static_cast<std::size_t>(i)] : nullptr;
+    const Ref<SceneObject>* specsPanel = i < static_cast<int>(vehicles_specs.size()) ? &vehicles_specs[static_cast<std::size_t>(i)] : nullptr;
     if (i == id) {
       id = _id;
       currentVehicle = vehicle;
@@ -83,11 +83,11 @@ void VehicleSelection::SwitchVehicles(int _id) {
       Show(vehicle, true);
       if (inMenu) {
         if (!Vehicle_costs.empty()) ShowPrice(_id);
-        if (spec) Show(*spec, true);
+        if (specsPanel) Show(*specsPanel, true);
       }
     } else {
       Show(vehicle, false);
-      if (inMenu && spec) Show(*spec, false);
+      if (inMenu && specsPanel) Show(*specsPanel, false);
     }
   }
   CheckForSelectedVehicle();

@@ -21,7 +21,7 @@ class GarageTest : public EngineTest {
         SceneObject& v = s.CreateObject("Vehicle" + std::to_string(i));
         v.Add<BRXPlayer>();
         garage->vehicles.emplace_back(v);
-        garage->vehicles_specs.emplace_back(s.CreateObject("Spec" + std::to_string(i)));
+        garage->vehicles_specs.emplace_back(s.CreateObject("SpecsPanel" + std::to_string(i)));
       }
       buy = &s.CreateObject("Buy");
       garage->Store_Buy_BT = *buy;
