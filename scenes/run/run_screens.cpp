@@ -111,6 +111,15 @@ UiImage& CoolDown(SceneObject& over, const char* name) {
   return image;
 }
 
+// A combat control's hotkey, and the lock overlay that blocks touch and key alike.
+SceneObject& Guard(UiButton& control, const char* inputButton, const char* lockName) {
+  auto& key = control.Owner().Add<Brixvale::ButtonHotkey>();
+  key.inputButton = inputButton;
+  SceneObject& lock = Lock(control.Owner(), lockName);
+  key.blockedBy = lock;
+  return lock;
+}
+
 void CombatControls(Scene& scene, BRXGameController& c) {
   SceneObject& hud = *c.gameCanvas.Get();
   SceneObject& combat = scene.CreateObject("CombatControls", &hud);
@@ -124,20 +133,14 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   UiButton& shoot = kit::Button(shootPanel, "Shoot", {1, 0}, {-110, 310}, {150, 150}, "FIRE", Rgb(0.85f, 0.3f, 0.15f, 0.85f));
   shoot.onPressed.Add(c, &BRXGameController::StartShooting);
   shoot.onReleased.Add(c, &BRXGameController::StopShooting);
-  auto& shootKey = shoot.Owner().Add<Brixvale::ButtonHotkey>();
-  shootKey.inputButton = "Fire1";
-  ui.shootLock = Lock(shoot.Owner(), "ShootLock");
-  shootKey.blockedBy = ui.shootLock;
+  ui.shootLock = Guard(shoot, "Fire1", "ShootLock");
 
   // The missile launcher: equip (E / right shoulder), then fire from its panel.
   UiButton& equip = kit::Button(combat, "LauncherEquip", {1, 0}, {-270, 250}, {120, 120}, "ROCKET", Rgb(0.3f, 0.45f, 0.25f, 0.85f));
   equip.onClick.Add(c, &BRXGameController::EqUnEqLauncher);
-  auto& equipKey = equip.Owner().Add<Brixvale::ButtonHotkey>();
-  equipKey.inputButton = "Fire2";
   ui.launcherEquipButton = equip;
   ui.launcherCoolDownImg = CoolDown(equip.Owner(), "Reload");
-  ui.missileLauncherLock = Lock(equip.Owner(), "LauncherLock");
-  equipKey.blockedBy = ui.missileLauncherLock;
+  ui.missileLauncherLock = Guard(equip, "Fire2", "LauncherLock");
   SceneObject& launcherPanel = scene.CreateObject("LauncherPanel", &combat);
   launcherPanel.Add<UiRect>().Stretch();
   UiButton& fire = kit::Button(launcherPanel, "FireMissile", {1, 0}, {-270, 400}, {120, 120}, "LAUNCH", Rgb(0.9f, 0.55f, 0.1f, 0.9f));
@@ -150,12 +153,9 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   // The electric shock (Q / left shoulder).
   UiButton& zap = kit::Button(combat, "Electrify", {0, 0}, {110, 310}, {150, 150}, "ZAP", Rgb(0.25f, 0.45f, 0.9f, 0.85f));
   zap.onClick.Add(c, &BRXGameController::KillOfClimbedZombies);
-  auto& zapKey = zap.Owner().Add<Brixvale::ButtonHotkey>();
-  zapKey.inputButton = "Fire3";
   ui.electricCoolButton = zap;
   ui.electricCooler = CoolDown(zap.Owner(), "Cooler");
-  ui.electrifyLock = Lock(zap.Owner(), "ElectrifyLock");
-  zapKey.blockedBy = ui.electrifyLock;
+  ui.electrifyLock = Guard(zap, "Fire3", "ElectrifyLock");
 
   // Out of ammunition: a prompt with its own close control.
   SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 0.5f}, {0, 60}, {460, 150}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
