@@ -23,8 +23,14 @@ case "$what" in
     exit 0
     ;;
   pause)
-    # The pause control sits at the top right of the 1280×720 canvas.
-    xdotool mousemove --window "$wid" 1240 150 click 1
+    # The pause control sits at the top right of the 1280×720 canvas. Clicked again and again (once
+    # paused, the pause screen takes the clicks), so that a slow start cannot swallow it.
+    while kill -0 "$pid" 2> /dev/null; do
+      xdotool mousemove --window "$wid" 1240 150 click 1
+      sleep 0.7
+    done
+    wait "$pid"
+    exit 0
     ;;
 esac
 wait "$pid"
