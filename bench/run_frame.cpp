@@ -21,7 +21,7 @@
 namespace {
 bool Driving() {
   const auto* c = Brixvale::BRXGameController::instance.Get();
-  return c && c->canSteer && !c->isGameOver && !c->isPaused;
+  return c && c->canSteer && !c->isGameOver && !c->isPaused && !c->RunHeld();
 }
 }  // namespace
 

@@ -5,9 +5,10 @@
 #include "core/saved_prefs.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
+#include "menu/vehicle_selection.h"
 
 void GunPreset::OnStart() {
-  if (GetEngine().Prefs().GetInt("SelectedVehicle") != 0) Invoke("AddThisProperties", 0.2f);
+  if (VehicleSelection::StoredSelection(GetEngine().Prefs()) != 0) Invoke("AddThisProperties", 0.2f);
 }
 
 void GunPreset::AddThisProperties() {

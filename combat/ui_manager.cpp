@@ -6,13 +6,14 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "run/brx_game_controller.h"
+#include "menu/vehicle_selection.h"
 
 void UImanager::OnCreate() {
   if (!uiInstance)
     uiInstance = this;
   else
     RemoveFromObject();
-  defaultCar = GetEngine().Prefs().GetInt("SelectedVehicle") == 0;
+  defaultCar = VehicleSelection::StoredSelection(GetEngine().Prefs()) == 0;
 }
 
 void UImanager::OnFrame() {

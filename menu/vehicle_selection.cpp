@@ -1,5 +1,7 @@
 #include "menu/vehicle_selection.h"
 
+#include <iterator>
+
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
@@ -24,6 +26,11 @@ void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* s = o.Get()) s->SetActive(shown);
 }
 }  // namespace
+
+int VehicleSelection::StoredSelection(const SavedPrefs& prefs) {
+  const int stored = prefs.GetInt("SelectedVehicle", 0);
+  return stored >= 0 && stored < static_cast<int>(std::size(kVehicleTable)) ? stored : 0;
+}
 
 bool VehicleSelection::Owned(int index) const {
   if (index < 0 || index >= static_cast<int>(Vehicle_Playerprefs.size())) return false;
@@ -51,7 +58,9 @@ void VehicleSelection::OnCreate() {
   SavedPrefs& prefs = GetEngine().Prefs();
   prefs.SetInt("Vehicle_0", 1);
   prefs.SetInt("Vehicle_5", 1);
-  id = prefs.GetInt("SelectedVehicle", 0);
+  id = StoredSelection(prefs);
+  if (id != prefs.GetInt("SelectedVehicle", 0))
+    Log::Error("stored vehicle ", prefs.GetInt("SelectedVehicle", 0), " is not in the garage; vehicle 0 is used");
   Log::Info("Vehicle loaded", id);
   SwitchVehicles(id);
 }

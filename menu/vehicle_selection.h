@@ -10,6 +10,7 @@
 #include "core/event_hook.h"
 
 class GameManager;
+class SavedPrefs;
 class SceneObject;
 class UiButton;
 class UiText;
@@ -50,6 +51,9 @@ class VehicleSelection : public Behaviour {
   void SelectVehicleFromArray();
   void Buy_Vehicle();
   Brixvale::BRXPlayer* GetSelectedPlayer() const { return playerScript.Get(); }
+  // The stored "SelectedVehicle", or vehicle 0 when the store names none of the garage's vehicles;
+  // every reader of the choice goes through this, so they all agree.
+  static int StoredSelection(const SavedPrefs& prefs);
   BRX_NAMED_OPS(BRX_OP(VehicleSelection, NextVehicle), BRX_OP(VehicleSelection, PrevVehicle),
                 BRX_OP(VehicleSelection, ChangeID), BRX_OP(VehicleSelection, SwitchVehicles),
                 BRX_OP(VehicleSelection, SelectVehicleFromArray), BRX_OP(VehicleSelection, Buy_Vehicle))

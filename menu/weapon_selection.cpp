@@ -1,5 +1,7 @@
 #include "menu/weapon_selection.h"
 
+#include <iterator>
+
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
@@ -24,6 +26,11 @@ void Show(const Ref<SceneObject>& o, bool shown) {
 }
 }  // namespace
 
+int WeaponSelection::StoredSelection(const SavedPrefs& prefs) {
+  const int stored = prefs.GetInt("SelectedWeapon", 0);
+  return stored >= 0 && stored < static_cast<int>(std::size(kWeaponTable)) ? stored : 0;
+}
+
 bool WeaponSelection::Owned(int index) const {
   if (index < 0 || index >= static_cast<int>(Weapon_Playerprefs.size())) return false;
   return GetEngine().Prefs().GetInt(Weapon_Playerprefs[static_cast<std::size_t>(index)]) == 1;
@@ -43,7 +50,10 @@ void WeaponSelection::OnCreate() {
 void WeaponSelection::OnStart() {
   if (UiButton* b = next.Get()) b->onClick.Add(*this, &WeaponSelection::NextWeapon);
   if (UiButton* b = prev.Get()) b->onClick.Add(*this, &WeaponSelection::PrevVehicle);
-  id = GetEngine().Prefs().GetInt("SelectedWeapon", 0);
+  const SavedPrefs& prefs = GetEngine().Prefs();
+  id = StoredSelection(prefs);
+  if (id != prefs.GetInt("SelectedWeapon", 0))
+    Log::Error("stored weapon ", prefs.GetInt("SelectedWeapon", 0), " is not in the garage; weapon 0 is used");
   Log::Info("Weapon loaded", id);
   SwitchWeapons(id);
 }

@@ -10,6 +10,7 @@
 #include "core/event_hook.h"
 
 class GameManager;
+class SavedPrefs;
 class SceneObject;
 class UiButton;
 class UiText;
@@ -44,6 +45,8 @@ class WeaponSelection : public Behaviour {
   void CheckForSelectedWeapon();
   void SelectWeaponFromArray();
   void Buy_Weapon();
+  // The stored "SelectedWeapon", or weapon 0 when the store names none of the garage's weapons.
+  static int StoredSelection(const SavedPrefs& prefs);
   BRX_NAMED_OPS(BRX_OP(WeaponSelection, NextWeapon), BRX_OP(WeaponSelection, PrevVehicle),
                 BRX_OP(WeaponSelection, ChangeID), BRX_OP(WeaponSelection, SwitchWeapons),
                 BRX_OP(WeaponSelection, SelectWeaponFromArray), BRX_OP(WeaponSelection, Buy_Weapon))

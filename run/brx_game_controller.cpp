@@ -67,7 +67,7 @@ void BRXGameController::OnDestroy() {
 void BRXGameController::OnStart() {
   SavedPrefs& prefs = GetEngine().Prefs();
   savedCoins = prefs.HasKey("SavedCoins") ? prefs.GetInt("SavedCoins") : 0;
-  defaultCar = prefs.GetInt("SelectedVehicle", 0) == 0;
+  defaultCar = VehicleSelection::StoredSelection(prefs) == 0;
   if (auto* garage = Get<VehicleSelection>()) playerObject = garage->GetSelectedPlayer();
   BRXPlayer* player = playerObject.Get();
   if (player) turnRangePlayer = player->turnRange;
@@ -168,7 +168,10 @@ void BRXGameController::OnFrame() {
   if (player) totalDistanceTravelled = Maths::Distance(startDistance, player->Owner().Position());
   textConv = static_cast<int>(Whole(totalDistanceTravelled));
   if (UiText* label = distanceText.Get()) label->SetNumber(textConv);
-  if (totalDistanceTravelled >= levelUpEvertDistance &&
+  // Milestone windows count frames that drove into them, not frames spent standing in one.
+  const bool advanced = totalDistanceTravelled != levelUpCheckedAt_;
+  levelUpCheckedAt_ = totalDistanceTravelled;
+  if (advanced && totalDistanceTravelled >= levelUpEvertDistance &&
       Maths::Remainder(totalDistanceTravelled, levelUpEvertDistance) <= 0.5f)
     LevelUp();
 }
@@ -183,7 +186,9 @@ void BRXGameController::OnLateFrame() {
     if (SceneObject* ground = groundObject.Get(); ground && v.z > ground->Position().z + groundRepeatDistance)
       ground->Translate({0, 0, groundRepeatDistance}, true);  // once per frame at most
   }
-  if (Maths::Remainder(totalDistanceTravelled, 100) <= 0.1f) spawnGapCount -= 10;
+  const bool advanced = totalDistanceTravelled != gapCutCheckedAt_;
+  gapCutCheckedAt_ = totalDistanceTravelled;
+  if (advanced && Maths::Remainder(totalDistanceTravelled, 100) <= 0.1f) spawnGapCount -= 10;
 }
 
 void BRXGameController::OnDrawDebug(DebugDraw& draw) {
@@ -242,7 +247,9 @@ void BRXGameController::SpawnStep() {
 
   const float r = Maths::Remainder(totalDistanceTravelled, runningBigZombies);
   modulusOFmax = r;
-  if (r <= 0.1f && totalDistanceTravelled > bossZombieSpawningDistance && !spawnBossZombies.empty()) {
+  const bool advanced = totalDistanceTravelled != bossCheckedAt_;
+  bossCheckedAt_ = totalDistanceTravelled;
+  if (advanced && r <= 0.1f && totalDistanceTravelled > bossZombieSpawningDistance && !spawnBossZombies.empty()) {
     const Spawn& boss = spawnBossZombies[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(spawnBossZombies.size())))];
     if (SceneObject* copy = pool ? pool->GetSpecificObject(boss.spawnName) : nullptr) {
       Place(*copy);
@@ -515,14 +522,41 @@ void BRXGameController::Pause(bool showMenu) {
 
 void BRXGameController::Unpause() {
   isPaused = false;
-  GetEngine().SetTimeScale(1);
+  GetEngine().SetTimeScale(runHeld_ ? 0.0f : 1.0f);  // a resume inside a hold goes back to the hold
   SetActive(pauseCanvas, false);
   SetActive(gameCanvas, true);
 }
 
-void BRXGameController::Restart() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
+void BRXGameController::HoldRun() {
+  runHeld_ = true;
+  GetEngine().SetTimeScale(0);
+}
 
-void BRXGameController::MainMenu() { GetEngine().LoadScene(mainMenuLevelName); }
+void BRXGameController::ReleaseRun() {
+  runHeld_ = false;
+  if (!isPaused) GetEngine().SetTimeScale(1);
+}
+
+void BRXGameController::RedrawVitals() {
+  const BRXPlayer* player = playerObject.Get();
+  if (!player) return;
+  if (SceneObject* bar = healthCanvas.Get())
+    if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->health / player->healthMax);
+  if (SceneObject* bar = fuelCanvas.Get())
+    if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->fuel / player->fuelMax);
+}
+
+// A paused time scale would otherwise carry over into the next scene; a load that cannot
+// happen leaves the run as it is (the engine logs it).
+void BRXGameController::LoadOrStay(const std::string& sceneName) {
+  Engine& engine = GetEngine();
+  if (engine.HasScene(sceneName)) engine.SetTimeScale(1);
+  engine.LoadScene(sceneName);
+}
+
+void BRXGameController::Restart() { LoadOrStay(GetEngine().ActiveSceneName()); }
+
+void BRXGameController::MainMenu() { LoadOrStay(mainMenuLevelName); }
 
 void BRXGameController::MuteAndUnmuteAudio(bool value) {
   for (const auto& s : allSources)

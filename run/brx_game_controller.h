@@ -10,6 +10,7 @@
 // [SECTION] game over     the routine, revive, pause, restart, main menu, audio mute
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,12 @@ class BRXGameController : public Behaviour {
   void Restart();
   void MainMenu();
   void MuteAndUnmuteAudio(bool value);
+  // A hold keeps the run still without the pause screen (the continue countdown); pausing and
+  // resuming inside it come back to the hold.
+  void HoldRun();
+  void ReleaseRun();
+  bool RunHeld() const { return runHeld_; }
+  void RedrawVitals();  // the health and fuel bars show the vehicle's values
 
   BRX_NAMED_OPS(BRX_OP(BRXGameController, SetSteeringBoolFalse), BRX_OP(BRXGameController, SetZero),
                 BRX_OP(BRXGameController, TurnDirection), BRX_OP(BRXGameController, AlterSpawnGap),
@@ -208,6 +215,13 @@ class BRXGameController : public Behaviour {
   void PlayOnce(const AudioClip* clip, bool resetPitch = false);
   void Vibrate();
   void PlayDefaultAnimation(SceneObject* object);
+  void LoadOrStay(const std::string& sceneName);
+
+  bool runHeld_ = false;
+  // Distance at the last level-up, gap-cut and boss test (none yet: the first frame counts).
+  float levelUpCheckedAt_ = std::numeric_limits<float>::quiet_NaN();
+  float gapCutCheckedAt_ = std::numeric_limits<float>::quiet_NaN();
+  float bossCheckedAt_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace Brixvale

@@ -2,6 +2,7 @@
 
 #include "core/audio_player.h"
 #include "core/engine.h"
+#include "core/log.h"
 #include "core/scene_object.h"
 #include "core/ui_slider.h"
 
@@ -27,7 +28,14 @@ void BRXLoadLevel::Press(const char* then) {
   Invoke(then, loadDelay);
 }
 
-void BRXLoadLevel::LoadLevel() { Press("ExecuteLoadLevel"); }
+void BRXLoadLevel::LoadLevel() {
+  // Unpausing for a load that cannot happen would leave a paused screen over a running game.
+  if (!GetEngine().HasScene(sceneName)) {
+    Log::Error("scene '", sceneName, "' is not in the build; the button leaves the game as it is");
+    return;
+  }
+  Press("ExecuteLoadLevel");
+}
 void BRXLoadLevel::RestartLevel() { Press("ExecuteRestartLevel"); }
 void BRXLoadLevel::LoadURL() { Press("ExecuteLoadURL"); }
 
@@ -36,7 +44,13 @@ void BRXLoadLevel::ExecuteRestartLevel() { GetEngine().LoadScene(GetEngine().Act
 
 Routine BRXLoadLevel::loadAsync(std::string name) { return LoadSceneWithProgress(GetEngine(), std::move(name), Progress_Bar); }
 
-void BRXLoadLevel::SetSceneName(const std::string& name) { GetEngine().LoadScene(name); }
-void BRXLoadLevel::LoadMenu() { GetEngine().LoadScene(2); }
+void BRXLoadLevel::SetSceneName(const std::string& name) {
+  if (GetEngine().HasScene(name)) GetEngine().SetTimeScale(1);
+  GetEngine().LoadScene(name);
+}
+void BRXLoadLevel::LoadMenu() {
+  if (GetEngine().SceneCount() > 2) GetEngine().SetTimeScale(1);
+  GetEngine().LoadScene(2);
+}
 
 }  // namespace Brixvale

@@ -8,6 +8,17 @@
 
 namespace Brixvale {
 
+void BRXPlaySound::OnEnable() {
+  playedThisActivation_ = true;
+  PlayStartSound();
+}
+
+// One sound per activation: on the first one the enable step has already played it.
+void BRXPlaySound::OnStart() {
+  if (!playedThisActivation_) PlayStartSound();
+  playedThisActivation_ = true;
+}
+
 void BRXPlaySound::PlayStartSound() {
   if (randomAudio) {
     if (!Clips.empty()) PlaySound(Clips[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(Clips.size())))]);

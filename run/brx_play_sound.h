@@ -19,14 +19,16 @@ class BRXPlaySound : public Behaviour {
   bool randomAudio = false;
   bool isChanged = false;
 
-  void OnStart() override { PlayStartSound(); }
-  void OnEnable() override { PlayStartSound(); }
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override { playedThisActivation_ = false; }
   void PlaySound(const AudioClip* clip);
   void OpacityChange();
   BRX_NAMED_OPS(BRX_OP(BRXPlaySound, OpacityChange))
 
  private:
   void PlayStartSound();
+  bool playedThisActivation_ = false;  // the first activation runs both start steps
 };
 
 }  // namespace Brixvale

@@ -11,13 +11,14 @@
 #include "menu/game_manager.h"
 #include "run/brx_game_controller.h"
 #include "run/object_pooler.h"
+#include "menu/vehicle_selection.h"
 
 namespace Brixvale {
 
 void BRXTouchable::OnStart() {
   Owner().SetEulerAngles({0, Rng().Range(rotationRange.x, rotationRange.y), 0});
   currentHits = maxHits;
-  if (GetEngine().Prefs().GetInt("SelectedVehicle") == 0) defaultCarCallBack.Invoke();
+  if (VehicleSelection::StoredSelection(GetEngine().Prefs()) == 0) defaultCarCallBack.Invoke();
 }
 
 void BRXTouchable::OnTriggerBegin(Collider& other) {

@@ -12,11 +12,16 @@ namespace Brixvale {
 void ContinueCountdown::OnEnable() {
   remaining = seconds;
   shown_ = -1;
-  if (BRXGameController* c = BRXGameController::instance.Get()) c->Pause(false);
+  if (BRXGameController* c = BRXGameController::instance.Get()) {
+    c->HoldRun();
+    c->RedrawVitals();  // the revive refilled them
+  }
 }
 
 void ContinueCountdown::OnFrame() {
-  remaining -= Time().unscaledDeltaTime;  // the run is paused meanwhile
+  const BRXGameController* c = BRXGameController::instance.Get();
+  if (c && c->isPaused) return;  // the pause screen stops the countdown too
+  remaining -= Time().unscaledDeltaTime;  // the run is held meanwhile
   const int whole = static_cast<int>(std::ceil(std::max(0.0f, remaining)));
   if (whole != shown_) {
     shown_ = whole;
@@ -34,7 +39,8 @@ void ContinueCountdown::Resume() {
     }
     c->SetZero();
     if (SceneObject* base = c->gameOverBasePanel.Get()) base->SetActive(true);  // ready for the next game over
-    c->Unpause();
+    c->RedrawVitals();
+    c->ReleaseRun();
   }
   Owner().SetActive(false);
 }

@@ -26,15 +26,19 @@ void SteeringControl::OnFrame() {
     heldByAxis_ = false;
     b->Release(false);
   }
+  if (b->Pressed() && !steering_) Press();
 }
 
 void SteeringControl::Press() {
   BRXGameController* c = BRXGameController::instance.Get();
   const BRXPlayer* player = c ? c->GetPlayer() : nullptr;
-  if (player) c->TurnDirection(direction * player->turnRange);
+  if (!player) return;
+  c->TurnDirection(direction * player->turnRange);
+  steering_ = c->canSteer;
 }
 
 void SteeringControl::Release() {
+  steering_ = false;
   if (BRXGameController* c = BRXGameController::instance.Get()) c->SetSteeringBoolFalse();
 }
 

@@ -1,6 +1,7 @@
 // SteeringControl — an on-screen steering control: pressing it steers by the vehicle's turn range
 // to its side, releasing it lets the vehicle straighten up. Holding a steering key or the pad
 // toward its side ("Horizontal") presses it too, so every device steers through the same control.
+// A control held while steering is not yet allowed (the start roll) steers as soon as it is.
 #pragma once
 
 #include "core/behaviour.h"
@@ -17,6 +18,7 @@ class SteeringControl : public Behaviour {
 
  private:
   bool heldByAxis_ = false;
+  bool steering_ = false;  // this press reached the controller
 };
 
 }  // namespace Brixvale

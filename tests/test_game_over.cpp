@@ -86,6 +86,38 @@ TEST_F(RunTest, OverStateRestartsOnConfirmAndLeavesOnPause) {
   EXPECT_EQ(engine.ScenesLoaded(), 2u);
 }
 
+TEST_F(RunTest, LeavingAPausedEndingRunStartsTheNextSceneUnpaused) {
+  Load([](Scene&, Fixture& f) { f.controller->mainMenuLevelName = "Menu"; });
+  engine.RegisterScene("Menu", [](Scene& s) { s.CreateObject("MenuOnly"); });
+  struct Case {
+    const char* button;
+    const char* scene;
+  };
+  for (const Case& c : {Case{"Cancel", "Menu"}, Case{"Submit", "Run"}}) {
+    engine.LoadScene("Run");
+    Tick();
+    C().CallGameOver(true);  // the second before the screen
+    Tick();
+    C().Pause(true);
+    script.TapButton(c.button, engine.FrameCount() + 1);
+    Tick(2);
+    EXPECT_EQ(engine.ActiveSceneName(), c.scene) << c.button;
+    EXPECT_EQ(engine.TimeScale(), 1) << c.button;
+  }
+  // A menu that is not in the build leaves the paused run as it was.
+  engine.LoadScene("Run");
+  Tick();
+  C().mainMenuLevelName = "Nowhere";
+  C().CallGameOver(true);
+  Tick();
+  C().Pause(true);
+  script.TapButton("Cancel", engine.FrameCount() + 1);
+  Tick(2);
+  EXPECT_EQ(engine.ActiveSceneName(), "Run");
+  EXPECT_EQ(engine.TimeScale(), 0);
+  EXPECT_TRUE(C().isPaused);
+}
+
 TEST_F(RunTest, TwoCausesSetTheScreenUpTwice) {
   Load();
   C().ChangeHealth(-150);

@@ -51,6 +51,27 @@ TEST_F(RunTest, LevelUpFiresOnEveryFrameInsideTheWindow) {
   EXPECT_NEAR(P().speed, before + 0.1f * static_cast<float>(ups), 1e-4);
 }
 
+TEST_F(RunTest, MilestonesCountOnlyFramesThatDroveIntoThem) {
+  Load([this](Scene& s, Fixture& f) {
+    AddKind(s, "Boss", 20);
+    f.controller->spawnBossZombies = {Brixvale::Types::Spawn{"Boss", nullptr, 1, 0}};
+    f.controller->levelUpEvertDistance = 250;
+    f.controller->runningBigZombies = 100;
+    f.controller->bossZombieSpawningDistance = 500;
+    f.controller->spawnGap = {1000, 1000};  // the gap never runs out: only the cuts move it
+  });
+  const float speed = P().speed;
+  // 1000.05 lies in the level-up, boss and gap-cut windows at once; then the run stands paused.
+  C().SetStartDistance(fixture.vehicle->Position() - Vec3{0, 0, 1000.05f});
+  C().Pause(true);
+  const float gap = C().spawnGapCount;
+  Tick(180);
+  EXPECT_EQ(engine.Counters().Get("level_ups"), 1);
+  EXPECT_NEAR(P().speed, speed + 0.1f, 1e-4);
+  EXPECT_EQ(engine.Counters().Get("spawns", "Boss"), 1);
+  EXPECT_EQ(C().spawnGapCount, gap - 10);
+}
+
 TEST_F(RunTest, LevelUpDistanceOfZeroNeverLevelsUp) {
   Load([](Scene&, Fixture& f) { f.controller->levelUpEvertDistance = 0; });
   Tick(200);

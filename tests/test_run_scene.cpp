@@ -1,7 +1,9 @@
 // The real run scene: wired as the spawner and screens need, played through its own controls.
 #include "tests/run_fixture.h"
 #include "core/saved_prefs.h"
+#include "core/ui_image.h"
 #include "core/ui_rect.h"
+#include "menu/weapon_selection.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 
@@ -62,6 +64,35 @@ TEST_F(RunSceneTest, SteeringControlsTurnTheVehicleWhileHeld) {
   EXPECT_TRUE(yaw < 0.01f || yaw > 359.99f) << yaw;
 }
 
+TEST_F(RunSceneTest, ControlHeldThroughTheStartRollSteersOnceSteeringIsAllowed) {
+  ASSERT_FALSE(C().canSteer);
+  const float range = C().GetPlayer()->turnRange;
+  struct Case {
+    const char* device;
+    std::function<void(ScriptedInput&, std::uint64_t)> hold;
+    float yaw;
+  };
+  SceneObject* left = C().gameCanvas->Find("SteerLeft");
+  const Vec2 at = PixelsOf(*left);
+  const Case cases[] = {
+      {"key", [](ScriptedInput& s, std::uint64_t from) { s.HoldKey(Key::Right, from, from + 100000); }, range},
+      {"arrow", [at](ScriptedInput& s, std::uint64_t from) { s.At(from, [at](Input& in) { in.SetPointer(at, true); }); },
+       360 - range},
+  };
+  for (const Case& c : cases) {
+    engine.LoadScene(run_tuning::kSceneName);
+    Tick();
+    script = ScriptedInput{};
+    c.hold(script, engine.FrameCount() + 1);
+    for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
+    ASSERT_TRUE(C().canSteer) << c.device;
+    Tick(3);
+    EXPECT_NEAR(Vehicle().EulerAngles().y, c.yaw, 1e-3) << c.device;
+    script.At(engine.FrameCount() + 1, [](Input& in) { in.ReleaseAll(); });
+    Tick();
+  }
+}
+
 TEST_F(RunSceneTest, ARunThatNeverSteersEndsWithinAMinute) {
   int frames = 0;
   while (!C().isGameOver && frames < 3600) {
@@ -95,6 +126,39 @@ TEST_F(RunSceneTest, PaidReviveCountsDownAndTheRunDrivesOn) {
   EXPECT_TRUE(C().gameOverBasePanel->ActiveSelf());
 }
 
+TEST_F(RunSceneTest, PauseInsideTheContinueCountdownKeepsTheRunHeld) {
+  for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
+  C().ChangeScore(1500);
+  C().ChangeHealth(-1000);
+  for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
+  Tap(C().payToContinue->Owner());
+  ASSERT_TRUE(C().continuePanel->ActiveSelf());
+  const SceneObject& health = *C().healthCanvas.Get();
+  EXPECT_FLOAT_EQ(health.Get<UiImage>()->FillAmount(), 1);  // full again, and shown so
+  const Vec3 at = Vehicle().Position();
+  const float fuel = C().GetPlayer()->fuel;
+  auto tapCancel = [&] {
+    script.TapButton("Cancel", engine.FrameCount() + 1);
+    Tick();
+  };
+  tapCancel();  // pause inside the countdown
+  EXPECT_TRUE(C().isPaused);
+  EXPECT_TRUE(C().pauseCanvas->ActiveSelf());
+  Tick(5 * 60);  // the countdown waits behind the pause screen
+  EXPECT_TRUE(C().continuePanel->ActiveSelf());
+  tapCancel();  // resume: back to the countdown, still held
+  EXPECT_FALSE(C().isPaused);
+  EXPECT_EQ(engine.TimeScale(), 0);
+  Tick(60);
+  EXPECT_EQ(Vehicle().Position(), at);
+  EXPECT_EQ(C().GetPlayer()->fuel, fuel);
+  Tick(3 * 60);
+  EXPECT_FALSE(C().continuePanel->ActiveSelf());
+  EXPECT_EQ(engine.TimeScale(), 1);
+  Tick(30);
+  EXPECT_GT(Vehicle().Position().z, at.z + 4);
+}
+
 TEST_F(RunSceneTest, CollectPaysTheRunOutOnceAndEndsReviving) {
   engine.Prefs().SetInt("SavedCoins", 1000);
   for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
@@ -107,6 +171,43 @@ TEST_F(RunSceneTest, CollectPaysTheRunOutOnceAndEndsReviving) {
   Tap(*collect);
   EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 2200);
   EXPECT_FALSE(C().payToContinue->interactable);
+}
+
+// A stored choice outside the garage is unsafe input: every reader falls back to the first.
+TEST_F(EngineTest, StoredChoicesOutsideTheGarageFallBackToTheFirst) {
+  RegisterScenes(engine);
+  struct Case {
+    int vehicle, weapon;
+    const char* shown;
+    bool defaultCar;
+  };
+  for (const Case& c : {Case{6, 0, "Van", true}, Case{9, 0, "Van", true}, Case{-3, 0, "Van", true}, Case{2, 9, nullptr, false}}) {
+    engine.Prefs().SetInt("SelectedVehicle", c.vehicle);
+    engine.Prefs().SetInt("SelectedWeapon", c.weapon);
+    engine.Prefs().SetInt("WeaponSelected", 1);
+    Log::Capture log;
+    engine.LoadScene(run_tuning::kSceneName);
+    Tick();
+    EXPECT_EQ(log.Count("is not in the garage"), 1) << c.vehicle << "/" << c.weapon;
+    auto& controller = *BRXGameController::instance.Get();
+    ASSERT_NE(controller.GetPlayer(), nullptr) << c.vehicle;
+    SceneObject& car = controller.GetPlayer()->Owner();
+    EXPECT_TRUE(car.ActiveSelf());
+    if (c.shown) {
+      EXPECT_EQ(car.Name(), c.shown);
+    }
+    EXPECT_EQ(controller.defaultCar, c.defaultCar);
+    SceneObject* shootLock = controller.gameCanvas->Find("CombatControls/ShootPanel/Shoot/ShootLock");
+    ASSERT_NE(shootLock, nullptr);
+    if (auto* weapons = car.GetInChildren<WeaponSelection>(true)) {
+      EXPECT_EQ(weapons->currentWeapon.Get(), weapons->weapons[0].Get());
+      EXPECT_TRUE(weapons->weapons[0]->ActiveSelf());
+    }
+    Tick(120);
+    EXPECT_EQ(shootLock->ActiveSelf(), c.defaultCar);  // the van never shows an unlocked FIRE
+    EXPECT_GT(controller.totalDistanceTravelled, 5);
+    EXPECT_EQ(engine.Prefs().GetInt("SelectedVehicle"), c.vehicle);  // the store is left as it is
+  }
 }
 
 }  // namespace

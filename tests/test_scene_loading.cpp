@@ -69,6 +69,32 @@ TEST_F(LoadLevelTest, MenuButtonLoadsBuildPositionTwo) {
   EXPECT_EQ(engine.ActiveSceneName(), "BRXStartMenu");
 }
 
+TEST_F(LoadLevelTest, ButtonForASceneNotInTheBuildLeavesThePausedGameAsItWas) {
+  engine.SetTimeScale(0);
+  button->sceneName = "Nowhere";
+  Log::ResetErrorCount();
+  button->LoadLevel();
+  EXPECT_EQ(Log::ErrorCount(), 1u);
+  EXPECT_EQ(engine.TimeScale(), 0);
+  EXPECT_EQ(media.SoundCount("Click"), 0);
+  Tick(120);
+  EXPECT_EQ(engine.ActiveSceneName(), "Level");
+  EXPECT_EQ(levelLoads, 1);
+}
+
+TEST_F(LoadLevelTest, ImmediateLoadsStartTheNextSceneUnpaused) {
+  const std::function<void()> presses[] = {[&] { button->LoadMenu(); }, [&] { button->SetSceneName("Other"); }};
+  for (const auto& press : presses) {
+    engine.LoadScene("Level");
+    Tick();
+    engine.SetTimeScale(0);
+    press();
+    Tick();
+    EXPECT_NE(engine.ActiveSceneName(), "Level");
+    EXPECT_EQ(engine.TimeScale(), 1);
+  }
+}
+
 TEST_F(EngineTest, BootLoaderBarFollowsTheLoadUntilTheMenuTakesOver) {
   UiSlider* bar = nullptr;
   std::vector<float> seen;

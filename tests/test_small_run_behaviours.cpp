@@ -23,7 +23,7 @@ class SoundTest : public EngineTest {
   }
 };
 
-TEST_F(SoundTest, PlaysTwiceOnItsFirstActivationAndOnceOnEachLater) {
+TEST_F(SoundTest, PlaysOncePerActivationTheFirstToo) {
   engine.RegisterScene("S", [](Scene& s) {
     SceneObject& source = s.CreateObject("SoundSource");
     source.SetTag("Sound");
@@ -32,11 +32,20 @@ TEST_F(SoundTest, PlaysTwiceOnItsFirstActivationAndOnceOnEachLater) {
   });
   engine.LoadScene("S");
   Tick();
-  EXPECT_EQ(media.SoundCount("A"), 2);  // enable, then start
+  EXPECT_EQ(media.SoundCount("A"), 1);  // enable and start are one activation
   SceneObject* jingle = engine.FindByName("Jingle");
   jingle->SetActive(false);
   jingle->SetActive(true);
-  EXPECT_EQ(media.SoundCount("A"), 3);
+  Tick();
+  EXPECT_EQ(media.SoundCount("A"), 2);
+  // A copy made inactive starts at its first activation: one sound, not two.
+  jingle->SetActive(false);
+  SceneObject& late = Make("Late");
+  late.SetActive(false);
+  late.Add<BRXPlaySound>().sound = &kB;
+  late.SetActive(true);
+  Tick();
+  EXPECT_EQ(media.SoundCount("B"), 1);
 }
 
 TEST_F(SoundTest, RandomClipsComeUpEvenly) {
