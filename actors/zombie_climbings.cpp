@@ -11,6 +11,15 @@
 #include "core/scene_object.h"
 #include "run/brx_game_controller.h"
 
+void ZombieClimbings::OnCreate() {
+  climbedZombies.reserve(16);
+  for (const ClimbPoint& point : climbingPoints)
+    if (SceneObject* at = point.climbTransform.Get()) at->ReserveChildren(4);  // climbers ride on it
+  EventCounters& counters = GetEngine().Counters();
+  for (const char* name : {"climbers_caught", "drains", "shocks"}) counters.Declare(name);
+  counters.Declare("kills", "shock");
+}
+
 void ZombieClimbings::OnTriggerBegin(Collider& other) {
   SceneObject& zombie = other.Owner();
   Climbable* climber = zombie.Get<Climbable>();
@@ -44,14 +53,13 @@ void ZombieClimbings::OnFrame() {
 void ZombieClimbings::KillOffZombies() {
   if (currentCoolerTImer > 0) return;
   Log::Info("called main function");
+  // Each effect and the sound once per shock: playing them again in the same call would only
+  // double the burst and restart the sound.
   for (const auto& fx : electricExplosionFX)
     if (ParticleEmitter* e = fx.Get()) e->Play();
-  for (const auto& fx : electricExplosionFX) {
-    if (ParticleEmitter* e = fx.Get()) e->Play();
-    if (!electricExplosionFX.empty())
-      if (ParticleEmitter* first = electricExplosionFX.front().Get())
-        if (AudioPlayer* a = first->Get<AudioPlayer>()) a->Play();
-  }
+  if (!electricExplosionFX.empty())
+    if (ParticleEmitter* first = electricExplosionFX.front().Get())
+      if (AudioPlayer* a = first->Get<AudioPlayer>()) a->Play();
   Engine& engine = GetEngine();
   for (const auto& z : climbedZombies) {
     SceneObject* zombie = z.Get();

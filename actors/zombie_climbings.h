@@ -20,7 +20,7 @@ class ZombieClimbings : public Behaviour {
   float ClimbedZombieAttackTimer = 2;
   float currentAttackTimer = 0;
 
-  void OnCreate() override { climbedZombies.reserve(16); }
+  void OnCreate() override;
   void OnTriggerBegin(Collider& other) override;
   void OnFrame() override;
   void KillOffZombies();

@@ -30,7 +30,7 @@ const char* AppOptions::Usage() {
          "  --bench-render S  the bot drives S seconds as fast as the window draws; prints BENCH render\n"
          "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
          "  --seconds S       play S seconds of simulated time, then quit\n"
-         "  --seed N          seed of the game's random generator (default 1)\n"
+         "  --seed N          seed of the game's random generator (default: a new one each launch)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
          "  --scene NAME      start in this scene instead of the first one\n"
          "  --help            this text\n";
@@ -91,10 +91,12 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     } else if (a == "--seed") {
       const char* v = value(i, "--seed");
       if (!v) return std::nullopt;
-      if (!ParseU64(v, o.seed)) {
+      std::uint64_t seed = 0;
+      if (!ParseU64(v, seed)) {
         error = "--seed takes a whole number, not '" + std::string(v) + "'";
         return std::nullopt;
       }
+      o.seed = seed;
     } else if (a == "--save-dir") {
       const char* v = value(i, "--save-dir");
       if (!v) return std::nullopt;

@@ -20,7 +20,7 @@ struct AppOptions {
   std::vector<Tap> taps;       // scripted presses, for testers
   bool help = false;
   double seconds = -1;         // < 0: play until quit (headless: a default length)
-  std::uint64_t seed = 1;
+  std::optional<std::uint64_t> seed;  // none: a fresh seed from the system for every launch
   std::string saveDir;         // empty: the user's data directory
   std::string scene;           // empty: the first scene of the build
   std::vector<std::string> command;  // a tool command such as prefs list, and its arguments

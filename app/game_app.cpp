@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "app/autoplay_bot.h"
 #include "app/run_report.h"
@@ -49,10 +50,19 @@ void PrintRunSummary(const RunReport& report) {
 }
 
 // Saved progress, the seed and the build; the first scene is asked for. False for an unknown scene.
-bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options) {
+// The seed of this launch: the one asked for, else one from the system, so every launch drives
+// a different street.
+std::uint64_t SeedOf(const AppOptions& options) {
+  if (options.seed) return *options.seed;
+  std::random_device entropy;
+  return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+}
+
+bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed) {
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
   engine.SetPrefs(&prefs);
-  engine.Rng().Seed(options.seed);
+  engine.Rng().Seed(seed);
+  Log::Info("seed ", seed);
   RegisterScenes(engine);
   const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
   if (!engine.HasScene(first)) {
@@ -91,7 +101,8 @@ int GameApp::Run(const AppOptions& options) {
 int GameApp::RunWindowed(const AppOptions& options) {
   Engine engine;
   SavedPrefs prefs;
-  if (!StartGame(engine, prefs, options)) return 2;
+  const std::uint64_t seed = SeedOf(options);
+  if (!StartGame(engine, prefs, options, seed)) return 2;
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
@@ -130,7 +141,7 @@ int GameApp::RunWindowed(const AppOptions& options) {
     return RunHeadless(watch);
   }
   report.Observe();
-  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(options.seed, options.seconds)))
+  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, options.seconds)))
     return 1;
   return code;
 }
@@ -140,8 +151,10 @@ int GameApp::RunHeadless(const AppOptions& options) {
   Engine engine;
   SavedPrefs prefs;
   HeadlessMedia media;
+  media.Prepare(sounds::kAll);
   engine.SetMedia(&media);
-  if (!StartGame(engine, prefs, options)) return 2;
+  const std::uint64_t seed = SeedOf(options);
+  if (!StartGame(engine, prefs, options, seed)) return 2;
 
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
@@ -159,7 +172,7 @@ int GameApp::RunHeadless(const AppOptions& options) {
 
   PrintDemoSummary(engine);
   PrintRunSummary(report);
-  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(options.seed, seconds))) {
+  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, seconds))) {
     Log::Error("could not write the report to ", options.report);
     return 1;
   }

@@ -68,7 +68,9 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   j["runs"] = runs;
   const EventCounters& counters = engine_.Counters();
   nlohmann::ordered_json spawns = nlohmann::ordered_json::object();
-  counters.ForEach("spawns", [&](const std::string& name, long long n) { spawns[name] = n; });
+  counters.ForEach("spawns", [&](const std::string& name, long long n) {
+    if (n != 0) spawns[name] = n;
+  });
   j["spawns"] = spawns;
   nlohmann::ordered_json pickups = nlohmann::ordered_json::object();
   for (const Alias& a : kPickups) pickups[a.name] = counters.Get("contacts", a.kind);

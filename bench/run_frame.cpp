@@ -1,40 +1,54 @@
-// run_frame — a seeded autoplay run of 10 simulated minutes of the real run scene, ticked at 60 Hz.
+// run_frame — seeded autoplay runs of 10 simulated minutes of the real run scene, ticked at 60 Hz,
+// once on a fresh save and once on a late-game one (armed vehicle, minigun, best distance 60 km).
 // Times every frame (engine, game and bot); counts heap allocations over the steady driving frames:
 // running before and after, no template cloned (pickups, death effects) and no scene loaded.
-// Last line: BENCH run_frame median_us=<f> p99_us=<f> allocs_per_frame=<f>
+// One line per save: BENCH run_frame save=<fresh|late> median_us=<f> p99_us=<f> allocs_per_frame=<f>
+//   detector_peak=<n> (the most zombies the turret's detector held at once)
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "app/autoplay_bot.h"
 #include "bench/alloc_counter.h"
 #include "bench/bench_stats.h"
+#include "combat/turret_auto_aim.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/saved_prefs.h"
+#include "core/scene_object.h"
 #include "platform/headless/headless_media.h"
 #include "run/brx_game_controller.h"
+#include "run/brx_player.h"
+#include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
+#include "scenes/sounds.h"
 
 namespace {
 bool Driving() {
   const auto* c = Brixvale::BRXGameController::instance.Get();
   return c && c->canSteer && !c->isGameOver && !c->isPaused && !c->RunHeld();
 }
-}  // namespace
 
-int main() {
-  Log::SetEcho(false);
+std::size_t DetectorEntries() {
+  const auto* c = Brixvale::BRXGameController::instance.Get();
+  const auto* player = c ? c->GetPlayer() : nullptr;
+  const auto* aim = player ? player->Owner().GetInChildren<TurretAutoAim>() : nullptr;
+  return aim ? aim->detectedZombies.size() : 0;
+}
+
+void Bench(const char* save, const std::function<void(SavedPrefs&)>& progress) {
   Engine engine;
-  SavedPrefs prefs;  // memory only: every run starts from a fresh install
+  SavedPrefs prefs;  // memory only: every bench starts from its own install
+  progress(prefs);
   engine.SetPrefs(&prefs);
   HeadlessMedia media;
+  media.Prepare(sounds::kAll);
   engine.SetMedia(&media);
   engine.Rng().Seed(2026);
   RegisterScenes(engine);
-  engine.LoadScene(FirstSceneName());
+  engine.LoadScene(run_tuning::kSceneName);
   AutoplayBot bot(engine);
   engine.SetInputSource(&bot);
 
@@ -46,6 +60,7 @@ int main() {
   std::vector<double> us;
   us.reserve(frames);
   std::uint64_t steadyFrames = 0, steadyAllocs = 0;
+  std::size_t detectorPeak = 0;
   for (int i = 0; i < frames; ++i) {
     const bool before = Driving();
     const auto clones = engine.ClonesMade(), loads = engine.ScenesLoaded();
@@ -59,11 +74,25 @@ int main() {
       ++steadyFrames;
       steadyAllocs += made;
     }
+    detectorPeak = std::max(detectorPeak, DetectorEntries());
   }
   const FrameStats s = FrameStats::Of(std::move(us));
-  std::printf("run_frame: %d frames (10 simulated minutes), %llu steady driving frames, %zu objects at the end\n",
-              frames, static_cast<unsigned long long>(steadyFrames), engine.ObjectCount());
-  std::printf("BENCH run_frame median_us=%.2f p99_us=%.2f allocs_per_frame=%.3f\n", s.median, s.p99,
-              steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0);
+  std::printf("run_frame: %s save, %d frames (10 simulated minutes), %llu steady driving frames, %zu objects at the end\n",
+              save, frames, static_cast<unsigned long long>(steadyFrames), engine.ObjectCount());
+  std::printf("BENCH run_frame save=%s median_us=%.2f p99_us=%.2f allocs_per_frame=%.3f detector_peak=%zu\n", save,
+              s.median, s.p99, steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0,
+              detectorPeak);
+}
+}  // namespace
+
+int main() {
+  Log::SetEcho(false);
+  Bench("fresh", [](SavedPrefs&) {});
+  Bench("late", [](SavedPrefs& p) {
+    p.SetInt("SelectedVehicle", 2);
+    p.SetInt("WeaponSelected", 1);
+    p.SetInt("SelectedWeapon", 3);
+    p.SetFloat("HighestDistance", 60000);
+  });
   return 0;
 }

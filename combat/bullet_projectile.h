@@ -20,6 +20,7 @@ class BulletProjectile : public Behaviour {
   LayerSet zombieLayer;
 
   void SetDirection(Vec3 newDirection, float distance);
+  void OnCreate() override { hits_.reserve(64); }  // made with the clone, not in a later frame
   void OnStart() override;
   void OnFrame() override;
   void OnTriggerBegin(Collider& other) override;
@@ -27,5 +28,5 @@ class BulletProjectile : public Behaviour {
   BRX_NAMED_OPS(BRX_OP(BulletProjectile, Explode))
 
  private:
-  std::vector<Collider*> hits_;  // reused by every burst
+  std::vector<Collider*> hits_;  // what the burst reaches
 };

@@ -27,6 +27,9 @@ void CarMountedGun::SetGunProperties(float fireRate, const ObjectTemplate* bulle
 void CarMountedGun::SetTarget(SceneObject* newTarget) { target = newTarget; }
 
 void CarMountedGun::OnStart() {
+  EventCounters& counters = GetEngine().Counters();
+  for (const char* name : {"shots", "overheats", "missiles", "bursts"}) counters.Declare(name);
+  for (const char* cause : {"gun", "burst"}) counters.Declare("kills", cause);
   if (SceneObject* base = baseTransform.Get()) baseStartRotation = base->Rotation();
   missleTargetDistance = 7;
 }

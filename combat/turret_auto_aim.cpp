@@ -15,7 +15,7 @@ void TurretAutoAim::OnStart() {
   SceneObject* parent = parentTransform.Get();
   if (front) startPosition = front->Position();
   if (front && parent) distance = Maths::Distance(parent->Position(), front->Position());
-  detectedZombies.reserve(32);
+  detectedZombies.reserve(4096);  // killed zombies stay listed until their contact ends: a long run piles them up
 }
 
 void TurretAutoAim::OnFrame() {

@@ -38,6 +38,7 @@ Engine::Engine()
       kept_(std::make_unique<Scene>(*this, "KeptAcrossLoads", -1)) {
   behaviours_.reserve(1024);
   destroyQueue_.reserve(64);
+  delayedDestroys_.reserve(256);  // bullets, missiles and effects timed out while driving
   scratch_.reserve(256);
 }
 

@@ -145,6 +145,7 @@ struct Physics::Impl {
     for (auto* v : {&current, &next}) v->reserve(512);
     for (auto* v : {&ended, &begun}) v->reserve(128);
     live.reserve(512);
+    freeSlots.reserve(512);  // bullets and missiles hand theirs back while driving
   }
   ~Impl() {
     for (Slot& s : slots)

@@ -52,6 +52,7 @@ class SceneObject : public Object {
   // Re-parents (none = top level); keepWorld keeps the world position, rotation and scale.
   void SetParent(SceneObject* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }  // room for ones attached in play
   SceneObject* Child(int index) const;
   SceneObject* FindChild(std::string_view name) const;  // direct child by name
   SceneObject* Find(std::string_view path) const;       // "Base/TextScore": children by name, in turn

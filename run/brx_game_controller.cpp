@@ -61,7 +61,13 @@ void BRXGameController::OnCreate() {
 }
 
 void BRXGameController::OnDestroy() {
+  SaveBestDistance();  // a run left from the pause screen keeps its distance too
   if (instance.Get() == this) instance.Reset();
+}
+
+void BRXGameController::SaveBestDistance() {
+  SavedPrefs& prefs = GetEngine().Prefs();
+  if (highestDistanceTravlled > prefs.GetFloat("HighestDistance", 0)) prefs.SetFloat("HighestDistance", highestDistanceTravlled);
 }
 
 void BRXGameController::OnStart() {
@@ -90,6 +96,7 @@ void BRXGameController::OnStart() {
   highScore = prefs.GetInt("HighScore", 0);
   highestDistanceTravlled = prefs.GetFloat("HighestDistance", 0);
   BuildPickList();
+  DeclareCounts();
   spawnPickupRateCount = spawnPickupRate;
   if (SceneObject* s = GetEngine().FindWithTag(soundSourceTag)) soundSource = s;
   spawnGapCount = Rng().Range(spawnGap.x, spawnGap.y);
@@ -233,6 +240,25 @@ void BRXGameController::BuildPickList() {
     const Spawn& s = spawnObstacles[static_cast<std::size_t>(index)];
     for (int k = 0; k < s.spawnChance; ++k) spawnObstaclesList[at++] = s;
   }
+}
+
+// Every name the run counts is known now, so that counting allocates nothing while driving.
+void BRXGameController::DeclareCounts() {
+  EventCounters& counters = GetEngine().Counters();
+  for (const auto* list : {&spawnObstacles, &spawnBossZombies})
+    for (const Spawn& s : *list) {
+      counters.Declare("spawns", s.spawnName);
+      counters.Declare("spawns_missed", s.spawnName);
+    }
+  for (const ObjectTemplate* pickup : spawnPickups)
+    if (pickup) {
+      counters.Declare("spawns", pickup->Name());
+      counters.Declare("contacts", pickup->Name());
+    }
+  for (const char* name : {"edge_bounces", "level_ups", "revives", "interstitials_requested", "coins_paid"})
+    counters.Declare(name);
+  for (const char* cause : {"damage", "fuel", "roadblock"}) counters.Declare("game_over", cause);
+  counters.Declare("kills", "ram");
 }
 
 void BRXGameController::Place(SceneObject& object) const {
@@ -442,6 +468,10 @@ void BRXGameController::Vibrate() {
 
 Routine BRXGameController::GameOver(float delay) {
   isGameOver = true;
+  // Saved as the run ends, not only once the screen shows: a restart or a quit in the wait
+  // would otherwise lose it.
+  if (totalDistanceTravelled > highestDistanceTravlled) highestDistanceTravlled = totalDistanceTravelled;
+  SaveBestDistance();
   co_await WaitSeconds(delay);
   SetActive(pauseCanvas, false);
   SetActive(gameCanvas, false);

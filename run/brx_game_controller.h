@@ -208,6 +208,7 @@ class BRXGameController : public Behaviour {
 
  private:
   void BuildPickList();
+  void DeclareCounts();
   void ReviveRun();          // refill, back to running, clear the street
   void ShowContinuePanel();
   void SpawnStep();
@@ -216,6 +217,7 @@ class BRXGameController : public Behaviour {
   void Vibrate();
   void PlayDefaultAnimation(SceneObject* object);
   void LoadOrStay(const std::string& sceneName);
+  void SaveBestDistance();  // "HighestDistance", when this run went further
 
   bool runHeld_ = false;
   // Distance at the last level-up, gap-cut and boss test (none yet: the first frame counts).

@@ -1,6 +1,7 @@
 #include "run/object_pooler.h"
 
 #include "core/engine.h"
+#include "core/event_counters.h"
 #include "core/scene_object.h"
 
 namespace Brixvale {
@@ -19,6 +20,7 @@ void ObjectPooler::OnStart() {
 
 void ObjectPooler::PoolObjects(ObjectsPooled& entry) {
   if (!entry.objectToPool) return;
+  GetEngine().Counters().Declare("contacts", entry.objectToPool->Name());  // copies carry the template's name
   entry.listOfPooledObjects.reserve(entry.listOfPooledObjects.size() + static_cast<std::size_t>(std::max(0, entry.timesToPool)));
   for (int i = 0; i < entry.timesToPool; ++i) {
     SceneObject& copy = GetEngine().Clone(*entry.objectToPool, Vec3{0}, Maths::kIdentity);

@@ -3,6 +3,7 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "menu/coin_collector.h"
+#include "run/brx_game_controller.h"
 
 namespace Brixvale {
 
@@ -17,6 +18,17 @@ void PayoutButton::Collect() {
   paid = true;
   if (UiButton* b = Get<UiButton>()) b->interactable = false;
   if (UiButton* pay = payToContinue.Get()) pay->interactable = false;
+}
+
+// The scene is going: whatever the run earned and nobody collected is paid now. The controller
+// is read through this field, since its instance may already be gone in the same teardown.
+void PayoutButton::OnDestroy() {
+  CoinCollector* w = wallet.Get();
+  const BRXGameController* c = controller.Get();
+  if (paid || !w || !c || c->score == 0) return;
+  w->currentCoins = c->score;
+  w->A_SaveCollectedCoins();
+  paid = true;
 }
 
 }  // namespace Brixvale

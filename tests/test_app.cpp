@@ -95,6 +95,19 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   EXPECT_EQ(report["log_errors"], 0);
 }
 
+TEST(AppTest, WithoutASeedEveryLaunchDrivesADifferentStreet) {
+  std::vector<std::uint64_t> seeds;
+  for (int i = 0; i < 2; ++i) {
+    TempDir d;
+    const auto report = d.Path() / "report.json";
+    const Result r = RunBrixvale("--headless --autoplay --seconds 20 --save-dir " + d.Path().string() + " --report " +
+                                 report.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    seeds.push_back(nlohmann::json::parse(ReadFile(report))["seed"].get<std::uint64_t>());
+  }
+  EXPECT_NE(seeds[0], seeds[1]);  // the report names the seed each launch drew
+}
+
 TEST(AppTest, PrefsToolSetsGetsAndLists) {
   TempDir dir;
   const std::string at = " --save-dir " + dir.Path().string();

@@ -173,6 +173,52 @@ TEST_F(RunSceneTest, CollectPaysTheRunOutOnceAndEndsReviving) {
   EXPECT_FALSE(C().payToContinue->interactable);
 }
 
+// However the player leaves a run, its score is paid once and its best distance kept.
+TEST_F(RunSceneTest, EveryWayOutOfARunPaysItOnceAndKeepsTheBest) {
+  auto screen = [this] {
+    for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
+  };
+  auto restartButton = [this] {
+    Tap(*C().gameOverCanvas->Find("Base/Restart"));
+    Tick(60);
+  };
+  struct Case {
+    const char* way;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"Enter before the screen", [this] { script.TapButton("Submit", engine.FrameCount() + 1); Tick(2); }},
+      {"RESTART on the screen", [&] { screen(); restartButton(); }},
+      {"COLLECT, then RESTART", [&] {
+         screen();
+         Tap(*C().gameOverCanvas->Find("Base/Wallet/Collect"));
+         restartButton();
+       }},
+      {"RESTART from the pause screen", [this] {
+         C().Pause(true);
+         Tap(*C().pauseCanvas->Find("Box/Restart"));
+         Tick(60);
+       }},
+  };
+  for (const Case& c : cases) {
+    engine.Prefs().SetInt("SavedCoins", 1000);
+    engine.Prefs().SetFloat("HighestDistance", 0);
+    engine.LoadScene(run_tuning::kSceneName);
+    Tick();
+    const std::uint64_t loads = engine.ScenesLoaded();
+    for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
+    Tick(60);
+    C().ChangeScore(700);
+    if (std::string_view(c.way).find("pause") == std::string_view::npos) C().CallGameOver(true);
+    Tick();
+    const float driven = C().totalDistanceTravelled;
+    c.leave();
+    EXPECT_EQ(engine.ScenesLoaded(), loads + 1) << c.way;
+    EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 1700) << c.way;
+    EXPECT_GE(engine.Prefs().GetFloat("HighestDistance"), driven) << c.way;
+  }
+}
+
 // A stored choice outside the garage is unsafe input: every reader falls back to the first.
 TEST_F(EngineTest, StoredChoicesOutsideTheGarageFallBackToTheFirst) {
   RegisterScenes(engine);

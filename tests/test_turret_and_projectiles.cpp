@@ -66,6 +66,22 @@ TEST_F(TurretTest, AnInactiveEntryAfterTheTargetClearsIt) {
   EXPECT_EQ(aim->detectedZombies.size(), 2u);
 }
 
+// Killed zombies stay listed (their contact never ends): a long run lists thousands, and the
+// list must hold them without growing its storage while driving.
+TEST_F(TurretTest, AThousandKillsInsideTheTriggerKeepTheListsStorage) {
+  const auto* storage = aim->detectedZombies.data();
+  SceneObject& z = Zombie("Reused", {0, 0, 2});
+  for (int kill = 0; kill < 1000; ++kill) {
+    z.SetActive(true);  // the pool hands the same copy out again
+    Tick();
+    z.SetActive(false);
+    Tick();
+  }
+  EXPECT_EQ(aim->detectedZombies.size(), 1000u);
+  EXPECT_EQ(aim->detectedZombies.data(), storage);
+  EXPECT_EQ(gun->target.Get(), nullptr);  // every listed copy is inactive: the pass clears it
+}
+
 TEST_F(TurretTest, AnyColliderLeavingClearsTheTargetUntilTheNextPass) {
   SceneObject& z = Zombie("A", {0, 0, 2});
   SceneObject& crate = Make("Crate");

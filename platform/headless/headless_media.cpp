@@ -10,6 +10,11 @@ int HeadlessMedia::SoundCount(const std::string& clip) const {
   return it == byClip_.end() ? 0 : it->second;
 }
 
+void HeadlessMedia::Prepare(std::span<const AudioClip* const> clips) {
+  for (const AudioClip* clip : clips)
+    if (clip) byClip_.try_emplace(clip->name, 0);
+}
+
 void HeadlessMedia::Clear() {
   events_.clear();
   byClip_.clear();

@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/media_backend.h"
+
+struct AudioClip;
 
 class HeadlessMedia : public MediaBackend {
  public:
@@ -23,6 +26,7 @@ class HeadlessMedia : public MediaBackend {
   };
 
   void SetRecording(bool on) { recording_ = on; }
+  void Prepare(std::span<const AudioClip* const> clips);  // counted from zero: no allocation later
   const std::vector<Event>& Events() const { return events_; }
   int SoundCount(const std::string& clip) const;   // plays of that clip (Play and one-shots)
   std::uint64_t Sounds() const { return sounds_; }

@@ -217,6 +217,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   auto& payout = collect.Owner().Add<Brixvale::PayoutButton>();
   payout.wallet = collector;
   payout.payToContinue = pay;
+  payout.controller = c;
 
   LoadButton(base, "Restart", {-140, -220}, "RESTART", kBlue, nullptr);
   LoadButton(base, "Menu", {140, -220}, "MENU", kGrey, kStartMenu);

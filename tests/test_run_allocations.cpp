@@ -1,0 +1,84 @@
+// The run's steady driving frames allocate nothing, on a fresh save and on a late-game one.
+// The test binary counts its operator new calls while a probe is armed.
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+#include "app/autoplay_bot.h"
+#include "core/random.h"
+#include "core/saved_prefs.h"
+#include "run/brx_game_controller.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_list.h"
+#include "scenes/sounds.h"
+#include "tests/test_support.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<std::uint64_t> allocations{0};
+}  // namespace
+
+// The replacements pair malloc with free themselves; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+bool Driving() {
+  const auto* c = Brixvale::BRXGameController::instance.Get();
+  return c && c->canSteer && !c->isGameOver && !c->isPaused && !c->RunHeld();
+}
+
+TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
+  struct Case {
+    const char* save;
+    std::function<void(SavedPrefs&)> progress;
+  };
+  const Case cases[] = {
+      {"fresh", [](SavedPrefs&) {}},
+      {"late", [](SavedPrefs& p) {
+         p.SetInt("SelectedVehicle", 2);
+         p.SetInt("WeaponSelected", 1);
+         p.SetInt("SelectedWeapon", 3);
+         p.SetFloat("HighestDistance", 60000);
+       }},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    HeadlessMedia media;
+    media.Prepare(sounds::kAll);
+    engine.SetMedia(&media);
+    c.progress(engine.Prefs());
+    engine.Rng().Seed(2026);
+    RegisterScenes(engine);
+    engine.LoadScene(run_tuning::kSceneName);
+    AutoplayBot bot(engine);
+    engine.SetInputSource(&bot);
+    for (int i = 0; i < 600; ++i) engine.Tick(1.0f / 60);
+    std::uint64_t steadyFrames = 0, steadyAllocations = 0;
+    for (int i = 0; i < 3 * 60 * 60; ++i) {
+      const bool before = Driving();
+      const auto clones = engine.ClonesMade(), loads = engine.ScenesLoaded();
+      allocations = 0;
+      counting = true;
+      engine.Tick(1.0f / 60);
+      counting = false;
+      // Clones (pickups, bullets, wrecks) and scene loads allocate by design.
+      if (before && Driving() && engine.ClonesMade() == clones && engine.ScenesLoaded() == loads) {
+        ++steadyFrames;
+        steadyAllocations += allocations;
+      }
+    }
+    EXPECT_GT(steadyFrames, 5000u) << c.save;
+    EXPECT_EQ(steadyAllocations, 0u) << c.save;
+  }
+}
+
+}  // namespace
