@@ -1,8 +1,25 @@
 #include "menu/game_manager.h"
 
+#include "core/audio_player.h"
 #include "core/engine.h"
 #include "core/haptics.h"
+#include "core/log.h"
 #include "core/saved_prefs.h"
+#include "core/scene_object.h"
+#include "core/ui_image.h"
+#include "core/ui_input_field.h"
+#include "core/ui_text.h"
+#include "run/brx_load_level.h"
+
+namespace {
+void Show(const Ref<SceneObject>& o, bool shown) {
+  if (SceneObject* s = o.Get()) s->SetActive(shown);
+}
+
+void Tint(const Ref<UiText>& label, bool given) {
+  if (UiText* t = label.Get()) t->color = given ? Vec4{1, 1, 1, 1} : Vec4{1, 0, 0, 1};
+}
+}  // namespace
 
 void GameManager::OnCreate() {
   SavedPrefs& prefs = GetEngine().Prefs();
@@ -19,11 +36,79 @@ void GameManager::OnCreate() {
     prefs.SetInt("WLK_VIB", 1);
   }
   if (!inMenu) return;
+  Environment_playerprefs = {"Envi_0"};
+  if (!prefs.HasKey("PP_aggred")) {
+    Show(PrivacyPolicy_Panel, true);
+    return;
+  }
+  Show(PrivacyPolicy_Panel, false);
+  if (UiText* id = GamerID_Display.Get()) id->SetText(prefs.GetString("GamerID"));
 }
 
 void GameManager::OnFrame() {
   GetEngine().GetHaptics().SetActive(Toggle_Vibrations);
   if (!inMenu) return;
+  const SavedPrefs& prefs = GetEngine().Prefs();
+  if (UiText* coins = coins_txt.Get()) coins->SetNumber(prefs.GetInt("SavedCoins"));
+  if (UiText* id = GamerID_Display.Get()) {
+    const std::string stored = prefs.GetString("GamerID");
+    if (id->text != stored) id->SetText(stored);
+  }
+  if (UiImage* avatar = Avatar_Display.Get(); avatar && !avatar_Sprite.empty()) {
+    int index = prefs.HasKey("Avatar_Val") ? prefs.GetInt("Avatar_Val") - 1 : 0;
+    // A stored choice outside the pictures (a damaged or edited store) shows the first one.
+    if (index < 0 || index >= static_cast<int>(avatar_Sprite.size())) index = 0;
+    const std::string& picture = avatar_Sprite[static_cast<std::size_t>(index)];
+    if (avatar->picture != picture) avatar->picture = picture;
+  }
+  if (const SceneObject* picker = EnvironmetSelection_Panel.Get(); picker && picker->ActiveSelf() && !Environment_playerprefs.empty()) {
+    const bool owned = prefs.GetInt(Environment_playerprefs.front()) == 1;
+    for (const auto& lock : Environment_locks) Show(lock, !owned);
+  }
+}
+
+void GameManager::submit_details() {
+  const std::string text = InputFeild_UI ? InputFeild_UI->Text() : std::string();
+  const bool named = !text.empty(), gendered = gender_val != 0, pictured = Avatar_val != 0;
+  if (named && gendered && pictured) {
+    SavedPrefs& prefs = GetEngine().Prefs();
+    prefs.SetInt("PP_aggred", 1);
+    prefs.SetString("GamerID", text);
+    prefs.SetInt("Gender_Val", gender_val);
+    prefs.SetInt("Avatar_Val", Avatar_val);
+    Show(Details_Panel, false);
+    Show(needTutorialsPanel, true);
+    Log::Info("Sumbmited details");
+  }
+  Tint(GamerIDpanel_Display, named);
+  Tint(Gendertext_Display, gendered);
+  Tint(Avatartext_Display, pictured);
+}
+
+void GameManager::ToggleTuitorials(int value) { GetEngine().Prefs().SetInt("hasTuitorials", value); }
+
+int GameManager::CurrentCoins() {
+  Coins = GetEngine().Prefs().GetInt("SavedCoins");
+  return Coins;
+}
+
+void GameManager::buy_environment(int index) {
+  (void)index;  // there is one buyable environment
+  if (CurrentCoins() < kEnvironmentPrice) return;
+  Coins -= kEnvironmentPrice;
+  if (AudioPlayer* sound = onBuy.Get()) sound->Play();
+  SavedPrefs& prefs = GetEngine().Prefs();
+  prefs.SetInt("SavedCoins", Coins);
+  prefs.SetInt(Environment_playerprefs.empty() ? "Envi_0" : Environment_playerprefs.front(), 1);
+}
+
+void GameManager::loadScene(const std::string& index) {
+  Show(Loading_panel, true);
+  StartRoutine(loadAsync(index));
+}
+
+Routine GameManager::loadAsync(std::string index) {
+  return Brixvale::LoadSceneWithProgress(GetEngine(), std::move(index), Progress_Bar);
 }
 
 void GameManager::Vibrate() { GetEngine().GetHaptics().SoftPulse(); }

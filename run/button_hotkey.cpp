@@ -9,8 +9,10 @@ namespace Brixvale {
 void ButtonHotkey::OnFrame() {
   UiButton* b = Get<UiButton>();
   if (!b) return;
-  const SceneObject* lock = blockedBy.Get();
-  const bool held = GetInput().GetButton(inputButton) && !(lock && lock->ActiveInHierarchy());
+  bool blocked = false;
+  for (const auto& lock : blockedBy)
+    if (const SceneObject* o = lock.Get(); o && o->ActiveInHierarchy()) blocked = true;
+  const bool held = GetInput().GetButton(inputButton) && !blocked;
   if (held && !holding_ && !b->Pressed()) {
     b->Press();
     holding_ = b->Pressed();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/behaviour.h"
 
@@ -11,7 +12,7 @@ namespace Brixvale {
 class ButtonHotkey : public Behaviour {
  public:
   std::string inputButton = "Fire1";
-  Ref<SceneObject> blockedBy;  // a lock overlay: while it shows, the key does nothing either
+  std::vector<Ref<SceneObject>> blockedBy;  // lock overlays, dialogs on top: while one shows, the key does nothing
   void OnFrame() override;
 
  private:

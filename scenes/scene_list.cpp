@@ -1,16 +1,23 @@
 #include "scenes/scene_list.h"
 
 #include "core/engine.h"
+#include "scenes/boot_scene.h"
 #include "scenes/demo_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/run_scene.h"
+#include "scenes/startup_scene.h"
 #include "scenes/test_yard_scene.h"
 
-// Build order. Until the menus exist the game starts in the run.
+// Build order: the start-up scene moves on to the boot scene, which loads the start menu; the
+// menu's load button reaches it as build position 2.
 void RegisterScenes(Engine& engine) {
+  engine.RegisterScene(kStartupSceneName, BuildStartupScene);
+  engine.RegisterScene(kBootSceneName, BuildBootScene);
+  engine.RegisterScene(kMenuSceneName, BuildMenuScene);
   engine.RegisterScene(run_tuning::kSceneName, BuildRunScene);
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kTestYardSceneName, BuildTestYardScene);
 }
 
-const char* FirstSceneName() { return run_tuning::kSceneName; }
+const char* FirstSceneName() { return kStartupSceneName; }

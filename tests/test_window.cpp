@@ -57,7 +57,7 @@ constexpr const char* kWindowEnv = "ASAN_OPTIONS=detect_leaks=0 ";
 
 Image Shot(const std::string& args, const TempDir& dir) {
   const std::string png = (dir.Path() / "shot.png").string();
-  const std::string cmd = kWindowEnv + std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + BRX_BINARY + " --seed 1 " + args +
+  const std::string cmd = kWindowEnv + std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + BRX_BINARY + " --seed 1 --scene BRXRun " + args +
                           " --screenshot " + png + " --save-dir " + dir.Path().string() + " > /dev/null 2>&1";
   Image img;
   if (std::system(cmd.c_str()) != 0) return img;

@@ -4,7 +4,7 @@
 set -euo pipefail
 bin=$1 dir=$2 what=$3
 export SDL_AUDIODRIVER=dummy
-"$bin" --seed 1 --seconds 6 --save-dir "$dir" --report "$dir/report.json" > "$dir/out.txt" 2>&1 &
+"$bin" --seed 1 --scene BRXRun --seconds 6 --save-dir "$dir" --report "$dir/report.json" > "$dir/out.txt" 2>&1 &
 pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Brixvale$' | head -n 1)
 xdotool mousemove --window "$wid" 640 360

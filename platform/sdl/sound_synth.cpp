@@ -66,6 +66,18 @@ void Music(Track& t) {
     if (b % 8 == 0) t.Rumble(at, 0.12f, 0.35f, 0.08f, 12);  // kick
   }
 }
+// A slow, warm loop for the garage: pads on a minor progression, a soft pulse under them.
+void MenuMusic(Track& t) {
+  const float bar = 2.0f;
+  const float roots[4] = {110, 87.3f, 130.8f, 98};
+  const int bars = static_cast<int>(t.Time(t.Length()) / bar);
+  for (int b = 0; b < bars; ++b) {
+    const float at = static_cast<float>(b) * bar;
+    const float root = roots[b % 4];
+    for (float ratio : {1.0f, 1.2f, 1.5f}) t.Tone(at, bar * 0.98f, root * 2 * ratio, root * 2 * ratio, 0.06f, 0, 0.6f);
+    for (int beat = 0; beat < 4; ++beat) t.Tone(at + beat * 0.5f, 0.4f, root, root, 0.14f, 2, 5);
+  }
+}
 }  // namespace
 
 std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const {
@@ -116,6 +128,13 @@ std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const 
     t.Tone(0, len, 1200, 800, 0.1f, 1, 4);
   } else if (clip == "Music") {
     Music(t);
+  } else if (clip == "MenuMusic") {
+    MenuMusic(t);
+  } else if (clip == "Purchase") {
+    // A till: two bright bells and the drawer's thud.
+    t.Tone(0.0f, 0.25f, 1568, 1568, 0.22f, 0, 6);
+    t.Tone(0.12f, 0.4f, 2093, 2093, 0.22f, 0, 5);
+    t.Rumble(0.3f, 0.25f, 0.35f, 0.1f, 8);
   } else {
     t.Tone(0, len, 600, 600, 0.2f, 0, 8);
   }

@@ -30,6 +30,12 @@ Armoury BuildArmoury(Scene& scene);
 // A vehicle's roof gun with its five weapon models, turret detector, climb points and shock.
 void Arm(SceneObject& car, Vec3 bodySize, const Armoury& armoury);
 
+// A vehicle's look (body, details, wheels) under body: the garage shows the same model the run drives.
+void BuildVehicleLook(SceneObject& body, int index, std::vector<Ref<SceneObject>>& wheels);
+
+// The look of weapon model index under parent, with its "Muzzle" child.
+SceneObject& BuildWeaponModel(SceneObject& parent, int index);
+
 // The six vehicles in garage order, inactive until the garage shows one.
 std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury);
 

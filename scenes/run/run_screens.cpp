@@ -116,7 +116,7 @@ SceneObject& Guard(UiButton& control, const char* inputButton, const char* lockN
   auto& key = control.Owner().Add<Brixvale::ButtonHotkey>();
   key.inputButton = inputButton;
   SceneObject& lock = Lock(control.Owner(), lockName);
-  key.blockedBy = lock;
+  key.blockedBy.emplace_back(lock);
   return lock;
 }
 

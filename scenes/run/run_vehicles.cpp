@@ -32,8 +32,13 @@ void Wheels(SceneObject& body, Vec3 size, float radius, std::vector<Ref<SceneObj
     }
 }
 
+}  // namespace
+
+namespace run_parts {
+
 // Body and details by vehicle, so that each looks like what its name says.
-void Look(SceneObject& body, int index, const VehicleTuning& v, std::vector<Ref<SceneObject>>& wheels) {
+void BuildVehicleLook(SceneObject& body, int index, std::vector<Ref<SceneObject>>& wheels) {
+  const VehicleTuning& v = kVehicles[index];
   const Vec3 s = v.size;
   const float wheel = index == 5 ? 0.45f : 0.34f;
   const float floor = wheel * 1.1f;
@@ -88,10 +93,6 @@ void Look(SceneObject& body, int index, const VehicleTuning& v, std::vector<Ref<
   Wheels(body, s, wheel, wheels);
 }
 
-}  // namespace
-
-namespace run_parts {
-
 std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury) {
   const ObjectTemplate& wreck = scene.AddTemplate("VehicleWreck", [](SceneObject& root) {
     auto& fire = root.Add<ParticleEmitter>();
@@ -123,7 +124,7 @@ std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury
     SceneObject& body = scene.CreateObject("Body", &car);
     player.childCarAnimator = body.Add<AnimatorRef>();
     auto& spin = car.Add<RotateWheels>();
-    Look(body, i, v, spin.vehicleWheels);
+    BuildVehicleLook(body, i, spin.vehicleWheels);
     if (i != 0) Arm(car, v.size, armoury);  // every vehicle but the starter van carries the gun
     car.SetActive(false);  // the garage shows the chosen one
     vehicles.emplace_back(car);

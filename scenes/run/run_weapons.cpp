@@ -50,6 +50,22 @@ ParticleEmitter& Flash(SceneObject& at, Vec4 color, int burst) {
 
 namespace run_parts {
 
+SceneObject& BuildWeaponModel(SceneObject& parent, int index) {
+  const WeaponTuning& w = kWeapons[index];
+  SceneObject& model = parent.GetScene().CreateObject(w.name, &parent);
+  kit::Box(model, "Receiver", {0, 0, 0.05f}, {0.22f, 0.18f, 0.45f}, w.color);
+  const int barrels = index == 3 ? 3 : 1;  // the minigun's cluster
+  for (int b = 0; b < barrels; ++b)
+    kit::Shape(model, "Barrel", Mesh::Cylinder, {(b - (barrels - 1) * 0.5f) * 0.06f, 0.02f, 0.25f + w.barrel * 0.5f},
+               {0.06f, w.barrel, 0.06f}, Rgb(0.12f, 0.12f, 0.13f))
+        .SetLocalEulerAngles({90, 0, 0});
+  if (index == 4)
+    kit::Shape(model, "Saw", Mesh::Cylinder, {0, 0.02f, 0.3f + w.barrel}, {0.35f, 0.03f, 0.35f}, Rgb(0.8f, 0.8f, 0.8f));
+  SceneObject& muzzle = parent.GetScene().CreateObject("Muzzle", &model);
+  muzzle.SetLocalPosition({0, 0.02f, 0.3f + w.barrel});
+  return model;
+}
+
 Armoury BuildArmoury(Scene& scene) {
   Armoury a;
   for (int i = 0; i < 5; ++i) {
@@ -105,16 +121,8 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   garage.inMenu = false;
   for (int i = 0; i < 5; ++i) {
     const WeaponTuning& w = kWeapons[i];
-    SceneObject& model = scene.CreateObject(w.name, &gunPivot);
-    kit::Box(model, "Receiver", {0, 0, 0.05f}, {0.22f, 0.18f, 0.45f}, w.color);
-    const int barrels = i == 3 ? 3 : 1;  // the minigun's cluster
-    for (int b = 0; b < barrels; ++b)
-      kit::Shape(model, "Barrel", Mesh::Cylinder, {(b - (barrels - 1) * 0.5f) * 0.06f, 0.02f, 0.25f + w.barrel * 0.5f},
-                 {0.06f, w.barrel, 0.06f}, Rgb(0.12f, 0.12f, 0.13f))
-          .SetLocalEulerAngles({90, 0, 0});
-    if (i == 4) kit::Shape(model, "Saw", Mesh::Cylinder, {0, 0.02f, 0.3f + w.barrel}, {0.35f, 0.03f, 0.35f}, Rgb(0.8f, 0.8f, 0.8f));
-    SceneObject& muzzle = scene.CreateObject("Muzzle", &model);
-    muzzle.SetLocalPosition({0, 0.02f, 0.3f + w.barrel});
+    SceneObject& model = BuildWeaponModel(gunPivot, i);
+    SceneObject& muzzle = *model.FindChild("Muzzle");
     auto& preset = model.Add<GunPreset>();
     preset.ammoMax = w.ammo;
     preset.firerate = w.fireRate;

@@ -1,0 +1,18 @@
+#include "menu/add_audio_source.h"
+
+#include "core/audio_player.h"
+#include "core/engine.h"
+#include "core/saved_prefs.h"
+#include "core/scene_object.h"
+#include "run/brx_game_controller.h"
+
+void AddAudioSource::FollowVolume() {
+  if (AudioPlayer* a = Get<AudioPlayer>()) a->mute = GetEngine().Prefs().GetInt("SoundVolume", 1) <= 0;
+}
+
+void AddAudioSource::OnFrame() {
+  AudioPlayer* a = Get<AudioPlayer>();
+  const auto* c = Brixvale::BRXGameController::instance.Get();
+  if (!a || !c) return;
+  a->mute = c->isGameOver || c->isPaused || c->soundMuted;
+}

@@ -1,0 +1,5 @@
+#include "menu/confirm_quit.h"
+
+#include "core/engine.h"
+
+void confirmQuit::Quit() { GetEngine().Quit(); }

@@ -1,0 +1,290 @@
+// The start menu's panels: the profile bar, the main panel with its street picker, settings and
+// quit question, the loading panel, and the first start (consent, profile, tutorial question).
+#include "core/audio_player.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_image.h"
+#include "core/ui_input_field.h"
+#include "core/ui_rect.h"
+#include "core/ui_slider.h"
+#include "menu/choice_group.h"
+#include "menu/confirm_quit.h"
+#include "menu/environment_picker.h"
+#include "menu/game_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/opacity_changer.h"
+#include "menu/toggle_audio.h"
+#include "run/brx_select_button.h"
+#include "run/button_hotkey.h"
+#include "scenes/menu/menu_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_kit.h"
+#include "scenes/sounds.h"
+
+using kit::Rgb;
+
+namespace menu_parts {
+
+UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption,
+                 Vec4 color) {
+  UiButton& b = kit::Button(parent, name, anchor, at, size, caption, color);
+  b.onClick.Add([sound = Ref<AudioPlayer>(m.sound)] {
+    if (AudioPlayer* s = sound.Get()) s->PlayOneShot(sounds::kButtonClick);
+  });
+  return b;
+}
+
+void BackOnCancel(UiButton& button) { button.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Cancel"; }
+
+namespace {
+
+// A dimmed full-screen overlay holding a centred box: the panels that sit on top of the menu.
+SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
+  SceneObject& dim = kit::FullPanel(canvas, name, Rgb(0, 0, 0, 0.6f));
+  kit::Panel(dim, "Box", {0.5f, 0.5f}, {0, 0}, size, kPanel);
+  return dim;
+}
+
+SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
+
+void Focus(SceneObject& panel, UiButton& first) { panel.Add<Brixvale::BRXSelectButton>().selectedButton = first.Owner(); }
+
+// [SECTION] profile bar: who is playing and what they have
+void ProfileBar(Menu& m) {
+  GameManager& g = *m.game;
+  SceneObject& bar = kit::Panel(*m.canvas, "ProfileBar", {0, 1}, {330, -52}, {620, 84}, kPanel);
+  SceneObject& frame = kit::Panel(bar, "AvatarFrame", {0, 0.5f}, {46, 0}, {68, 68}, Rgb(1, 1, 1, 0.12f));
+  auto& avatar = *kit::Panel(frame, "Avatar", {0.5f, 0.5f}, {0, 0}, {62, 62}, Rgb(1, 1, 1)).Get<UiImage>();
+  avatar.picture = "avatar_0";
+  avatar.raycastTarget = false;
+  g.Avatar_Display = avatar;
+  g.GamerID_Display = kit::Label(bar, "GamerID", {0, 0.5f}, {230, 10}, {300, 40}, "", 28, UiText::Align::Left);
+  kit::Label(bar, "Driver", {0, 0.5f}, {230, -20}, {300, 24}, "DRIVER", 16, UiText::Align::Left).color = Rgb(1, 1, 1, 0.55f);
+  kit::Label(bar, "CoinsCaption", {1, 0.5f}, {-100, 18}, {180, 24}, "COINS", 16).color = Rgb(1, 1, 1, 0.55f);
+  auto& coins = kit::Label(bar, "Coins", {1, 0.5f}, {-100, -10}, {180, 40}, "0", 32);
+  coins.color = kGold;
+  g.coins_txt = coins;
+}
+
+// [SECTION] the street picker: the city by day, or the night district once bought
+SceneObject& StreetPicker(Menu& m) {
+  GameManager& g = *m.game;
+  SceneObject& dialog = Dialog(*m.canvas, "StreetPicker", {760, 420});
+  SceneObject& box = BoxOf(dialog);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {700, 50}, "CHOOSE YOUR STREET", 34);
+  auto& picker = box.Add<EnvironmentPicker>();
+  struct Look {
+    const char* name;
+    const char* caption;
+    Vec4 sky;
+    float x;
+  };
+  UiButton* firstChoice = nullptr;
+  int index = 0;
+  for (const Look& look : {Look{"CityDay", "CITY BY DAY", Rgb(0.45f, 0.65f, 0.9f), -180},
+                           Look{"NightDistrict", "NIGHT DISTRICT", Rgb(0.12f, 0.1f, 0.3f), 180}}) {
+    SceneObject& card = kit::Panel(box, look.name, {0.5f, 0.5f}, {look.x, 0}, {320, 220}, kCard);
+    kit::Panel(card, "Preview", {0.5f, 1}, {0, -62}, {290, 100}, look.sky).Get<UiImage>()->raycastTarget = false;
+    kit::Label(card, "Name", {0.5f, 0}, {0, 82}, {300, 30}, look.caption, 22);
+    UiButton& choose = Button(m, card, "Choose", {0.5f, 0}, {0, 36}, {200, 50}, "DRIVE HERE", kBlue);
+    choose.onClick.Add(picker, &EnvironmentPicker::Choose, index);
+    if (!firstChoice) firstChoice = &choose;
+    SceneObject& mark = kit::Panel(card, "Chosen", {0.5f, 1}, {0, 16}, {160, 30}, kGreen);
+    mark.Get<UiImage>()->raycastTarget = false;
+    kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {160, 30}, "CHOSEN", 18);
+    picker.chosenMarks.emplace_back(mark);
+    if (index == EnvironmentPicker::kNightDistrict) {
+      // The lock covers the card (and its choose control) until the district is bought.
+      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.88f));
+      kit::Label(lock, "Locked", {0.5f, 1}, {0, -40}, {300, 34}, "LOCKED", 26);
+      kit::Label(lock, "Price", {0.5f, 0.5f}, {0, 4}, {300, 36}, "100000 COINS", 24).color = kGold;
+      UiButton& buy = Button(m, lock, "Buy", {0.5f, 0}, {0, 36}, {200, 50}, "BUY", kGold);
+      buy.onClick.Add(g, &GameManager::buy_environment, 0);
+      buy.onClick.Add(picker, &EnvironmentPicker::Choose, static_cast<int>(EnvironmentPicker::kNightDistrict));
+      g.Environment_locks.emplace_back(lock);
+    }
+    ++index;
+  }
+  UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 40}, {200, 54}, "BACK", kGrey);
+  back.onClick.Add(dialog, &SceneObject::SetActive, false);
+  BackOnCancel(back);
+  Focus(dialog, *firstChoice);
+  g.EnvironmetSelection_Panel = dialog;
+  dialog.SetActive(false);
+  return dialog;
+}
+
+// [SECTION] settings: music, sound, vibration
+SceneObject& Settings(Menu& m) {
+  GameManager& g = *m.game;
+  auto& audio = *g.Get<ToggleAudio>();
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 460});
+  SceneObject& box = BoxOf(dialog);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
+  UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
+  auto* musicImage = musicButton.Get<UiImage>();
+  musicButton.onClick.Add(audio, &ToggleAudio::ToggleMusicAudio, musicImage);
+  audio.musicImage = musicImage;
+  UiButton& soundButton = Button(m, box, "Sound", {0.5f, 1}, {0, -200}, {320, 64}, "SOUND", kBlue);
+  auto* soundImage = soundButton.Get<UiImage>();
+  soundButton.onClick.Add(audio, &ToggleAudio::ToggleSoundAudio, soundImage);
+  audio.soundImage = soundImage;
+  UiButton& vibration = Button(m, box, "Vibration", {0.5f, 1}, {0, -280}, {320, 64}, "VIBRATION", kBlue);
+  auto& look = vibration.Owner().Add<OpacityChanger>();
+  vibration.onClick.Add(g, &GameManager::Vibrations_Toggle);
+  vibration.onClick.Add(look, &OpacityChanger::ChangeButtonOpacity);
+  kit::Label(box, "Hint", {0.5f, 0}, {0, 100}, {480, 24}, "dimmed = off", 16).color = Rgb(1, 1, 1, 0.5f);
+  UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
+  back.onClick.Add(dialog, &SceneObject::SetActive, false);
+  BackOnCancel(back);
+  Focus(dialog, musicButton);
+  return dialog;
+}
+
+SceneObject& QuitQuestion(Menu& m) {
+  SceneObject& dialog = Dialog(*m.canvas, "QuitQuestion", {520, 260});
+  SceneObject& box = BoxOf(dialog);
+  kit::Label(box, "Question", {0.5f, 1}, {0, -60}, {480, 50}, "LEAVE BRIXVALE?", 34);
+  UiButton& yes = Button(m, box, "Yes", {0.5f, 0}, {-120, 56}, {200, 60}, "QUIT", kRed);
+  yes.onClick.Add(yes.Owner().Add<confirmQuit>(), &confirmQuit::Quit);
+  UiButton& no = Button(m, box, "No", {0.5f, 0}, {120, 56}, {200, 60}, "STAY", kGreen);
+  no.onClick.Add(dialog, &SceneObject::SetActive, false);
+  BackOnCancel(no);
+  Focus(dialog, no);
+  dialog.SetActive(false);
+  return dialog;
+}
+
+void LoadingPanel(Menu& m) {
+  GameManager& g = *m.game;
+  SceneObject& panel = kit::FullPanel(*m.canvas, "Loading", Rgb(0.04f, 0.04f, 0.06f, 0.96f));
+  kit::Label(panel, "Caption", {0.5f, 0.5f}, {0, 40}, {600, 60}, "LOADING THE STREET", 40);
+  SceneObject& bar = m.scene->CreateObject("ProgressBar", &panel);
+  bar.Add<UiRect>().Place({0.5f, 0.5f}, {0, -30}, {560, 22});
+  auto& slider = bar.Add<UiSlider>();
+  slider.interactable = false;
+  slider.fillColor = kOrange;
+  slider.backgroundColor = Rgb(0.15f, 0.15f, 0.18f);
+  g.Loading_panel = panel;
+  g.Progress_Bar = slider;
+  panel.SetActive(false);
+}
+
+}  // namespace
+
+// [SECTION] the main panel
+void BuildMainPanel(Menu& m) {
+  GameManager& g = *m.game;
+  ProfileBar(m);
+  SceneObject& panel = kit::Panel(*m.canvas, "MainPanel", {0, 0.5f}, {250, -50}, {420, 540}, kPanel);
+  m.panels->menuPanel = panel;
+  kit::Label(panel, "Title", {0.5f, 1}, {0, -52}, {400, 70}, "BRIXVALE", 60).color = kOrange;
+
+  SceneObject& picker = StreetPicker(m);
+  SceneObject& settings = Settings(m);
+  SceneObject& quit = QuitQuestion(m);
+
+  UiButton& play = Button(m, panel, "Play", {0.5f, 1}, {0, -150}, {340, 80}, "PLAY", kGreen);
+  play.onClick.Add([game = Ref<GameManager>(g)] {
+    if (GameManager* gm = game.Get()) gm->loadScene(run_tuning::kSceneName);
+  });
+  UiButton& garage = Button(m, panel, "Garage", {0.5f, 1}, {0, -240}, {340, 62}, "GARAGE", kBlue);
+  garage.onClick.Add(*m.panels, &MenuManager::OpenVehiclesPanel);
+  UiButton& weapons = Button(m, panel, "Weapons", {0.5f, 1}, {0, -312}, {340, 62}, "WEAPONS", kBlue);
+  weapons.onClick.Add(*m.panels, &MenuManager::OpenWeaponsPanel);
+  UiButton& street = Button(m, panel, "Street", {0.5f, 1}, {-87, -384}, {166, 62}, "STREET", kGrey);
+  street.onClick.Add(picker, &SceneObject::SetActive, true);
+  UiButton& options = Button(m, panel, "Settings", {0.5f, 1}, {87, -384}, {166, 62}, "SETTINGS", kGrey);
+  options.onClick.Add(settings, &SceneObject::SetActive, true);
+  UiButton& leave = Button(m, panel, "Quit", {0.5f, 1}, {0, -466}, {340, 56}, "QUIT", kRed);
+  leave.onClick.Add(quit, &SceneObject::SetActive, true);
+  // Escape on the menu asks to quit, unless a dialog on top takes it.
+  auto& key = leave.Owner().Add<Brixvale::ButtonHotkey>();
+  key.inputButton = "Cancel";
+  for (SceneObject* dialog : {&picker, &settings, &quit}) key.blockedBy.emplace_back(*dialog);
+  m.quitKey = &key;
+  Focus(panel, play);
+  settings.SetActive(false);
+  LoadingPanel(m);
+}
+
+// [SECTION] first start
+void BuildFirstStart(Menu& m) {
+  GameManager& g = *m.game;
+  SceneObject& canvas = kit::Canvas(*m.scene, "FirstStartCanvas", 10);
+
+  // Consent: what the game keeps, and that it stays here.
+  SceneObject& consent = Dialog(canvas, "Consent", {760, 460});
+  SceneObject& consentBox = BoxOf(consent);
+  kit::Label(consentBox, "Title", {0.5f, 1}, {0, -44}, {700, 50}, "BEFORE YOU DRIVE", 36).color = kOrange;
+  const char* lines[] = {"Brixvale keeps your driver name, your choices, coins,",
+                         "garage and best distance in a small file on this machine.",
+                         "Nothing is sent anywhere. Delete the file to start over."};
+  for (int i = 0; i < 3; ++i)
+    kit::Label(consentBox, "Text", {0.5f, 1}, {0, -120 - i * 40.0f}, {700, 34}, lines[i], 22);
+  UiButton& accept = Button(m, consentBox, "Accept", {0.5f, 0}, {0, 60}, {260, 66}, "ACCEPT", kGreen);
+  g.PrivacyPolicy_Panel = consent;
+  Focus(consent, accept);
+
+  // The profile: a name, a gender and an avatar, all three needed.
+  SceneObject& details = Dialog(canvas, "Details", {820, 600});
+  SceneObject& box = BoxOf(details);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {760, 50}, "YOUR DRIVER", 36).color = kOrange;
+  g.GamerIDpanel_Display = kit::Label(box, "GamerIdLabel", {0.5f, 1}, {0, -100}, {760, 30}, "DRIVER NAME", 22);
+  SceneObject& fieldObject = m.scene->CreateObject("GamerIdField", &box);
+  fieldObject.Add<UiRect>().Place({0.5f, 1}, {0, -150}, {520, 56});
+  auto& field = fieldObject.Add<UiInputField>();
+  field.placeholder = "type a name";
+  field.characterLimit = 24;
+  field.fontSize = 28;
+  g.InputFeild_UI = field;
+  g.Gendertext_Display = kit::Label(box, "GenderLabel", {0.5f, 1}, {0, -214}, {760, 30}, "GENDER", 22);
+  auto& genders = box.Add<ChoiceGroup>();
+  const char* genderNames[] = {"MALE", "FEMALE", "OTHER"};
+  for (int i = 0; i < 3; ++i) {
+    UiButton& b = Button(m, box, genderNames[i], {0.5f, 1}, {(i - 1) * 200.0f, -262}, {180, 54}, genderNames[i], kGrey);
+    b.onClick.Add(g, &GameManager::Gender_select, i);
+    genders.choices.emplace_back(b);
+  }
+  g.Avatartext_Display = kit::Label(box, "AvatarLabel", {0.5f, 1}, {0, -330}, {760, 30}, "AVATAR", 22);
+  auto& avatars = box.Add<ChoiceGroup>();
+  for (int i = 0; i < 4; ++i) {
+    const std::string picture = "avatar_" + std::to_string(i);
+    g.avatar_Sprite.push_back(picture);
+    UiButton& b = Button(m, box, ("Avatar" + std::to_string(i)).c_str(), {0.5f, 1}, {(i - 1.5f) * 130, -410}, {112, 112},
+                         "", kGrey);
+    auto& face = *kit::Panel(b.Owner(), "Picture", {0.5f, 0.5f}, {0, 0}, {96, 96}, Rgb(1, 1, 1)).Get<UiImage>();
+    face.picture = picture;
+    face.raycastTarget = false;
+    b.onClick.Add(g, &GameManager::Avatar_Select, i);
+    avatars.choices.emplace_back(b);
+  }
+  UiButton& submit = Button(m, box, "Submit", {0.5f, 0}, {0, 50}, {260, 64}, "START", kGreen);
+  submit.onClick.Add(g, &GameManager::submit_details);
+  g.Details_Panel = details;
+  Focus(details, submit);
+  details.SetActive(false);
+  accept.onClick.Add(consent, &SceneObject::SetActive, false);
+  accept.onClick.Add(details, &SceneObject::SetActive, true);
+
+  // Whether the first run shows its driving tips.
+  SceneObject& question = Dialog(canvas, "TutorialQuestion", {640, 280});
+  SceneObject& qbox = BoxOf(question);
+  kit::Label(qbox, "Question", {0.5f, 1}, {0, -56}, {600, 40}, "SHOW THE DRIVING TIPS", 30);
+  kit::Label(qbox, "Question2", {0.5f, 1}, {0, -96}, {600, 40}, "IN YOUR FIRST RUN?", 30);
+  UiButton& yes = Button(m, qbox, "Yes", {0.5f, 0}, {-130, 56}, {220, 62}, "YES", kGreen);
+  yes.onClick.Add(g, &GameManager::ToggleTuitorials, 1);
+  yes.onClick.Add(question, &SceneObject::SetActive, false);
+  UiButton& no = Button(m, qbox, "No", {0.5f, 0}, {130, 56}, {220, 62}, "NO", kGrey);
+  no.onClick.Add(g, &GameManager::ToggleTuitorials, 0);
+  no.onClick.Add(question, &SceneObject::SetActive, false);
+  g.needTutorialsPanel = question;
+  Focus(question, yes);
+  question.SetActive(false);
+  consent.SetActive(false);  // the menu shows it on a first start
+  if (m.quitKey)
+    for (SceneObject* dialog : {&consent, &details, &question}) m.quitKey->blockedBy.emplace_back(*dialog);
+}
+
+}  // namespace menu_parts

@@ -1,0 +1,50 @@
+// The pieces the start menu is built from (scenes/menu_scene.cpp puts them together).
+#pragma once
+
+#include "core/maths.h"
+#include "core/ref.h"
+
+class AudioPlayer;
+class GameManager;
+class MenuManager;
+class Scene;
+class SceneObject;
+class UiButton;
+namespace Brixvale {
+class ButtonHotkey;
+}
+
+namespace menu_parts {
+
+// What every piece wires into.
+struct Menu {
+  Scene* scene = nullptr;
+  GameManager* game = nullptr;
+  MenuManager* panels = nullptr;
+  AudioPlayer* sound = nullptr;   // the "Sound" source: clicks and purchases
+  SceneObject* canvas = nullptr;  // the menu's own canvas
+  Brixvale::ButtonHotkey* quitKey = nullptr;  // Escape on the main panel: dialogs on top block it
+};
+
+// [SECTION] style
+inline constexpr Vec4 kPanel{0.06f, 0.07f, 0.09f, 0.9f};
+inline constexpr Vec4 kCard{1, 1, 1, 0.06f};
+inline constexpr Vec4 kOrange{0.95f, 0.45f, 0.15f, 1};
+inline constexpr Vec4 kGreen{0.18f, 0.6f, 0.28f, 1};
+inline constexpr Vec4 kBlue{0.2f, 0.4f, 0.75f, 1};
+inline constexpr Vec4 kGrey{0.32f, 0.33f, 0.37f, 1};
+inline constexpr Vec4 kGold{0.85f, 0.65f, 0.15f, 1};
+inline constexpr Vec4 kRed{0.75f, 0.2f, 0.18f, 1};
+
+// A button that clicks through the "Sound" source.
+UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption,
+                 Vec4 color);
+// Escape (or the pad's B) presses it too: the way back out of a panel.
+void BackOnCancel(UiButton& button);
+
+// [SECTION] pieces
+void BuildFirstStart(Menu& m);
+void BuildMainPanel(Menu& m);
+void BuildGarages(Menu& m);
+
+}  // namespace menu_parts

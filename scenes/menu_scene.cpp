@@ -1,0 +1,68 @@
+#include "scenes/menu_scene.h"
+
+#include "core/audio_player.h"
+#include "core/camera.h"
+#include "core/event_system.h"
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "menu/game_manager.h"
+#include "menu/menu_manager.h"
+#include "menu/toggle_audio.h"
+#include "scenes/menu/menu_parts.h"
+#include "scenes/scene_kit.h"
+#include "scenes/sounds.h"
+
+using kit::Rgb;
+
+void BuildMenuScene(Scene& scene) {
+  // [SECTION] the showroom the garages stand in
+  SceneObject& camera = scene.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.SetPosition({0.4f, 2.6f, -9.6f});
+  camera.SetEulerAngles({10, 0, 0});
+  auto& lens = camera.Add<Camera>();
+  lens.fieldOfView = 50;
+  lens.farClip = 60;
+  lens.skyTop = Rgb(0.08f, 0.09f, 0.13f);
+  lens.skyHorizon = Rgb(0.22f, 0.2f, 0.22f);
+  SceneObject& room = scene.CreateObject("Showroom");
+  kit::Box(room, "Floor", {0, -0.05f, 4}, {30, 0.1f, 30}, Rgb(0.17f, 0.17f, 0.19f));
+  kit::Box(room, "BackWall", {0, 4, 8}, {30, 8, 0.2f}, Rgb(0.24f, 0.22f, 0.23f));
+  for (int i = 0; i < 5; ++i)
+    kit::Box(room, "Stripe", {-6.0f + i * 3.0f, 0.01f, 2.5f}, {0.25f, 0.02f, 5}, Rgb(0.85f, 0.65f, 0.15f));
+  for (float x : {-3.5f, 2.8f, 9.1f})
+    kit::Box(room, "Light", {x, 6.5f, 7.85f}, {3, 0.25f, 0.05f}, Rgb(1, 0.95f, 0.85f)).Get<MeshRenderer>()->emissive = true;
+
+  // [SECTION] sound: the tagged sources the settings mute
+  SceneObject& sound = scene.CreateObject("SoundSource");
+  sound.SetTag("Sound");
+  auto& effects = sound.Add<AudioPlayer>();
+  SceneObject& music = scene.CreateObject("MusicSource");
+  music.SetTag("Music");
+  auto& track = music.Add<AudioPlayer>();
+  track.clip = &sounds::kMenuMusic;
+  track.loop = true;
+  track.volume = 0.3f;
+  track.playOnEnable = true;
+  scene.CreateObject("EventSystem").Add<EventSystem>();
+
+  // [SECTION] the menu's behaviours
+  SceneObject& controller = scene.CreateObject("MenuController");
+  auto& game = controller.Add<GameManager>();
+  game.inMenu = true;
+  auto& buySound = controller.Add<AudioPlayer>();
+  buySound.clip = &sounds::kPurchase;
+  game.onBuy = buySound;
+  auto& panels = controller.Add<MenuManager>();
+  controller.Add<ToggleAudio>().inmenu = true;
+
+  menu_parts::Menu m;
+  m.scene = &scene;
+  m.game = &game;
+  m.panels = &panels;
+  m.sound = &effects;
+  m.canvas = &kit::Canvas(scene, "MenuCanvas");
+  menu_parts::BuildMainPanel(m);
+  menu_parts::BuildGarages(m);
+  menu_parts::BuildFirstStart(m);
+}
