@@ -8,7 +8,11 @@
 #include "core/physics.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
+#include "core/saved_prefs.h"
+#include "menu/add_audio_source.h"
+#include "menu/environment_picker.h"
 #include "menu/game_manager.h"
+#include "menu/toggle_audio.h"
 #include "menu/vehicle_selection.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_play_sound.h"
@@ -43,9 +47,12 @@ void BuildRunScene(Scene& scene) {
   oneShots.playOnStart = false;
   controllerObject.Add<AudioPlayer>();
 
+  controllerObject.Add<ToggleAudio>().inmenu = false;  // hands the mute settings to the controller
+
   SceneObject& sound = scene.CreateObject("SoundSource");
   sound.SetTag("Sound");
   c.allSources.emplace_back(sound.Add<AudioPlayer>());
+  sound.Add<AddAudioSource>();  // quiet while the run is paused or over
   SceneObject& music = scene.CreateObject("MusicSource");
   music.SetTag("Music");
   auto& track = music.Add<AudioPlayer>();
@@ -56,7 +63,9 @@ void BuildRunScene(Scene& scene) {
   scene.CreateObject("EventSystem").Add<EventSystem>();
 
   // [SECTION] street, camera, vehicles
-  c.groundObject = run_parts::BuildStreet(scene);
+  // The street look chosen in the menu holds for the whole run.
+  const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Prefs()));
+  c.groundObject = run_parts::BuildStreet(scene, look);
   c.groundRepeatDistance = kTileLength;
   SceneObject& rig = scene.CreateObject("CameraRig");
   SceneObject& camera = scene.CreateObject("Main Camera", &rig);
@@ -66,6 +75,7 @@ void BuildRunScene(Scene& scene) {
   auto& lens = camera.Add<Camera>();
   lens.fieldOfView = 60;
   lens.farClip = 90;
+  run_parts::LightStreet(lens, look);
   // The edge spark rides with the rig: its particle sits on the right edge, mirrored for the left.
   SceneObject& spark = scene.CreateObject("EdgeSpark", &rig);
   spark.SetLocalPosition({0, 0.4f, 0.8f});

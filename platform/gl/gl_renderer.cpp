@@ -219,8 +219,8 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
   glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
   const Vec3 sun = Maths::Normalize(kSunDirection);
   glUniform3fv(lit_.Uniform("uSunDirection"), 1, &sun.x);
-  glUniform3f(lit_.Uniform("uSunColor"), 0.85f, 0.8f, 0.72f);
-  glUniform3f(lit_.Uniform("uAmbient"), 0.42f, 0.45f, 0.52f);
+  glUniform3fv(lit_.Uniform("uSunColor"), 1, &camera.sunColor.x);
+  glUniform3fv(lit_.Uniform("uAmbient"), 1, &camera.ambientColor.x);
   glUniform3fv(lit_.Uniform("uCameraPosition"), 1, &pose.position.x);
   glUniform3fv(lit_.Uniform("uFogColor"), 1, &camera.skyHorizon.x);
   glUniform2f(lit_.Uniform("uFog"), camera.farClip * 0.4f, camera.farClip);

@@ -7,6 +7,7 @@
 #include "core/ref.h"
 #include "run/spawn.h"
 
+class Camera;
 class ObjectTemplate;
 class Scene;
 class SceneObject;
@@ -17,8 +18,13 @@ class ObjectPooler;
 
 namespace run_parts {
 
+// The street looks a run can be built with: the city by day, and the night district once bought.
+enum class StreetLook { CityDay = 0, NightDistrict = 1 };
+
 // The street piece (a few identical tiles) and its root, which leapfrogs forward.
-SceneObject& BuildStreet(Scene& scene);
+SceneObject& BuildStreet(Scene& scene, StreetLook look);
+// The sky, fog and light of that look, on the run's camera.
+void LightStreet(Camera& camera, StreetLook look);
 
 // The projectiles of the five weapons and the launcher's missile.
 struct Armoury {

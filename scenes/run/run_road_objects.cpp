@@ -23,6 +23,7 @@
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/sounds.h"
+#include "menu/add_audio_source.h"
 
 using namespace run_tuning;
 using kit::Rgb;
@@ -59,6 +60,7 @@ void Walker(SceneObject& root, int direction, float speed) {
   walk.moveSpeed = speed;
   auto& voice = root.Add<ZombieRandomAudio>();
   voice.source = root.Add<AudioPlayer>();
+  root.Add<AddAudioSource>();
   voice.idleClips = {&sounds::kGroan1, &sounds::kGroan2, &sounds::kGroan3};
   voice.hitsClips = {&sounds::kZombieHit};
   voice.repeatTime = 2.5f;

@@ -10,6 +10,7 @@
 #include "core/particle_emitter.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
+#include "menu/add_audio_source.h"
 #include "menu/weapon_selection.h"
 #include "run/brx_player.h"
 #include "scenes/run/run_parts.h"
@@ -103,6 +104,7 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   gun.missileTemplate = armoury.missile;
   gun.timeBetweenMissiles = kMissileReload;
   auto& shot = turret.Add<AudioPlayer>();
+  turret.Add<AddAudioSource>();
   shot.clip = &sounds::kGunShot;
   gun.source = shot;
   SceneObject& shell = scene.CreateObject("ShellEject", &gunPivot);
@@ -112,6 +114,7 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   launcher.SetLocalPosition({-0.35f, 0.2f, 0});
   kit::Box(launcher, "Pod", {0, 0, 0}, {0.22f, 0.22f, 0.6f}, Rgb(0.3f, 0.35f, 0.3f));
   launcher.Add<AudioPlayer>().clip = &sounds::kMissileLaunch;
+  launcher.Add<AddAudioSource>();
   gun.missileFirePort = launcher;
   gun.missileLauncherParticles.emplace_back(Flash(launcher, Rgb(1, 0.6f, 0.2f), 20));
   player.mountedWeapon = gun;
@@ -165,8 +168,10 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
     spark.SetLocalPosition({side * size.x * 0.5f, size.y * 0.6f, 0});
     climbers.electricExplosionFX.emplace_back(Flash(spark, Rgb(0.4f, 0.7f, 1), 40));
   }
-  if (ParticleEmitter* first = climbers.electricExplosionFX.front().Get())
+  if (ParticleEmitter* first = climbers.electricExplosionFX.front().Get()) {
     first->Owner().Add<AudioPlayer>().clip = &sounds::kShock;
+    first->Owner().Add<AddAudioSource>();
+  }
   player.zombieClimbingScript = climbers;
 }
 
