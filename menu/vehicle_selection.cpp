@@ -119,7 +119,7 @@ void VehicleSelection::Buy_Vehicle() {
   GameManager* gm = gameManager.Get();
   if (!gm || id < 0 || id >= static_cast<int>(Vehicle_costs.size())) return;
   const int price = Vehicle_costs[static_cast<std::size_t>(id)];
-  if (gm->Coins < price) return;
+  if (gm->CurrentCoins() < price) return;
   gm->Coins -= price;
   SavedPrefs& prefs = GetEngine().Prefs();
   prefs.SetInt("SavedCoins", gm->Coins);

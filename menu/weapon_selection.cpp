@@ -104,7 +104,7 @@ void WeaponSelection::Buy_Weapon() {
   GameManager* gm = gameManager.Get();
   if (!gm || id < 0 || id >= static_cast<int>(weapon_costs.size())) return;
   const int price = weapon_costs[static_cast<std::size_t>(id)];
-  if (gm->Coins < price) return;
+  if (gm->CurrentCoins() < price) return;
   gm->Coins -= price;
   SavedPrefs& prefs = GetEngine().Prefs();
   prefs.SetInt("SavedCoins", gm->Coins);
