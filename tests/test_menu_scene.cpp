@@ -1,0 +1,196 @@
+// The whole game as a new player meets it: start-up, boot, first start, the menu, a run and back,
+// and the garages and street picker through their own controls.
+#include "tests/run_fixture.h"
+#include "core/canvas.h"
+#include "core/saved_prefs.h"
+#include "core/ui_input_field.h"
+#include "core/ui_rect.h"
+#include "menu/vehicle_selection.h"
+#include "menu/weapon_selection.h"
+#include "scenes/menu_scene.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_list.h"
+
+namespace {
+
+class GameTest : public EngineTest {
+ protected:
+  GameTest() {
+    Log::ResetErrorCount();
+    RegisterScenes(engine);
+    engine.SetInputSource(&script);
+  }
+  // The object at a path from a top-level object, e.g. "MenuCanvas/MainPanel/Play".
+  SceneObject* At(std::string_view path) {
+    const auto slash = path.find('/');
+    SceneObject* root = engine.ActiveScene().FindByName(path.substr(0, slash));
+    if (slash == std::string_view::npos || !root) return root;
+    return root->Find(path.substr(slash + 1));
+  }
+  Vec2 PixelsOf(const SceneObject& widget) {
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = &widget; o && !canvas; o = o->Parent()) canvas = o->Get<Canvas>();
+    const Vec2 c = widget.Get<UiRect>()->Box().Center() * canvas->ScaleFactor();
+    return {c.x, engine.ScreenSize().y - c.y};
+  }
+  // Clicks the widget at path; false when it is not on screen.
+  bool Click(std::string_view path) {
+    SceneObject* w = At(path);
+    if (!w || !w->ActiveInHierarchy()) {
+      ADD_FAILURE() << path << " is not on screen";
+      return false;
+    }
+    script.Click(PixelsOf(*w), engine.FrameCount() + 1);
+    Tick(3);
+    return true;
+  }
+  void Type(std::string text) {
+    script.At(engine.FrameCount() + 1, [text](Input& in) { in.TypeText(text); });
+    Tick(2);
+  }
+  bool TickUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Tick();
+    }
+    return done();
+  }
+  bool Shown(std::string_view path) {
+    SceneObject* w = At(path);
+    return w && w->ActiveInHierarchy();
+  }
+  ScriptedInput script;
+};
+
+TEST_F(GameTest, NewPlayerGoesFromTheSplashThroughTheMenuIntoARunAndBack) {
+  engine.LoadScene(FirstSceneName());
+  Tick();
+  EXPECT_TRUE(Shown("Splash/Title"));
+  ASSERT_TRUE(TickUntil([&] { return engine.ActiveSceneName() == kMenuSceneName; }, 6 * 60));
+  Tick();
+  ASSERT_TRUE(Shown("FirstStartCanvas/Consent"));
+  Click("FirstStartCanvas/Consent/Box/Accept");
+  ASSERT_TRUE(Shown("FirstStartCanvas/Details"));
+  Click("FirstStartCanvas/Details/Box/Submit");  // nothing given yet: nothing stored
+  EXPECT_FALSE(engine.Prefs().HasKey("PP_aggred"));
+  Click("FirstStartCanvas/Details/Box/GamerIdField");
+  Type("Road Hog");
+  Click("FirstStartCanvas/Details/Box/FEMALE");
+  Click("FirstStartCanvas/Details/Box/Avatar2");
+  Click("FirstStartCanvas/Details/Box/Submit");
+  EXPECT_EQ(engine.Prefs().GetString("GamerID"), "Road Hog");
+  EXPECT_EQ(engine.Prefs().GetInt("Gender_Val"), 2);
+  EXPECT_EQ(engine.Prefs().GetInt("Avatar_Val"), 3);
+  ASSERT_TRUE(Shown("FirstStartCanvas/TutorialQuestion"));
+  Click("FirstStartCanvas/TutorialQuestion/Box/No");
+  EXPECT_EQ(engine.Prefs().GetInt("hasTuitorials", -1), 0);
+  EXPECT_EQ(At("MenuCanvas/ProfileBar/GamerID")->Get<UiText>()->text, "Road Hog");
+  EXPECT_EQ(At("MenuCanvas/ProfileBar/Coins")->Get<UiText>()->text, "1000");
+
+  Click("MenuCanvas/MainPanel/Play");
+  ASSERT_TRUE(TickUntil([&] { return engine.ActiveSceneName() == run_tuning::kSceneName; }, 60));
+  auto* c = BRXGameController::instance.Get();
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(TickUntil([&] { return c->canSteer; }, 120));
+  c->ChangeScore(1234);
+  c->ChangeHealth(-10000);
+  ASSERT_TRUE(TickUntil([&] { return c->gameOverCanvas->ActiveSelf(); }, 120));
+  Click("GameOverCanvas/Base/Menu");
+  ASSERT_TRUE(TickUntil([&] { return engine.ActiveSceneName() == kMenuSceneName; }, 120));
+  Tick(2);
+  EXPECT_FALSE(Shown("FirstStartCanvas/Consent"));  // a profile exists now
+  EXPECT_EQ(At("MenuCanvas/ProfileBar/Coins")->Get<UiText>()->text, "2234");  // the run was paid on the way out
+  EXPECT_EQ(engine.TimeScale(), 1);
+  EXPECT_EQ(Log::ErrorCount(), 0u);
+}
+
+class MenuTest : public GameTest {
+ protected:
+  void Open(int coins) {
+    engine.Prefs().SetInt("PP_aggred", 1);
+    engine.Prefs().SetString("GamerID", "Tester");
+    engine.Prefs().SetInt("SavedCoins", coins);
+    engine.LoadScene(kMenuSceneName);
+    Tick(2);
+  }
+  VehicleSelection& Vehicles() { return *engine.FindByName("Garages")->Get<VehicleSelection>(); }
+  WeaponSelection& Weapons() { return *engine.FindByName("Garages")->Get<WeaponSelection>(); }
+};
+
+TEST_F(MenuTest, VehicleGarageBuysAndSelectsThroughItsControls) {
+  Open(100000);
+  Click("MenuCanvas/MainPanel/Garage");
+  ASSERT_TRUE(Shown("MenuCanvas/VehiclePanel"));
+  EXPECT_TRUE(Shown("VehicleStage"));
+  EXPECT_FALSE(Shown("MenuCanvas/VehiclePanel/Buy"));  // the van is owned…
+  EXPECT_TRUE(Shown("MenuCanvas/VehiclePanel/Select"));  // …and can be chosen
+  Click("MenuCanvas/VehiclePanelArrows/Next");
+  EXPECT_EQ(At("MenuCanvas/VehiclePanel/Name")->Get<UiText>()->text, "BUGGY");
+  EXPECT_TRUE(Shown("MenuCanvas/VehiclePanel/Buy"));
+  EXPECT_FALSE(Shown("MenuCanvas/VehiclePanel/Select"));  // not owned: not offered
+  Click("MenuCanvas/VehiclePanel/Buy");
+  EXPECT_EQ(engine.Prefs().GetInt("Vehicle_1"), 1);
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 0);
+  EXPECT_EQ(At("MenuCanvas/VehiclePanel/Price")->Get<UiText>()->text, "Owned");
+  ASSERT_TRUE(Shown("MenuCanvas/VehiclePanel/Select"));
+  Click("MenuCanvas/VehiclePanel/Select");
+  EXPECT_EQ(engine.Prefs().GetInt("SelectedVehicle"), 1);
+  EXPECT_TRUE(Shown("MenuCanvas/VehiclePanel/SelectedBadge"));
+  EXPECT_EQ(At("MenuCanvas/VehiclePanel/BuggySpecs/HEALTHValue")->Get<UiText>()->text, "80");
+  script.TapKey(Key::Escape, engine.FrameCount() + 1);  // Escape goes back one panel
+  Tick(3);
+  EXPECT_TRUE(Shown("MenuCanvas/MainPanel"));
+  EXPECT_FALSE(Shown("MenuCanvas/QuitQuestion"));
+}
+
+TEST_F(MenuTest, WeaponGarageShowsTheModelsOnTheChosenVehicle) {
+  engine.Prefs().SetInt("SelectedVehicle", 2);
+  Open(75000);
+  Click("MenuCanvas/MainPanel/Weapons");
+  ASSERT_TRUE(Shown("MenuCanvas/WeaponPanel"));
+  EXPECT_TRUE(Shown("WeaponStage/Turntable/SuvLook"));
+  EXPECT_FALSE(Shown("WeaponStage/Turntable/Stand"));
+  EXPECT_EQ(At("MenuCanvas/WeaponPanel/Price")->Get<UiText>()->text, "75000");
+  Click("MenuCanvas/WeaponPanel/Buy");
+  EXPECT_EQ(engine.Prefs().GetInt("Weapon_0"), 1);
+  Click("MenuCanvas/WeaponPanel/Select");
+  EXPECT_EQ(engine.Prefs().GetInt("WeaponSelected"), 1);
+  EXPECT_EQ(engine.Prefs().GetInt("SelectedWeapon"), 0);
+  Click("MenuCanvas/WeaponPanel/Back");
+  EXPECT_FALSE(Shown("WeaponStage"));
+}
+
+TEST_F(MenuTest, TheNightDistrictIsBoughtChosenAndDrivenInTheRun) {
+  Open(100000);
+  Click("MenuCanvas/MainPanel/Street");
+  ASSERT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
+  Click("MenuCanvas/StreetPicker/Box/NightDistrict/Lock/Buy");
+  EXPECT_EQ(engine.Prefs().GetInt("Envi_0"), 1);
+  EXPECT_EQ(engine.Prefs().GetInt("SelectedEnvironment"), 1);
+  EXPECT_FALSE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
+  EXPECT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Chosen"));
+  engine.LoadScene(run_tuning::kSceneName);
+  Tick();
+  const Camera* camera = engine.MainCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_LT(camera->skyTop.b, 0.2f);  // a night sky
+  // Chosen but no longer owned (an edited store): the run falls back to the city by day.
+  engine.Prefs().SetInt("Envi_0", 0);
+  engine.LoadScene(run_tuning::kSceneName);
+  Tick();
+  EXPECT_GT(engine.MainCamera()->skyTop.b, 0.5f);
+}
+
+TEST_F(MenuTest, QuitAsksFirstAndOnlyYesQuits) {
+  Open(0);
+  Click("MenuCanvas/MainPanel/Quit");
+  ASSERT_TRUE(Shown("MenuCanvas/QuitQuestion"));
+  Click("MenuCanvas/QuitQuestion/Box/No");
+  EXPECT_FALSE(engine.QuitRequested());
+  EXPECT_FALSE(Shown("MenuCanvas/QuitQuestion"));
+  Click("MenuCanvas/MainPanel/Quit");
+  Click("MenuCanvas/QuitQuestion/Box/Yes");
+  EXPECT_TRUE(engine.QuitRequested());
+}
+
+}  // namespace
