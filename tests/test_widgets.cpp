@@ -1,5 +1,8 @@
 // Widget model and the event system: fills, clicks, hits, selection, text entry.
 #include "tests/test_support.h"
+
+#include <functional>
+
 #include "core/canvas.h"
 #include "core/event_system.h"
 #include "core/input.h"
@@ -144,6 +147,39 @@ TEST_F(WidgetTest, TypedTextGoesToTheFocusedField) {
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(field.Focused());
   EXPECT_EQ(clicks, 0);  // Submit ended the edit instead of clicking
+}
+
+TEST_F(WidgetTest, HeldButtonThatGoesInactiveRunsItsRelease) {
+  struct Case {
+    const char* how;
+    std::function<void(bool)> show;
+  };
+  const Case cases[] = {
+      {"its canvas deactivated", [this](bool on) { canvas->SetActive(on); }},
+      {"its object deactivated", [this](bool on) { buttonObject->SetActive(on); }},
+      {"the button disabled", [this](bool on) { button->SetEnabled(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    clicks = presses = releases = 0;
+    const std::uint64_t f = engine.FrameCount() + 1;
+    script.At(f, [](Input& in) { in.SetPointer(Pixels({200, 100}), true); });
+    script.At(f + 3, [](Input& in) { in.SetPointer(Pixels({200, 100}), false); });
+    Tick(2);
+    ASSERT_TRUE(button->Pressed());
+    c.show(false);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(button->Pressed());
+    Tick(3);  // the pointer goes up over where it was
+    c.show(true);
+    Tick();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(clicks, 0);
+    script.Click(Pixels({200, 100}), engine.FrameCount() + 1);
+    Tick(3);
+    EXPECT_EQ(clicks, 1);  // usable again
+  }
 }
 
 }  // namespace
