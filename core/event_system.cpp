@@ -164,7 +164,7 @@ bool EventSystem::StepSelection(int step) {
   const auto at = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == from; });
   const int n = static_cast<int>(targets_.size());
   const int i = static_cast<int>(at - targets_.begin());
-  SceneObject* next = targets_[static_cast<std::size_t>(((i + step) % n + n) % n)].object;
+  SceneObject* next = targets_[static_cast<std::size_t>(((i + step % n) % n + n) % n)].object;
   if (next == from) return false;
   selected_ = next;
   return true;
