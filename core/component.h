@@ -7,6 +7,8 @@
 //              the first time)
 //   OnDisable  each time it stops being so (owner deactivated, component disabled, destroyed)
 //   OnDestroy  once, when the component or its owner is destroyed, if OnCreate ran
+// A component removed from its object gets the same OnDisable and OnDestroy as a destroyed one,
+// at the end of the frame or, when a scene load comes first, before the old scene goes.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +52,7 @@ class Component : public Object {
   std::uint64_t seq_ = 0;
   bool enabled_ = true;
   bool created_ = false;
+  bool destroyed_ = false;  // OnDestroy ran
   bool enabledState_ = false;
   bool removed_ = false;
 };

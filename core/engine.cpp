@@ -45,6 +45,7 @@ Engine::Engine()
 Engine::~Engine() {
   // Objects go first (their components still reach the services), without lifecycle steps.
   load_.reset();
+  retired_.clear();
   active_.reset();
   kept_.reset();
 }
@@ -127,7 +128,7 @@ void Engine::RunPhysics() {
 
 void Engine::EnableSteps(Component& c) {
   SceneObject& o = *c.owner_;
-  if (c.removed_ || !o.activeInHierarchy_) return;
+  if (c.removed_ || o.dead_ || !o.activeInHierarchy_) return;
   if (!c.created_) {
     c.created_ = true;
     c.OnCreate();
@@ -150,13 +151,15 @@ void Engine::Propagate(SceneObject& o, bool parentActive) {
   o.activeInHierarchy_ = now;
   if (!Building()) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      // A step of this walk turned the object back (an OnEnable deactivated it, an OnDisable
+      // activated it): that inner walk has done the rest.
+      if (o.activeInHierarchy_ != now) break;
       Component& c = *o.components_[i];
       if (now) {
-        if (!o.activeInHierarchy_) break;  // an OnEnable deactivated it again
         EnableSteps(c);
       } else {
+        if (c.behaviour_) scheduler_->Stop(*c.behaviour_);  // before OnDisable, which may reactivate
         DisableSteps(c);
-        if (c.behaviour_) scheduler_->Stop(*c.behaviour_);
       }
     }
   }
@@ -229,17 +232,18 @@ Camera* Engine::MainCamera() const {
 // [SECTION] objects ----------------------------------------------------------------------------
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
-  Scene& scene = parent ? parent->GetScene() : *active_;
+  Scene& scene = parent ? parent->GetScene() : building_ ? *building_ : *active_;
   return scene.CreateObject(std::move(name), parent);
 }
 
-SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent, bool active) {
   ++clonesMade_;
   BeginBuild();
-  Scene& scene = parent ? parent->GetScene() : *active_;
+  Scene& scene = parent ? parent->GetScene() : building_ ? *building_ : *active_;
   SceneObject& root = scene.CreateObject(source.Name(), parent);
   source.Build(root);
   root.SetPositionAndRotation(position, rotation);
+  if (!active) root.SetActive(false);  // still building: no steps, now or at EndBuild
   EndBuild(&root);
   return root;
 }
@@ -312,27 +316,54 @@ std::size_t Engine::ActiveBehaviourCount() const {
 
 // Takes an object tree out: disable and destroy steps now, memory at FreeDead.
 void Engine::MarkDead(SceneObject& root) {
-  scratch_.clear();
+  // Indices, not iterators: a step below may tear down another tree (a replaced load) here too.
+  const std::size_t base = scratch_.size();
   scratch_.push_back(&root);
-  for (std::size_t i = 0; i < scratch_.size(); ++i)
+  for (std::size_t i = base; i < scratch_.size(); ++i)
     for (SceneObject* c : scratch_[i]->children_) scratch_.push_back(c);
-  for (SceneObject* o : scratch_) {
-    o->destroyRequested_ = true;
-    o->dead_ = true;
-    for (auto& c : o->components_) DisableSteps(*c);
+  const std::size_t end = scratch_.size();
+  for (std::size_t i = base; i < end; ++i) {
+    scratch_[i]->destroyRequested_ = true;
+    scratch_[i]->dead_ = true;
   }
-  for (SceneObject* o : scratch_) {
-    for (auto& c : o->components_) {
-      if (c->created_ && !c->removed_) c->OnDestroy();
-      c->removed_ = true;
-      if (c->behaviour_) scheduler_->Forget(*c->behaviour_);
-    }
-  }
+  for (std::size_t i = base; i < end; ++i)
+    for (std::size_t k = 0; k < scratch_[i]->components_.size(); ++k) DisableSteps(*scratch_[i]->components_[k]);
+  for (std::size_t i = base; i < end; ++i)
+    for (std::size_t k = 0; k < scratch_[i]->components_.size(); ++k) FinishComponent(*scratch_[i]->components_[k]);
+  scratch_.resize(base);
   root.DetachFromParent();
   deadObjects_ = true;
 }
 
+// The last steps of a component that goes (destroyed or removed); then nothing of it runs again.
+void Engine::FinishComponent(Component& c) {
+  DisableSteps(c);
+  if (c.created_ && !c.destroyed_) {
+    c.destroyed_ = true;
+    c.OnDestroy();
+  }
+  c.removed_ = true;
+  if (c.behaviour_) scheduler_->Forget(*c.behaviour_);
+}
+
+void Engine::FinishRemovals() {
+  for (std::size_t i = 0; i < removedComponents_.size(); ++i)  // their steps may remove more
+    if (Component* c = removedComponents_[i].Get()) FinishComponent(*c);
+}
+
+// A built scene that never took over: its objects go like destroyed ones, and its memory at FreeDead.
+void Engine::RetireScene(std::unique_ptr<Scene> scene) {
+  for (std::size_t i = 0; i < scene->objects_.size(); ++i) {
+    SceneObject& o = *scene->objects_[i];
+    if (!o.parent_ && !o.dead_) MarkDead(o);
+  }
+  retired_.push_back(std::move(scene));
+}
+
+// Memory of everything that went, once its steps have run. Only between passes: at a scene load
+// or at the end of a frame.
 void Engine::FreeDead() {
+  FinishRemovals();
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->removed_; });
   for (auto& ref : removedComponents_) {
     Component* c = ref.Get();
@@ -342,6 +373,7 @@ void Engine::FreeDead() {
     std::erase_if(o.components_, [&](const auto& p) { return p.get() == c; });
   }
   removedComponents_.clear();
+  retired_.clear();
   if (!deadObjects_) return;
   deadObjects_ = false;
   for (Scene* s : {active_.get(), kept_.get()})
@@ -358,14 +390,7 @@ void Engine::ProcessDestroys() {
   for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
     if (SceneObject* o = destroyQueue_[i].Get(); o && !o->dead_) MarkDead(*o);
   destroyQueue_.clear();
-  for (auto& ref : removedComponents_) {
-    Component* c = ref.Get();
-    if (!c) continue;
-    DisableSteps(*c);
-    if (c->created_) c->OnDestroy();
-    if (c->behaviour_) scheduler_->Forget(*c->behaviour_);
-  }
-  if (!removedComponents_.empty() || deadObjects_) FreeDead();
+  if (!removedComponents_.empty() || deadObjects_ || !retired_.empty()) FreeDead();
 }
 
 // [SECTION] named calls ------------------------------------------------------------------------
@@ -416,12 +441,14 @@ const std::string& Engine::ActiveSceneName() const { return active_->Name(); }
 int Engine::ActiveSceneIndex() const { return active_->BuildIndex(); }
 
 void Engine::RequestLoad(int index, std::shared_ptr<AsyncOperation> operation) {
-  if (load_ && load_->operation) {
-    load_->operation->failed = true;  // replaced by this request
-    load_->operation->done = true;
+  std::optional<LoadRequest> replaced = std::move(load_);
+  load_ = LoadRequest{index, std::move(operation), nullptr, ++loadSerial_};
+  if (!replaced) return;
+  if (replaced->operation) {
+    replaced->operation->failed = true;
+    replaced->operation->done = true;
   }
-  load_.reset();
-  load_ = LoadRequest{index, std::move(operation), nullptr};
+  if (replaced->staged) RetireScene(std::move(replaced->staged));
 }
 
 void Engine::LoadScene(std::string_view name) {
@@ -456,17 +483,33 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
 
 std::unique_ptr<Scene> Engine::BuildScene(int index) {
   auto scene = std::make_unique<Scene>(*this, registry_[static_cast<std::size_t>(index)].name, index);
+  Scene* const outer = building_;
+  building_ = scene.get();
+  const std::size_t firstRoot = pendingRoots_.size();
   BeginBuild();
   registry_[static_cast<std::size_t>(index)].builder(*scene);
-  --buildDepth_;  // lifecycle waits for the scene to take over
+  building_ = outer;
+  // Lifecycle waits for the scene to take over, for what the builder cloned into it too; a clone
+  // it put under an object of another scene (a kept one) lives now and gets its steps at once.
+  std::size_t elsewhere = firstRoot;
+  for (std::size_t i = firstRoot; i < pendingRoots_.size(); ++i)
+    if (pendingRoots_[i]->scene_ != scene.get()) pendingRoots_[elsewhere++] = pendingRoots_[i];
+  pendingRoots_.resize(elsewhere);
+  EndBuild(nullptr);
   return scene;
 }
 
 void Engine::ApplySceneLoad() {
   if (!load_) return;
   if (load_->operation && !load_->staged) {
-    load_->staged = BuildScene(load_->index);  // this frame builds; the next one switches
-    load_->operation->progress = 0.9f;
+    const std::uint64_t serial = load_->serial;
+    std::unique_ptr<Scene> built = BuildScene(load_->index);  // this frame builds; the next one switches
+    if (load_ && load_->serial == serial) {
+      load_->staged = std::move(built);
+      load_->operation->progress = 0.9f;
+    } else {
+      RetireScene(std::move(built));  // its builder asked for another load
+    }
     return;
   }
   LoadRequest request = std::move(*load_);
@@ -485,8 +528,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> next) {
     SceneObject& o = *active_->objects_[i];
     if (!o.parent_ && !o.dead_) MarkDead(o);
   }
-  delayedDestroys_.clear();
-  FreeDead();
+  FreeDead();  // delayed destroys of the old scene's objects now read none; kept ones wait on
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(next);
   old.reset();

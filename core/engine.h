@@ -101,11 +101,20 @@ class Engine {
   const std::vector<Canvas*>& Canvases() const { return canvases_; }  // enabled canvases
 
   // [SECTION] objects
-  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);  // in the active scene
+  // A new, active object under parent, or top level in the active scene (in a scene builder: the
+  // scene being built).
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // A fresh copy of a template at a world position and rotation, optionally under a parent; its
-  // behaviours get OnCreate and OnEnable before this returns.
-  SceneObject& Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
-  void Destroy(SceneObject& object, float delay = 0);  // at the end of the frame, or after delay
+  // behaviours get OnCreate and OnEnable before this returns. With active false the copy's root is
+  // inactive: none of its components gets a step until it is first activated, when OnCreate and
+  // OnEnable run (OnStart before its next frame), as for any object that starts inactive (pools).
+  // Inside a scene builder the copy belongs to the scene being built, and its steps wait for that
+  // scene to take over, like every object built there.
+  SceneObject& Clone(const ObjectTemplate& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr,
+                     bool active = true);
+  // At the end of the frame, or after delay seconds of scaled time; a delayed destroy of an object
+  // kept across loads survives them.
+  void Destroy(SceneObject& object, float delay = 0);
   void KeepAcrossLoads(SceneObject& object);           // its whole tree survives scene loads
   SceneObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
   void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
@@ -125,6 +134,9 @@ class Engine {
   void RegisterScene(std::string name, SceneBuilder builder);  // build position = order registered
   bool HasScene(std::string_view name) const;
   int SceneCount() const { return static_cast<int>(registry_.size()); }
+  // A new request replaces one still pending or built and waiting: that scene is torn down unseen
+  // (its behaviours leave every list, their routines and delayed calls end) and its operation
+  // completes as failed.
   void LoadScene(std::string_view name);       // replaces the current scene at the next frame
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);  // built next frame, live the one after
@@ -160,6 +172,7 @@ class Engine {
     int index;
     std::shared_ptr<AsyncOperation> operation;  // none for a plain load
     std::unique_ptr<Scene> staged;              // built, waiting to take over
+    std::uint64_t serial;                       // tells a request from the one that replaced it
   };
   struct DelayedDestroy {
     Ref<SceneObject> object;
@@ -182,6 +195,9 @@ class Engine {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild(SceneObject* root);
   void MarkDead(SceneObject& object);
+  void FinishComponent(Component& c);
+  void FinishRemovals();
+  void RetireScene(std::unique_ptr<Scene> scene);
   void FreeDead();
   void MoveTree(SceneObject& object, Scene& to);
 
@@ -209,6 +225,9 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> kept_;
   std::optional<LoadRequest> load_;
+  std::uint64_t loadSerial_ = 0;
+  Scene* building_ = nullptr;                     // the scene a builder is filling, if any
+  std::vector<std::unique_ptr<Scene>> retired_;  // torn down unseen; freed at FreeDead
 
   std::vector<Behaviour*> behaviours_;  // creation order; removed ones dropped at frame end
   std::vector<Canvas*> canvases_;

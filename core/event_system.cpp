@@ -1,6 +1,7 @@
 #include "core/event_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/canvas.h"
@@ -37,9 +38,159 @@ template <class T> T* HandlerAbove(SceneObject* o) {
     if (auto* t = o->Get<T>(); t && t->IsActiveAndEnabled()) return t;
   return nullptr;
 }
+
+UiBox Scaled(const UiBox& b, float scale) { return {b.min * scale, b.max * scale}; }
+
+// Where an object's widget sits on screen (pixels, y up), active or not; false without one.
+bool ScreenBox(const SceneObject& o, UiBox& out) {
+  const auto* r = o.Get<UiRect>();
+  if (!r) return false;
+  float scale = 1;
+  for (const SceneObject* at = &o; at; at = at->Parent())
+    if (const auto* c = at->Get<Canvas>()) {
+      scale = c->ScaleFactor();
+      break;
+    }
+  out = Scaled(r->Box(), scale);
+  return true;
+}
+
+// The direction held on the arrows, the d-pad or the stick, along its main axis; none when idle.
+Vec2 HeldDirection(const Input& in, float stickThreshold) {
+  Vec2 d{0};
+  if (in.GetKey(Key::Left) || in.GetPadButton(PadButton::DpadLeft)) d.x -= 1;
+  if (in.GetKey(Key::Right) || in.GetPadButton(PadButton::DpadRight)) d.x += 1;
+  if (in.GetKey(Key::Down) || in.GetPadButton(PadButton::DpadDown)) d.y -= 1;
+  if (in.GetKey(Key::Up) || in.GetPadButton(PadButton::DpadUp)) d.y += 1;
+  if (d == Vec2{0}) {
+    const Vec2 stick = in.PadStick();
+    if (std::max(std::fabs(stick.x), std::fabs(stick.y)) >= stickThreshold) d = stick;
+  }
+  if (d == Vec2{0}) return d;
+  if (std::fabs(d.y) >= std::fabs(d.x)) return {0, d.y > 0 ? 1 : -1};
+  return {d.x > 0 ? 1 : -1, 0};
+}
 }  // namespace
 
+EventSystem::EventSystem() { targets_.reserve(64); }
+
 void EventSystem::SetSelected(SceneObject* object) { selected_ = object; }
+
+// [SECTION] focus
+
+void EventSystem::CollectTargets(SceneObject* also) {
+  targets_.clear();
+  // Drawing order through every enabled canvas, as the pointer sees them.
+  struct Walk {
+    std::vector<Target>& out;
+    void Visit(SceneObject& o, const UiBox& parent, float scale) {
+      if (!o.ActiveInHierarchy()) return;
+      UiBox box = parent;
+      const auto* r = o.Get<UiRect>();
+      if (r && !o.Get<Canvas>()) box = r->BoxIn(parent);
+      if (const auto* b = o.Get<UiButton>(); r && b && b->Usable()) out.push_back({&o, Scaled(box, scale), 0});
+      for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), box, scale);
+    }
+  } walk{targets_};
+  for (const Canvas* c : GetEngine().Canvases()) walk.Visit(c->Owner(), UiBox{Vec2{0}, c->Size()}, c->ScaleFactor());
+  if (!also || std::any_of(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == also; })) return;
+  if (UiBox box; ScreenBox(*also, box)) targets_.push_back({also, box, 0});
+}
+
+// Nothing selected, or the selection hidden: the panel's first control takes over when usable.
+// Otherwise a hidden selection stays put, so that keys meant for the game (steering once a pause
+// panel closed) do not wander over the game's own buttons.
+bool EventSystem::TakeFirstSelected() {
+  const SceneObject* s = selected_.Get();
+  if (s && s->ActiveInHierarchy()) return false;
+  SceneObject* first = firstSelected.Get();
+  const UiButton* b = first ? first->Get<UiButton>() : nullptr;
+  if (!b || !b->Usable() || first == s) return false;
+  selected_ = first;
+  return true;
+}
+
+bool EventSystem::MoveSelection(Vec2 direction) {
+  if (direction == Vec2{0}) return false;
+  if (TakeFirstSelected()) return true;
+  SceneObject* from = selected_.Get();
+  UiBox origin;
+  if (!from || !from->ActiveInHierarchy() || !ScreenBox(*from, origin)) return false;
+  const Vec2 dir = glm::normalize(direction);
+  const Vec2 start = origin.Center() + dir * origin.Size() * 0.5f;  // the edge facing that way
+  CollectTargets(nullptr);
+  // Nearest ahead, the ones straight ahead first: cosine of the angle over the distance.
+  SceneObject* best = nullptr;
+  float bestScore = 0;
+  for (const Target& t : targets_) {
+    if (t.object == from) continue;
+    const Vec2 v = t.box.Center() - start;
+    const float ahead = glm::dot(v, dir);
+    if (ahead <= 0) continue;
+    const float score = ahead / glm::dot(v, v);
+    if (score > bestScore) {
+      bestScore = score;
+      best = t.object;
+    }
+  }
+  if (!best) return false;
+  selected_ = best;
+  return true;
+}
+
+bool EventSystem::StepSelection(int step) {
+  if (step == 0) return false;
+  if (TakeFirstSelected()) return true;
+  SceneObject* from = selected_.Get();
+  if (!from || !from->ActiveInHierarchy()) return false;
+  CollectTargets(from);  // from too when it is no usable button (a slider): the steps start at it
+  if (targets_.empty()) return false;
+  // Rows from the top: one joins the row of the highest one it overlaps vertically.
+  std::sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) { return a.box.max.y > b.box.max.y; });
+  int row = 0;
+  float rowBottom = targets_.front().box.min.y;
+  for (Target& t : targets_) {
+    if (t.box.Center().y < rowBottom) {
+      ++row;
+      rowBottom = t.box.min.y;
+    }
+    t.row = row;
+  }
+  std::sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) {
+    if (a.row != b.row) return a.row < b.row;
+    if (a.box.min.x != b.box.min.x) return a.box.min.x < b.box.min.x;
+    return a.object->Id() < b.object->Id();
+  });
+  const auto at = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == from; });
+  const int n = static_cast<int>(targets_.size());
+  const int i = static_cast<int>(at - targets_.begin());
+  SceneObject* next = targets_[static_cast<std::size_t>(((i + step % n) % n + n) % n)].object;
+  if (next == from) return false;
+  selected_ = next;
+  return true;
+}
+
+void EventSystem::Navigate(const Input& in) {
+  if (in.GetKeyDown(Key::Tab)) StepSelection(in.GetKey(Key::LeftShift) || in.GetKey(Key::RightShift) ? -1 : 1);
+  const Vec2 dir = HeldDirection(in, stickThreshold);
+  if (dir == Vec2{0}) {
+    heldDirection_ = dir;
+    return;
+  }
+  const double now = GetEngine().Time().unscaledTime;
+  if (dir != heldDirection_) {
+    heldDirection_ = dir;
+    nextRepeat_ = now + repeatDelay;
+  } else if (now >= nextRepeat_) {
+    nextRepeat_ += repeatEvery;
+    if (nextRepeat_ <= now) nextRepeat_ = now + repeatEvery;  // after a long frame, no burst of moves
+  } else {
+    return;
+  }
+  MoveSelection(dir);
+}
+
+// [SECTION] pointer, submit, text
 
 bool EventSystem::EditingText() const {
   const UiInputField* f = focusedField_.Get();
@@ -112,6 +263,8 @@ void EventSystem::Process() {
     pressedButton_ = nullptr;
   }
 
+  if (!EditingText()) Navigate(in);
+
   if (UiInputField* f = focusedField_.Get()) {
     if (!f->IsActiveAndEnabled()) {
       focusedField_ = nullptr;
@@ -129,5 +282,8 @@ void EventSystem::Process() {
   }
 }
 
-void EventSystem::OnEnable() { GetEngine().RegisterEvents(*this, true); }
+void EventSystem::OnEnable() {
+  GetEngine().RegisterEvents(*this, true);
+  if (!selected_) selected_ = firstSelected;
+}
 void EventSystem::OnDisable() { GetEngine().RegisterEvents(*this, false); }

@@ -48,6 +48,7 @@ Input::Input() {
 bool Input::GetKey(Key k) const { return k < Key::Count && keys_[Index(k)].frameHeld; }
 bool Input::GetKeyDown(Key k) const { return k < Key::Count && keys_[Index(k)].frameDown; }
 bool Input::GetKeyUp(Key k) const { return k < Key::Count && keys_[Index(k)].frameUp; }
+bool Input::GetPadButton(PadButton b) const { return b < PadButton::Count && pads_[Index(b)].frameHeld; }
 
 const Input::Button* Input::FindButton(std::string_view name) const {
   for (const auto& b : buttons_)

@@ -20,7 +20,7 @@
 #include "core/maths.h"
 
 enum class Key : std::uint8_t {
-  Left, Right, Up, Down, A, D, W, S, Q, E, F, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F11, Count
+  Left, Right, Up, Down, A, D, W, S, Q, E, F, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F11, LeftShift, RightShift, Count
 };
 enum class PadButton : std::uint8_t {
   A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, LeftShoulder, RightShoulder, Count
@@ -45,6 +45,8 @@ class Input {
   bool GetButtonUp(std::string_view name) const;
   float GetAxis(std::string_view name) const;     // smoothed toward the raw value
   float GetAxisRaw(std::string_view name) const;
+  bool GetPadButton(PadButton b) const;             // held (any gamepad)
+  Vec2 PadStick() const { return stick_; }          // left stick, −1 … 1, y up
   Vec2 PointerPosition() const { return pointer_; }  // pixels, origin top-left
   bool PointerHeld() const { return pointerHeld_; }
   bool PointerDown() const { return pointerDown_; }  // pressed this frame

@@ -4,12 +4,13 @@
 #include "core/media_backend.h"
 
 void ParticleEmitter::Play() {
+  if (!IsActiveAndEnabled()) return;
   playingUntil_ = GetEngine().Time().time + lifetime;
   GetEngine().Media().PlayParticles(*this);
 }
 
 void ParticleEmitter::Emit(int count) {
-  if (count <= 0) return;
+  if (count <= 0 || !IsActiveAndEnabled()) return;
   playingUntil_ = GetEngine().Time().time + lifetime;
   GetEngine().Media().EmitParticles(*this, count);
 }
@@ -23,4 +24,9 @@ bool ParticleEmitter::IsPlaying() const { return GetEngine().Time().time < playi
 
 void ParticleEmitter::OnEnable() {
   if (playOnEnable) Play();
+}
+
+void ParticleEmitter::OnDisable() {
+  // Only one that played since its last stop can have particles out (pools disable many at once).
+  if (playingUntil_ >= 0) Stop();
 }

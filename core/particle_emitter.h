@@ -1,4 +1,8 @@
 // ParticleEmitter — bursts of small quads (hits, deaths, explosions). Drawn by the platform.
+//
+// Only an emitter that is enabled on an active object plays: Play and Emit on any other do
+// nothing, and one that stops being so (its object deactivated, itself disabled or destroyed)
+// stops, its particles gone from the screen at once (a pooled effect shows nothing in the pool).
 #pragma once
 
 #include "core/component.h"
@@ -16,11 +20,12 @@ class ParticleEmitter : public Component {
 
   void Play();              // one burst
   void Emit(int count);     // count particles now
-  void Stop();
+  void Stop();              // its particles go at once
   bool IsPlaying() const;   // a burst is still in the air
 
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  double playingUntil_ = -1;  // scaled time
+  double playingUntil_ = -1;  // scaled time; −1 since the last Stop
 };

@@ -2,7 +2,8 @@
 //
 // A pointer press over the button runs onPressed; releasing runs onReleased, then onClick when
 // the pointer is still over it. "Submit" on the selected button clicks it. A button that is not
-// interactable, or whose object is inactive, does nothing.
+// interactable, or whose object is inactive, does nothing; one that goes inactive or disabled while
+// held runs onReleased then (without a click), so a hold control never stays down.
 #pragma once
 
 #include "core/component.h"
@@ -24,7 +25,7 @@ class UiButton : public Component {
   void Press();                     // pointer or key goes down on it
   void Release(bool click = true);  // goes up; click: it was still over the button
   void Click();                     // a whole press and release
-  void OnDisable() override { pressed_ = false; }
+  void OnDisable() override { Release(false); }
 
  private:
   bool pressed_ = false;

@@ -1,5 +1,6 @@
 // The frame order and lifecycle guarantees behaviours rely on.
 #include "tests/test_support.h"
+#include "core/scheduler.h"
 
 namespace {
 
@@ -224,6 +225,131 @@ TEST_F(EngineTest, AppPauseReachesLiveBehaviours) {
   EXPECT_EQ(p.pauses, 1);
   EXPECT_EQ(p.resumes, 1);
   EXPECT_EQ(q.pauses, 0);
+}
+
+// A probe with a delayed call of its own, that removes a behaviour in its disable step.
+class Remover : public Probe {
+ public:
+  using Probe::Probe;
+  Behaviour* victim = nullptr;  // this one, another, or none
+  void Beat() { Note("beat"); }
+  void OnDisable() override {
+    Probe::OnDisable();
+    if (victim) victim->RemoveFromObject();
+  }
+  BRX_NAMED_OPS(BRX_OP(Remover, Beat))
+};
+
+TEST(ComponentRemoval, GivesTheStepsOfDestroyWhateverTheMoment) {
+  // Each case removes the behaviour "gone" at another moment around a scene load.
+  struct Case {
+    const char* moment;
+    bool kept;                                                   // gone's object is kept across loads
+    void (*arrange)(Engine&, Remover& gone, Remover& bystander);  // runs between two frames
+  };
+  const Case cases[] = {
+      {"between frames with a load pending, kept object", true,
+       [](Engine& e, Remover& gone, Remover&) {
+         e.LoadScene("Next");
+         gone.RemoveFromObject();
+       }},
+      {"between frames with a load pending, scene object", false,
+       [](Engine& e, Remover& gone, Remover&) {
+         e.LoadScene("Next");
+         gone.RemoveFromObject();
+       }},
+      {"in its own disable step during the unload", false,
+       [](Engine& e, Remover& gone, Remover&) {
+         gone.victim = &gone;
+         e.LoadScene("Next");
+       }},
+      {"by another's disable step during the unload, kept object", true,
+       [](Engine& e, Remover& gone, Remover& bystander) {
+         bystander.victim = &gone;
+         e.LoadScene("Next");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    std::vector<std::string> j;
+    Engine engine;
+    engine.RegisterScene("Next", [](Scene& s) { s.CreateObject("NextOnly"); });
+    SceneObject& home = engine.CreateObject("Home");
+    Ref<SceneObject> homeRef(home);
+    if (c.kept) engine.KeepAcrossLoads(home);
+    auto& gone = home.Add<Remover>(&j, "gone");
+    auto& bystander = engine.CreateObject("Bystander").Add<Remover>(&j, "bystander");
+    engine.Tick(1.0f / 60);
+    gone.Invoke("Beat", 0.1f);
+    c.arrange(engine, gone, bystander);
+    for (int i = 0; i < 30; ++i) engine.Tick(1.0f / 60);
+    EXPECT_EQ(engine.ActiveSceneName(), "Next");
+    if (c.kept) {
+      ASSERT_TRUE(homeRef);
+      EXPECT_EQ(homeRef->Get<Remover>(), nullptr);
+    }
+    EXPECT_EQ(Count(j, "gone.disable"), 1);
+    EXPECT_EQ(Count(j, "gone.destroy"), 1);
+    EXPECT_EQ(Count(j, "gone.beat"), 0);
+    auto at = [&](const char* entry) { return std::find(j.begin(), j.end(), entry) - j.begin(); };
+    EXPECT_LT(at("gone.disable"), at("gone.destroy"));
+    EXPECT_EQ(engine.GetScheduler().PendingInvokes(), 0u);
+  }
+}
+
+// Activates its object again from its own disable step, once.
+class Rebound : public Probe {
+ public:
+  using Probe::Probe;
+  bool armed = true;
+  void OnDisable() override {
+    Probe::OnDisable();
+    if (!armed) return;
+    armed = false;
+    Owner().SetActive(true);
+  }
+};
+
+TEST_F(EngineTest, ObjectActivatedAgainFromItsOwnDisableStepStaysWhole) {
+  std::vector<std::string> j;
+  auto& o = Make("o");
+  o.Add<Rebound>(&j, "first");
+  auto& second = o.Add<Probe>(&j, "second");
+  auto& child = Make("child", &o).Add<Probe>(&j, "child");
+  Tick(2);
+  o.SetActive(false);
+  Tick(3);
+  EXPECT_TRUE(o.ActiveInHierarchy());
+  EXPECT_TRUE(second.IsActiveAndEnabled());
+  EXPECT_TRUE(child.IsActiveAndEnabled());
+  for (const char* name : {"first", "second", "child"}) EXPECT_EQ(Count(j, std::string(name) + ".frame"), 5) << name;
+  EXPECT_EQ(Count(j, "second.disable"), 0);  // the walk stopped where the object came back
+}
+
+TEST_F(EngineTest, InactiveCloneWaitsForItsFirstActivation) {
+  std::vector<std::string> j;
+  const ObjectTemplate& t = engine.ActiveScene().AddTemplate("Spark", [&](SceneObject& root) {
+    root.Add<Probe>(&j, "root");
+    root.GetScene().CreateObject("Tip", &root).Add<Probe>(&j, "tip");
+  });
+  auto& pool = Make("pool");
+  SceneObject& copy = engine.Clone(t, {1, 2, 3}, Maths::kIdentity, &pool, false);
+  EXPECT_FALSE(copy.ActiveSelf());
+  EXPECT_EQ(copy.Parent(), &pool);
+  EXPECT_NEAR(glm::distance(copy.Position(), Vec3(1, 2, 3)), 0, 1e-5);
+  Tick(3);
+  EXPECT_TRUE(j.empty());
+  copy.SetActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"root.create", "root.enable", "tip.create", "tip.enable"}));
+  Tick();
+  const std::vector<std::string> next(j.begin() + 4, j.begin() + 6);
+  EXPECT_EQ(next, (std::vector<std::string>{"root.start", "tip.start"}));  // then its first frame
+  EXPECT_EQ(Count(j, "root.frame"), 1);
+  EXPECT_EQ(Count(j, "tip.frame"), 1);
+  copy.SetActive(false);
+  copy.SetActive(true);
+  EXPECT_EQ(Count(j, "root.create"), 1);
+  EXPECT_EQ(Count(j, "root.enable"), 2);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Widget model and the event system: fills, clicks, hits, selection, text entry.
 #include "tests/test_support.h"
+
+#include <functional>
+
 #include "core/canvas.h"
 #include "core/event_system.h"
 #include "core/input.h"
@@ -144,6 +147,208 @@ TEST_F(WidgetTest, TypedTextGoesToTheFocusedField) {
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(field.Focused());
   EXPECT_EQ(clicks, 0);  // Submit ended the edit instead of clicking
+}
+
+TEST_F(WidgetTest, HeldButtonThatGoesInactiveRunsItsRelease) {
+  struct Case {
+    const char* how;
+    std::function<void(bool)> show;
+  };
+  const Case cases[] = {
+      {"its canvas deactivated", [this](bool on) { canvas->SetActive(on); }},
+      {"its object deactivated", [this](bool on) { buttonObject->SetActive(on); }},
+      {"the button disabled", [this](bool on) { button->SetEnabled(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    clicks = presses = releases = 0;
+    const std::uint64_t f = engine.FrameCount() + 1;
+    script.At(f, [](Input& in) { in.SetPointer(Pixels({200, 100}), true); });
+    script.At(f + 3, [](Input& in) { in.SetPointer(Pixels({200, 100}), false); });
+    Tick(2);
+    ASSERT_TRUE(button->Pressed());
+    c.show(false);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(button->Pressed());
+    Tick(3);  // the pointer goes up over where it was
+    c.show(true);
+    Tick();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(clicks, 0);
+    script.Click(Pixels({200, 100}), engine.FrameCount() + 1);
+    Tick(3);
+    EXPECT_EQ(clicks, 1);  // usable again
+  }
+}
+
+// Five buttons in a cross on a 1280×720 canvas, each noting its clicks.
+class FocusTest : public EngineTest {
+ protected:
+  FocusTest() {
+    events = &Make("EventSystem").Add<EventSystem>();
+    canvas = &Make("Canvas");
+    canvas->Add<Canvas>();
+    canvas->Add<UiRect>();
+    struct Spot {
+      const char* name;
+      float x, y;
+    };
+    for (const Spot& s : {Spot{"Top", 640, 520}, Spot{"Left", 400, 360}, Spot{"Mid", 640, 360}, Spot{"Right", 880, 360},
+                          Spot{"Bottom", 640, 200}})
+      AddButton(s.name, {s.x, s.y});
+    engine.SetInputSource(&script);
+  }
+  UiButton& AddButton(const char* name, Vec2 at) {
+    auto& o = Make(name, canvas);
+    o.Add<UiRect>().Place({0, 0}, at, {160, 60});
+    o.Add<UiImage>();
+    auto& b = o.Add<UiButton>();
+    b.onClick.Add([this, n = std::string(name)] { clicked.push_back(n); });
+    return b;
+  }
+  SceneObject* At(const char* name) const { return canvas->FindChild(name); }
+  std::string SelectedName() const {
+    const SceneObject* s = events->Selected();
+    return s ? s->Name() : "none";
+  }
+  // Input goes down in the next frame and up in the one after.
+  void Press(void (*down)(Input&), void (*up)(Input&)) {
+    const std::uint64_t f = engine.FrameCount() + 1;
+    script.At(f, down);
+    script.At(f + 1, up);
+    Tick(3);
+  }
+
+  ScriptedInput script;
+  EventSystem* events = nullptr;
+  SceneObject* canvas = nullptr;
+  std::vector<std::string> clicked;
+};
+
+struct Move {
+  const char* input;
+  void (*down)(Input&);
+  void (*up)(Input&);
+};
+const Move kDownArrow{"Down arrow", [](Input& in) { in.SetKey(Key::Down, true); }, [](Input& in) { in.SetKey(Key::Down, false); }};
+const Move kUpArrow{"Up arrow", [](Input& in) { in.SetKey(Key::Up, true); }, [](Input& in) { in.SetKey(Key::Up, false); }};
+const Move kLeftArrow{"Left arrow", [](Input& in) { in.SetKey(Key::Left, true); }, [](Input& in) { in.SetKey(Key::Left, false); }};
+const Move kRightArrow{"Right arrow", [](Input& in) { in.SetKey(Key::Right, true); },
+                       [](Input& in) { in.SetKey(Key::Right, false); }};
+const Move kPadDown{"d-pad down", [](Input& in) { in.SetPadButton(PadButton::DpadDown, true); },
+                    [](Input& in) { in.SetPadButton(PadButton::DpadDown, false); }};
+const Move kPadLeft{"d-pad left", [](Input& in) { in.SetPadButton(PadButton::DpadLeft, true); },
+                    [](Input& in) { in.SetPadButton(PadButton::DpadLeft, false); }};
+const Move kStickDown{"stick down", [](Input& in) { in.SetPadStick({0.1f, -0.9f}); }, [](Input& in) { in.SetPadStick({0, 0}); }};
+const Move kStickRight{"stick right", [](Input& in) { in.SetPadStick({0.8f, 0.2f}); }, [](Input& in) { in.SetPadStick({0, 0}); }};
+const Move kStickNudge{"stick inside its dead zone", [](Input& in) { in.SetPadStick({0, -0.3f}); },
+                       [](Input& in) { in.SetPadStick({0, 0}); }};
+const Move kTab{"Tab", [](Input& in) { in.SetKey(Key::Tab, true); }, [](Input& in) { in.SetKey(Key::Tab, false); }};
+const Move kShiftTab{"Shift+Tab",
+                     [](Input& in) {
+                       in.SetKey(Key::LeftShift, true);
+                       in.SetKey(Key::Tab, true);
+                     },
+                     [](Input& in) {
+                       in.SetKey(Key::Tab, false);
+                       in.SetKey(Key::LeftShift, false);
+                     }};
+
+TEST_F(FocusTest, MovesGoToTheNearestButtonThatWayOrInReadingOrder) {
+  struct Case {
+    const char* from;
+    Move move;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"Top", kDownArrow, "Mid"},    {"Top", kPadDown, "Mid"},        {"Top", kStickDown, "Mid"},
+      {"Mid", kDownArrow, "Bottom"}, {"Mid", kUpArrow, "Top"},        {"Mid", kLeftArrow, "Left"},
+      {"Mid", kRightArrow, "Right"}, {"Mid", kStickRight, "Right"},   {"Right", kPadLeft, "Mid"},
+      {"Bottom", kDownArrow, "Bottom"}, {"Left", kLeftArrow, "Left"}, {"Top", kStickNudge, "Top"},
+      {"Top", kTab, "Left"},         {"Right", kTab, "Bottom"},       {"Bottom", kTab, "Top"},
+      {"Top", kShiftTab, "Bottom"},  {"Left", kShiftTab, "Top"},
+  };
+  for (const Case& c : cases) {
+    events->SetSelected(At(c.from));
+    Press(c.move.down, c.move.up);
+    EXPECT_EQ(SelectedName(), c.to) << c.move.input << " from " << c.from;
+  }
+}
+
+TEST_F(FocusTest, MovesPassOverButtonsThatCannotBeUsed) {
+  struct Case {
+    const char* how;
+    void (*hide)(SceneObject&, bool);
+  };
+  const Case cases[] = {
+      {"not interactable", [](SceneObject& o, bool hide) { o.Get<UiButton>()->interactable = !hide; }},
+      {"inactive", [](SceneObject& o, bool hide) { o.SetActive(!hide); }},
+      {"disabled", [](SceneObject& o, bool hide) { o.Get<UiButton>()->SetEnabled(!hide); }},
+  };
+  for (const Case& c : cases) {
+    c.hide(*At("Mid"), true);
+    events->SetSelected(At("Top"));
+    Press(kDownArrow.down, kDownArrow.up);
+    EXPECT_EQ(SelectedName(), "Bottom") << c.how;
+    Press(kTab.down, kTab.up);  // reading order: Bottom, then round to Top
+    EXPECT_EQ(SelectedName(), "Top") << c.how;
+    c.hide(*At("Mid"), false);
+  }
+}
+
+TEST_F(FocusTest, SubmitPressesTheButtonTheArrowsReached) {
+  events->SetSelected(At("Top"));
+  Press(kDownArrow.down, kDownArrow.up);
+  script.TapButton("Submit", engine.FrameCount() + 1);
+  Tick(2);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Mid"}));
+}
+
+TEST_F(FocusTest, HeldDirectionRepeatsAfterADelayOnRealTime) {
+  for (const char* name : {"Top", "Left", "Mid", "Right", "Bottom"}) At(name)->SetActive(false);
+  for (int i = 0; i < 6; ++i) AddButton(("Row" + std::to_string(i)).c_str(), {100, 650 - 100.0f * static_cast<float>(i)});
+  engine.SetTimeScale(0);  // a pause menu
+  events->SetSelected(At("Row0"));
+  Tick();
+  const std::uint64_t f = engine.FrameCount() + 1;
+  script.At(f, [](Input& in) { in.SetKey(Key::Down, true); });
+  script.At(f + 40, [](Input& in) { in.SetKey(Key::Down, false); });
+  struct Case {
+    std::uint64_t frame;  // 60 frames a second from the press
+    const char* selected;
+  };
+  // A move at the press, the next half a second later, then one every tenth of a second.
+  for (const Case& c : {Case{f, "Row1"}, Case{f + 27, "Row1"}, Case{f + 33, "Row2"}, Case{f + 39, "Row3"},
+                        Case{f + 90, "Row3"}}) {
+    while (engine.FrameCount() < c.frame) Tick();
+    EXPECT_EQ(SelectedName(), c.selected) << "frame " << c.frame - f << " of the hold";
+  }
+}
+
+TEST_F(FocusTest, FirstSelectedTakesOverWhenNothingUsableIsSelected) {
+  events->firstSelected = At("Right");
+  Press(kDownArrow.down, kDownArrow.up);  // nothing selected yet
+  EXPECT_EQ(SelectedName(), "Right");
+  events->SetSelected(At("Top"));
+  At("Top")->SetActive(false);  // its panel closed
+  Press(kDownArrow.down, kDownArrow.up);
+  EXPECT_EQ(SelectedName(), "Right");
+  events->firstSelected = nullptr;  // nobody named: the keys leave the buttons alone
+  events->SetSelected(At("Top"));
+  Press(kDownArrow.down, kDownArrow.up);
+  EXPECT_EQ(SelectedName(), "Top");
+  events->SetSelected(nullptr);
+  Press(kTab.down, kTab.up);
+  EXPECT_EQ(SelectedName(), "none");
+
+  auto& second = Make("SecondSystem");
+  second.SetActive(false);
+  auto& other = second.Add<EventSystem>();
+  other.firstSelected = At("Left");
+  events->Owner().SetActive(false);
+  second.SetActive(true);
+  EXPECT_EQ(other.Selected(), At("Left"));  // a system that opens with nothing selected
 }
 
 }  // namespace

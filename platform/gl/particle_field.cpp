@@ -5,7 +5,7 @@
 #include "core/particle_emitter.h"
 #include "core/scene_object.h"
 
-ParticleField::ParticleField() : particles_(kMax, Particle{Vec3{0}, Vec3{0}, Vec4{0}, 0, 0, 0, 0}) {}
+ParticleField::ParticleField() : particles_(kMax, Particle{Vec3{0}, Vec3{0}, Vec4{0}, 0, 0, 0, 0, 0}) {}
 
 void ParticleField::Burst(const ParticleEmitter& e, int count) {
   const Vec3 at = e.Owner().Position();
@@ -22,7 +22,14 @@ void ParticleField::Burst(const ParticleEmitter& e, int count) {
     p.age = 0;
     p.life = e.lifetime * random_.Range(0.6f, 1.0f);
     p.gravity = e.gravity;
+    p.emitter = e.Sequence();
   }
+}
+
+void ParticleField::Stop(const ParticleEmitter& e) {
+  const std::uint64_t id = e.Sequence();
+  for (Particle& p : particles_)
+    if (p.emitter == id) p.life = 0;
 }
 
 void ParticleField::Update(float dt) {
@@ -46,5 +53,11 @@ void ParticleField::Update(float dt) {
 int ParticleField::Count() const {
   int n = 0;
   for (const Particle& p : particles_) n += p.life > 0;
+  return n;
+}
+
+int ParticleField::Count(const ParticleEmitter& e) const {
+  int n = 0;
+  for (const Particle& p : particles_) n += p.life > 0 && p.emitter == e.Sequence();
   return n;
 }

@@ -29,6 +29,8 @@ bool KeyOf(SDL_Scancode code, Key& out) {
     case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
     case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
     case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+    case SDL_SCANCODE_LSHIFT: out = Key::LeftShift; return true;
+    case SDL_SCANCODE_RSHIFT: out = Key::RightShift; return true;
     case SDL_SCANCODE_F3: out = Key::F3; return true;
     case SDL_SCANCODE_F11: out = Key::F11; return true;
     default: return false;

@@ -49,3 +49,4 @@ int SdlMedia::ChannelsInUse() const {
 
 void SdlMedia::PlayParticles(const ParticleEmitter& emitter) { particles_.Burst(emitter, emitter.burst); }
 void SdlMedia::EmitParticles(const ParticleEmitter& emitter, int count) { particles_.Burst(emitter, count); }
+void SdlMedia::StopParticles(const ParticleEmitter& emitter) { particles_.Stop(emitter); }

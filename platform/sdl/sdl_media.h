@@ -23,7 +23,7 @@ class SdlMedia : public MediaBackend {
   void StopSound(const AudioPlayer& source) override;
   void PlayParticles(const ParticleEmitter& emitter) override;
   void EmitParticles(const ParticleEmitter& emitter, int count) override;
-  void StopParticles(const ParticleEmitter&) override {}
+  void StopParticles(const ParticleEmitter& emitter) override;
   void HapticPulse() override { ++pulses_; }
 
  private:
