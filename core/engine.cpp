@@ -7,6 +7,7 @@
 #include "core/camera.h"
 #include "core/canvas.h"
 #include "core/clock.h"
+#include "core/collider.h"
 #include "core/event_counters.h"
 #include "core/event_system.h"
 #include "core/haptics.h"
@@ -243,9 +244,20 @@ SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rot
   SceneObject& root = scene.CreateObject(source.Name(), parent);
   source.Build(root);
   root.SetPositionAndRotation(position, rotation);
-  if (!active) root.SetActive(false);  // still building: no steps, now or at EndBuild
+  if (!active) {
+    root.SetActive(false);  // still building: no steps, now or at EndBuild
+    PrepareColliders(root);
+  }
   EndBuild(&root);
   return root;
+}
+
+// An inactive copy's colliders get their physics objects now, so that the frame that first hands
+// the copy out allocates nothing for them.
+void Engine::PrepareColliders(SceneObject& o) {
+  for (const auto& c : o.components_)
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) physics_->Prepare(*collider);
+  for (SceneObject* child : o.children_) PrepareColliders(*child);
 }
 
 void Engine::Reparent(SceneObject& o, SceneObject* parent) {

@@ -192,6 +192,7 @@ class Engine {
   void DisableSteps(Component& c);
   void Propagate(SceneObject& object, bool parentActive);
   void EnsureLifecycle(SceneObject& object);
+  void PrepareColliders(SceneObject& object);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild(SceneObject* root);
   void MarkDead(SceneObject& object);

@@ -146,6 +146,7 @@ struct Physics::Impl {
     for (auto* v : {&ended, &begun}) v->reserve(128);
     live.reserve(512);
     freeSlots.reserve(512);  // bullets and missiles hand theirs back while driving
+    slots.reserve(2048);     // a pool's copies take theirs when first handed out
   }
   ~Impl() {
     for (Slot& s : slots)
@@ -273,7 +274,7 @@ bool Physics::LayersCollide(int a, int b) const {
 std::size_t Physics::ColliderCount() const { return impl_->live.size(); }
 std::size_t Physics::ContactCount() const { return impl_->current.size(); }
 
-void Physics::Add(Collider& c) {
+void Physics::Prepare(Collider& c) {
   Impl& m = *impl_;
   if (c.slot_ < 0) {
     if (m.freeSlots.empty()) {
@@ -290,15 +291,21 @@ void Physics::Add(Collider& c) {
     s.object->setActivationState(DISABLE_DEACTIVATION);
   }
   auto& s = m.slots[c.slot_];
-  if (s.serial) return;
-  s.serial = m.nextSerial++;
-  c.serial_ = s.serial;
-  s.object->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   if (const ShapeKey key = KeyOf(c, c.Owner().LossyScale()); !s.shape || !(key == s.key)) {
     s.key = key;  // a collider back from the pool keeps its shape
     s.shape = MakeShape(s.key);
     s.object->setCollisionShape(s.shape.get());
   }
+}
+
+void Physics::Add(Collider& c) {
+  Impl& m = *impl_;
+  if (c.slot_ >= 0 && m.slots[c.slot_].serial) return;
+  Prepare(c);
+  auto& s = m.slots[c.slot_];
+  s.serial = m.nextSerial++;
+  c.serial_ = s.serial;
+  s.object->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   m.AddToWorld(s);
   m.live.push_back(c.slot_);
   m.Sync(s);

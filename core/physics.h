@@ -32,6 +32,7 @@ class Physics {
 
   // Engine use.
   void Step();
+  void Prepare(Collider& c);  // its collision object and shape, made now, out of the world
   void Add(Collider& c);
   void Remove(Collider& c);
   void Release(Collider& c);  // the collider is going away

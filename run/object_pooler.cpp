@@ -22,11 +22,11 @@ void ObjectPooler::PoolObjects(ObjectsPooled& entry) {
   if (!entry.objectToPool) return;
   GetEngine().Counters().Declare("contacts", entry.objectToPool->Name());  // copies carry the template's name
   entry.listOfPooledObjects.reserve(entry.listOfPooledObjects.size() + static_cast<std::size_t>(std::max(0, entry.timesToPool)));
+  // Copies are made inactive, under the pool's parent: none of their steps runs (no burst, no
+  // sound) until a user hands one out and activates it.
   for (int i = 0; i < entry.timesToPool; ++i) {
-    SceneObject& copy = GetEngine().Clone(*entry.objectToPool, Vec3{0}, Maths::kIdentity);
+    SceneObject& copy = GetEngine().Clone(*entry.objectToPool, Vec3{0}, Maths::kIdentity, poolerParent.Get(), false);
     entry.listOfPooledObjects.emplace_back(copy);
-    copy.SetParent(poolerParent.Get());
-    copy.SetActive(false);
   }
 }
 

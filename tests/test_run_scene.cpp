@@ -49,6 +49,14 @@ TEST_F(RunSceneTest, LoadsCleanlyWithEveryKindTheSpawnerNames) {
   EXPECT_EQ(C().mainMenuLevelName, "BRXStartMenu");
 }
 
+TEST_F(RunSceneTest, FillingThePoolSetsNoEffectOff) {
+  Tick(8);  // 0.15 s into a fresh run
+  EXPECT_LE(media.ParticleBursts(), 1u);  // the start effect at most
+  for (const char* clip : {"Crash", "Explosion", "ZombieDeath", "ZombieHit", "Pickup", "Shock"})
+    EXPECT_EQ(media.SoundCount(clip), 0) << clip;
+  EXPECT_LE(media.SoundCount("ReadyGo"), 1);
+}
+
 TEST_F(RunSceneTest, SteeringControlsTurnTheVehicleWhileHeld) {
   for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
   SceneObject* left = C().gameCanvas->Find("SteerLeft");

@@ -167,9 +167,9 @@ TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
     SdlMedia sdlMedia(audio, particles);
     engine.SetMedia(&sdlMedia);
     RegisterScenes(engine);
+    engine.Prefs().SetInt("musicSource", 0);  // music off in the settings: only the effects, please
     engine.LoadScene(run_tuning::kSceneName);
     Tick();
-    engine.FindWithTag("Music")->Get<AudioPlayer>()->mute = true;  // only the effects, please
     auto* c = Brixvale::BRXGameController::instance.Get();
     for (int i = 0; i < 120 && !c->canSteer; ++i) {
       Tick();
