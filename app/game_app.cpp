@@ -141,9 +141,9 @@ int GameApp::RunWindowed(const AppOptions& options) {
     return RunHeadless(watch);
   }
   report.Observe();
-  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, options.seconds)))
-    return 1;
-  return code;
+  const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, options.seconds));
+  engine.UnloadAll();  // closing the game: a run left open is paid out
+  return written ? code : 1;
 }
 
 int GameApp::RunHeadless(const AppOptions& options) {
@@ -172,7 +172,9 @@ int GameApp::RunHeadless(const AppOptions& options) {
 
   PrintDemoSummary(engine);
   PrintRunSummary(report);
-  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, seconds))) {
+  const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, seconds));
+  engine.UnloadAll();  // closing the game: a run left open is paid out
+  if (!written) {
     Log::Error("could not write the report to ", options.report);
     return 1;
   }

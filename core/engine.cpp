@@ -556,6 +556,17 @@ void Engine::ActivateScene(std::unique_ptr<Scene> next) {
 
 // [SECTION] app --------------------------------------------------------------------------------
 
+void Engine::UnloadAll() {
+  if (load_) RequestLoad(-1, nullptr);  // a staged or pending load goes too, as a replaced one does
+  load_.reset();
+  for (Scene* s : {active_.get(), kept_.get()})
+    for (std::size_t i = 0; i < s->objects_.size(); ++i) {
+      SceneObject& o = *s->objects_[i];
+      if (!o.parent_ && !o.dead_) MarkDead(o);
+    }
+  FreeDead();
+}
+
 void Engine::SetAppPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;

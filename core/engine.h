@@ -149,6 +149,9 @@ class Engine {
   void SetAppPaused(bool paused);              // OnAppPause on every live behaviour, when it changes
   bool AppPaused() const { return appPaused_; }
   void Quit() { quitRequested_ = true; }
+  // Every object, of the active scene and kept ones, goes with its disable and destroy steps: what
+  // the game does when it closes, so that leaving behaviours can keep what they must.
+  void UnloadAll();
   bool QuitRequested() const { return quitRequested_; }
   void DrawDebug(DebugDraw& draw);             // OnDrawDebug of every live behaviour
 

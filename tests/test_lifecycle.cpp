@@ -353,3 +353,24 @@ TEST_F(EngineTest, InactiveCloneWaitsForItsFirstActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, UnloadingEverythingGivesKeptAndSceneObjectsTheirLastSteps) {
+  std::vector<std::string> journal;
+  engine.RegisterScene("S", [&](Scene& s) { s.CreateObject("InScene").Add<Probe>(&journal, "scene"); });
+  engine.LoadScene("S");
+  Tick();
+  SceneObject& kept = Make("Kept");
+  kept.Add<Probe>(&journal, "kept");
+  engine.KeepAcrossLoads(kept);
+  Tick();
+  engine.UnloadAll();
+  for (const char* who : {"scene", "kept"}) {
+    EXPECT_EQ(Count(journal, std::string(who) + ".disable"), 1) << who;
+    EXPECT_EQ(Count(journal, std::string(who) + ".destroy"), 1) << who;
+  }
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+}  // namespace

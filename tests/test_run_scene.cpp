@@ -207,6 +207,11 @@ TEST_F(RunSceneTest, EveryWayOutOfARunPaysItOnceAndKeepsTheBest) {
          Tap(*C().pauseCanvas->Find("Box/Restart"));
          Tick(60);
        }},
+      {"closing the game", [this] {
+         engine.UnloadAll();
+         engine.LoadScene(run_tuning::kSceneName);  // what the next launch would open
+         Tick();
+       }},
   };
   for (const Case& c : cases) {
     engine.Prefs().SetInt("SavedCoins", 1000);
