@@ -5,9 +5,13 @@
 
 #include "core/canvas.h"
 #include "core/engine.h"
+#include "core/event_system.h"
+#include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
+#include "core/ui_input_field.h"
 #include "core/ui_rect.h"
+#include "core/ui_slider.h"
 #include "actors/zombie_climbings.h"
 #include "combat/car_mounted_gun.h"
 #include "combat/ui_manager.h"
@@ -25,11 +29,6 @@ namespace {
 constexpr float kLookAhead = 26;   // units of street the bot reads
 constexpr float kVehicleHalf = 0.65f;
 constexpr int kLanes = 13;
-
-UiButton* ButtonAt(SceneObject* root, std::string_view path) {
-  SceneObject* o = root ? root->Find(path) : nullptr;
-  return o ? o->Get<UiButton>() : nullptr;
-}
 
 // How much the bot wants (positive) or fears (negative) meeting an object, and how wide it is.
 struct Judgement {
@@ -59,6 +58,8 @@ AutoplayBot::AutoplayBot(Engine& engine) : engine_(engine) {
   pickups_.reserve(64);
 }
 
+// [SECTION] the pointer
+
 Vec2 AutoplayBot::ScreenPoint(const SceneObject& widget) const {
   const Canvas* canvas = nullptr;
   for (const SceneObject* at = &widget; at && !canvas; at = at->Parent()) canvas = at->Get<Canvas>();
@@ -69,12 +70,28 @@ Vec2 AutoplayBot::ScreenPoint(const SceneObject& widget) const {
   return {c.x, engine_.ScreenSize().y - c.y};
 }
 
-bool AutoplayBot::ClickWhenReady(Input& input, UiButton* button, std::uint64_t frame) {
-  if (!button || !button->Usable() || frame < nextClickFrame_) return false;
-  input.SetPointer(ScreenPoint(button->Owner()), true);
+// The control a press at the point would reach is this widget: nothing covers it.
+bool AutoplayBot::UnderPointer(const SceneObject& widget, Vec2 point) const {
+  const EventSystem* events = engine_.Events();
+  if (!events) return false;
+  for (const SceneObject* at = events->WidgetAt(point); at; at = at->Parent())
+    if (at->Get<UiButton>() || at->Get<UiInputField>() || at->Get<UiSlider>()) return at == &widget;
+  return false;
+}
+
+bool AutoplayBot::TapWhenReady(Input& input, SceneObject* widget, std::uint64_t frame) {
+  if (!widget || !widget->ActiveInHierarchy() || frame < nextClickFrame_) return false;
+  if (const UiButton* b = widget->Get<UiButton>(); b && !b->Usable()) return false;
+  const Vec2 point = ScreenPoint(*widget);
+  if (!UnderPointer(*widget, point)) return false;
+  input.SetPointer(point, true);
   pointerDown_ = true;
   nextClickFrame_ = frame + 20;  // a human pause between taps
   return true;
+}
+
+bool AutoplayBot::TapWhenReady(Input& input, SceneObject* root, std::string_view path, std::uint64_t frame) {
+  return root && TapWhenReady(input, root->Find(path), frame);
 }
 
 void AutoplayBot::SteerTo(Input& input, Steer want) {
@@ -161,18 +178,31 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
   return bestX;
 }
 
+bool AutoplayBot::WantsMenu() const {
+  if (!sawMenu_) return false;  // opened in the run directly: it only drives
+  return runsSinceMenu_ >= runsBetweenMenus || engine_.Prefs().GetInt("SavedCoins", 0) >= cheapestWanted_;
+}
+
 void AutoplayBot::Feed(Input& input, std::uint64_t frame) {
   if (pointerDown_) {  // finish the tap begun last frame
     input.SetPointer(input.PointerPosition(), false);
     pointerDown_ = false;
     return;
   }
+  if (BRXGameController::instance.Get())
+    PlayRun(input, frame);
+  else
+    PlayMenu(input, frame);
+}
+
+void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
   BRXGameController* c = BRXGameController::instance.Get();
-  if (!c) return;
-  if (c != run_) {
-    run_ = c;
+  if (c->Owner().Id() != runId_) {
+    runId_ = c->Owner().Id();
     revives_ = 0;
+    leaving_ = false;
     holding_ = Steer::None;
+    ++runsSinceMenu_;
   }
   SceneObject* continuePanel = c->continuePanel.Get();
   if (continuePanel && continuePanel->ActiveInHierarchy()) {
@@ -184,14 +214,15 @@ void AutoplayBot::Feed(Input& input, std::uint64_t frame) {
   if (c->isGameOver) {
     SteerTo(input, Steer::None);
     input.SetVirtualButton("Fire1", false);
-    if (!gameOver || !gameOver->ActiveInHierarchy() || holding_ != Steer::None) return;
-    // Revive with score a few times; then cash the run in and go again.
-    if (revives_ < maxRevivesPerRun && ClickWhenReady(input, c->payToContinue.Get(), frame)) {
+    if (!gameOver || !gameOver->ActiveInHierarchy() || holding_ != Steer::None || leaving_) return;
+    // Revive with score a few times; then cash the run in and go again, or shop first.
+    UiButton* pay = c->payToContinue.Get();
+    if (revives_ < maxRevivesPerRun && pay && TapWhenReady(input, &pay->Owner(), frame)) {
       ++revives_;
       return;
     }
-    if (ClickWhenReady(input, ButtonAt(gameOver, "Base/Wallet/Collect"), frame)) return;
-    ClickWhenReady(input, ButtonAt(gameOver, "Base/Restart"), frame);
+    if (TapWhenReady(input, gameOver, "Base/Wallet/Collect", frame)) return;
+    if (TapWhenReady(input, gameOver, WantsMenu() ? "Base/Menu" : "Base/Restart", frame)) leaving_ = true;
     return;
   }
   if (c->isPaused || !c->canSteer) return;

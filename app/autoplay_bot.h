@@ -1,22 +1,39 @@
-// AutoplayBot — plays the run through its controls, from what it sees on the street: steers
-// around obstacles, road blocks and civilians, rams zombies, takes fuel and health when low, holds
-// the trigger while the gun has a target, fires the launcher when it is ready, shocks clinging
-// zombies off, revives with score when it can, and collects the coins before restarting.
+// AutoplayBot — plays the whole game as a player would, from what it sees on the screen.
+//
+// In the start menu (app/autoplay_menu.cpp): on a first start it accepts the consent, types a
+// driver name, picks a gender and an avatar, submits and declines the driving tips; on every visit
+// it buys the cheapest vehicle or weapon it can afford and does not own, selects what it bought
+// (and, once it owns a weapon, an armed vehicle and a weapon it owns), then presses PLAY.
+//
+// In the run (app/autoplay_bot.cpp): steers around obstacles, road blocks and civilians, rams
+// zombies, takes fuel and health when low, holds the trigger while the gun has a target, fires
+// the launcher when it is ready, shocks clinging zombies off, revives with score when it can and
+// collects the coins; then goes back to the menu at least every third run (sooner when it can
+// afford something), and otherwise restarts. Started in the run scene directly (--scene), it only
+// drives and restarts.
 //
 // It is an input source: it steers and fights through the input a pad would give (the on-screen
-// controls follow it) and taps the game-over screen's buttons with the pointer, so every decision
-// goes through the same widgets a player uses.
+// controls follow it), taps widgets with the pointer only where the widget is the one under the
+// pointer, and types text through the input, so every decision goes through the widgets a player
+// uses. While driving it allocates nothing.
 #pragma once
 
+#include <climits>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/input.h"
 #include "core/maths.h"
+#include "core/ref.h"
 
 class Engine;
+class GameManager;
+class MenuManager;
 class SceneObject;
 class UiButton;
+class VehicleSelection;
+class WeaponSelection;
 
 class AutoplayBot : public InputSource {
  public:
@@ -26,13 +43,36 @@ class AutoplayBot : public InputSource {
   std::uint64_t Decisions() const { return decisions_; }
   int maxRevivesPerRun = 2;   // then it cashes the run in
   int reactionFrames = 5;     // it looks again every few frames, as a player would
+  int runsBetweenMenus = 3;   // back to the menu after this many runs at the latest
+  static constexpr std::string_view kDriverName = "Autoplay Bot";
 
  private:
   enum class Steer { None, Left, Right };
+  // [SECTION] the run
+  void PlayRun(Input& input, std::uint64_t frame);
   float ChooseLane(const SceneObject& vehicle, float speed, float fuelShare, float healthShare);
   void SteerTo(Input& input, Steer want);
   void Fight(Input& input, std::uint64_t frame);  // shoot, launch, shock
-  bool ClickWhenReady(Input& input, UiButton* button, std::uint64_t frame);
+  bool WantsMenu() const;                         // after this run's game over
+
+  // [SECTION] the menu
+  enum class Garage { Vehicles, Weapons };
+  struct Errand {
+    Garage garage;
+    int index;    // of the item to show
+    bool buy;     // buy it first
+    bool select;  // then select it
+  };
+  void PlayMenu(Input& input, std::uint64_t frame);
+  bool PlayFirstStart(Input& input, std::uint64_t frame, GameManager& game);
+  void PlayGarage(Input& input, std::uint64_t frame, SceneObject& panel, Errand& errand);
+  void PlanVisit();
+  void FindMenu();  // the menu's behaviours, after a scene load
+
+  // [SECTION] the pointer
+  bool TapWhenReady(Input& input, SceneObject* widget, std::uint64_t frame);
+  bool TapWhenReady(Input& input, SceneObject* root, std::string_view path, std::uint64_t frame);
+  bool UnderPointer(const SceneObject& widget, Vec2 point) const;
   Vec2 ScreenPoint(const SceneObject& widget) const;
 
   Engine& engine_;
@@ -40,11 +80,26 @@ class AutoplayBot : public InputSource {
   std::uint64_t nextClickFrame_ = 0;
   bool pointerDown_ = false;
   std::uint64_t decisions_ = 0;
-  const void* run_ = nullptr;  // the controller of the run being played
+  std::uint64_t runId_ = 0;  // the run controller's object (ids are never reused)
   int revives_ = 0;
+  bool leaving_ = false;     // RESTART or MENU pressed; waits for the load
   Steer decided_ = Steer::None;
   const char* tap_ = nullptr;  // a combat control to tap next
   std::uint64_t nextTapFrame_ = 0;
   std::vector<SceneObject*> seen_;
   std::vector<SceneObject*> pickups_;
+
+  std::uint64_t scenesSeen_ = UINT64_MAX;
+  Ref<GameManager> menu_;
+  Ref<MenuManager> panels_;
+  Ref<VehicleSelection> vehicles_;
+  Ref<WeaponSelection> weapons_;
+  bool sawMenu_ = false;     // played the menu in this launch: runs may go back to it
+  int runsSinceMenu_ = 0;
+  int cheapestWanted_ = INT_MAX;  // price of the cheapest item not owned, as the garages showed it
+  bool planned_ = false;     // this visit's errands are known
+  Errand errands_[2] = {};
+  int errandCount_ = 0, errandAt_ = 0;
+  std::uint64_t visitStart_ = 0;
+  bool playPressed_ = false;
 };

@@ -47,6 +47,10 @@ void PrintRunSummary(const RunReport& report) {
     std::printf("run %zu: %.0f units, score %d, %s, %lld revives, %lld coins paid\n", i + 1, r.distance, r.score,
                 r.gameOverCause ? r.gameOverCause->c_str() : "still driving", r.revives, r.coinsPaid);
   }
+  if (report.MenuVisits() > 0) std::printf("start menu: %lld visits\n", report.MenuVisits());
+  for (const auto& p : report.Purchases())
+    std::printf("bought %s for %d coins, %d left\n", p.key.c_str(), p.price, p.balanceAfter);
+  for (const auto& s : report.Selections()) std::printf("selected %s %d\n", s.key.c_str(), s.index);
 }
 
 // Saved progress, the seed and the build; the first scene is asked for. False for an unknown scene.
@@ -79,6 +83,21 @@ ScriptedInput TapsOf(const AppOptions& options) {
   return script;
 }
 
+// Windowed play has no hook after a frame; the report watches at the start of the next one, ahead
+// of whatever else feeds the input.
+class ReportingSource : public InputSource {
+ public:
+  ReportingSource(RunReport& report, InputSource* inner) : report_(report), inner_(inner) {}
+  void Feed(Input& input, std::uint64_t frame) override {
+    report_.Observe();
+    if (inner_) inner_->Feed(input, frame);
+  }
+
+ private:
+  RunReport& report_;
+  InputSource* inner_;
+};
+
 // Written next to its place and moved over it, so that a reader never sees half a report.
 bool WriteFileWhole(const std::string& path, const std::string& text) {
   const std::string temp = path + ".tmp";
@@ -106,11 +125,10 @@ int GameApp::RunWindowed(const AppOptions& options) {
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
-  if (options.autoplay || bench)
-    engine.SetInputSource(&bot);
-  else if (!options.taps.empty())
-    engine.SetInputSource(&taps);
+  InputSource* play = options.autoplay || bench ? static_cast<InputSource*>(&bot) : options.taps.empty() ? nullptr : &taps;
   RunReport report(engine);
+  ReportingSource watched(report, play);
+  engine.SetInputSource(options.report.empty() ? play : &watched);
 
   WindowedRun run;
   run.seconds = options.seconds;

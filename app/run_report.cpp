@@ -1,12 +1,18 @@
 #include "app/run_report.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/engine.h"
 #include "core/event_counters.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
+#include "core/scene.h"
 #include "core/scene_object.h"
+#include "menu/game_manager.h"
+#include "menu/vehicle_selection.h"
+#include "menu/weapon_selection.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 
@@ -25,13 +31,68 @@ const char* const RunReport::kCauses[3] = {"damage", "fuel", "roadblock"};
 
 RunReport::RunReport(Engine& engine) : engine_(engine), errorsAtStart_(Log::ErrorCount()) {}
 
+void RunReport::FindMenu() {
+  menuVehicles_ = nullptr;
+  menuWeapons_ = nullptr;
+  bool menu = false;
+  for (const auto& o : engine_.ActiveScene().Objects()) {
+    if (const auto* g = o->Get<GameManager>(); g && g->inMenu) menu = true;
+    if (auto* v = o->Get<VehicleSelection>(); v && v->inMenu) menuVehicles_ = v;
+    if (auto* w = o->Get<WeaponSelection>(); w && w->inMenu) menuWeapons_ = w;
+  }
+  menuVisits_ += menu;
+  vehicleChosen_ = weaponChosen_ = 0;  // each visit's garages start with nothing selected
+}
+
+void RunReport::ObserveOwnership(const std::vector<std::string>& keys, const std::vector<int>& prices) {
+  const SavedPrefs& prefs = engine_.Prefs();
+  for (std::size_t i = 0; i < keys.size() && i < prices.size(); ++i) {
+    const bool owned = prefs.GetInt(keys[i]) == 1;
+    auto at = std::find_if(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.key == keys[i]; });
+    if (at == owned_.end()) {  // first seen: what is owned already was not bought here
+      owned_.push_back({keys[i], owned});
+      continue;
+    }
+    if (owned && !at->owned) purchases_.push_back({keys[i], prices[i], prefs.GetInt("SavedCoins", 0)});
+    at->owned = owned;
+  }
+}
+
+void RunReport::ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, const char* key) {
+  if (chosen != seen && chosen != 0) selections_.push_back({key, engine_.Prefs().GetInt(key)});
+  seen = chosen;
+}
+
+void RunReport::ObserveMenu() {
+  if (const VehicleSelection* v = menuVehicles_.Get()) {
+    ObserveOwnership(v->Vehicle_Playerprefs, v->Vehicle_costs);
+    const SceneObject* chosen = v->selectedVehicle.Get();
+    ObserveSelection(chosen ? chosen->Id() : 0, vehicleChosen_, "SelectedVehicle");
+  }
+  if (const WeaponSelection* w = menuWeapons_.Get()) {
+    ObserveOwnership(w->Weapon_Playerprefs, w->weapon_costs);
+    const SceneObject* chosen = w->selectedWeapon.Get();
+    ObserveSelection(chosen ? chosen->Id() : 0, weaponChosen_, "SelectedWeapon");
+  }
+}
+
 void RunReport::Observe() {
+  if (engine_.ScenesLoaded() != scenesSeen_) {
+    scenesSeen_ = engine_.ScenesLoaded();
+    FindMenu();
+  }
+  ObserveMenu();
   const BRXGameController* c = BRXGameController::instance.Get();
   if (!c) return;
   const EventCounters& counters = engine_.Counters();
-  if (c != controller_) {  // a fresh run (the first one, or a restart)
-    controller_ = c;
+  if (c->Owner().Id() != controller_) {  // a fresh run (the first one, a restart, or one from the menu)
+    controller_ = c->Owner().Id();
     runs_.push_back({});
+    if (const auto* garage = c->Get<VehicleSelection>()) runs_.back().vehicle = garage->id;
+    const auto* player = c->GetPlayer();
+    const auto* weapons = player ? player->Owner().GetInChildren<WeaponSelection>() : nullptr;
+    if (const SceneObject* w = weapons ? weapons->currentWeapon.Get() : nullptr; w && w->ActiveInHierarchy())
+      runs_.back().weapon = weapons->id;
     for (std::size_t i = 0; i < std::size(kCauses); ++i) causesSeen_[i] = counters.Get("game_over", kCauses[i]);
     revivesSeen_ = counters.Get("revives");
     coinsSeen_ = counters.Get("coins_paid");
@@ -63,6 +124,8 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
     e["game_over_cause"] = r.gameOverCause ? nlohmann::ordered_json(*r.gameOverCause) : nlohmann::ordered_json(nullptr);
     e["revives"] = r.revives;
     e["coins_paid"] = r.coinsPaid;
+    e["vehicle"] = r.vehicle;
+    e["weapon"] = r.weapon ? nlohmann::ordered_json(*r.weapon) : nlohmann::ordered_json(nullptr);
     runs.push_back(e);
   }
   j["runs"] = runs;
@@ -85,9 +148,17 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   j["game_overs"] = endings;
   j["edge_bounces"] = counters.Get("edge_bounces");
   j["level_ups"] = counters.Get("level_ups");
+  j["menu_visits"] = menuVisits_;
+  auto purchases = nlohmann::ordered_json::array();
+  for (const Purchase& p : purchases_) purchases.push_back({{"key", p.key}, {"price", p.price}, {"balance_after", p.balanceAfter}});
+  j["purchases"] = purchases;
+  auto selections = nlohmann::ordered_json::array();
+  for (const Selection& s : selections_) selections.push_back({{"key", s.key}, {"index", s.index}});
+  j["selections"] = selections;
   j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();
+  end["scene"] = engine_.ActiveSceneName();
   if (const BRXGameController* c = BRXGameController::instance.Get()) {
     if (const auto* p = c->GetPlayer()) end["vehicle_x"] = p->Owner().Position().x;
     end["paused"] = c->isPaused;

@@ -1,5 +1,10 @@
 // RunReport — watches headless play frame by frame and writes what happened as JSON: each run's
-// distance, score, end and payout, and the counts of spawns, pickups, kills, bounces, level-ups.
+// distance, score, end, payout and what was driven; the counts of spawns, pickups, kills, bounces,
+// level-ups; the visits to the start menu with the purchases and selections made there.
+//
+// Purchases and selections are read off the saved store and the menu's garages, whoever pressed
+// the buttons: an ownership key that turns 1 is a purchase (at the garage's price, with the balance
+// left), and a garage's selected item that changes is a selection (with the index then stored).
 #pragma once
 
 #include <cstdint>
@@ -7,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ref.h"
+
 class Engine;
+class VehicleSelection;
+class WeaponSelection;
 
 class RunReport {
  public:
@@ -17,19 +26,51 @@ class RunReport {
     std::optional<std::string> gameOverCause;  // "damage", "fuel", "roadblock"; none while going on
     long long revives = 0;
     long long coinsPaid = 0;
+    int vehicle = 0;               // the garage index driven
+    std::optional<int> weapon;     // the weapon mounted, if any
+  };
+  struct Purchase {
+    std::string key;  // the ownership key that turned 1
+    int price;
+    int balanceAfter;
+  };
+  struct Selection {
+    std::string key;  // "SelectedVehicle" or "SelectedWeapon"
+    int index;
   };
 
   explicit RunReport(Engine& engine);
   void Observe();  // after every frame
   std::string Json(std::uint64_t seed, double seconds) const;
   const std::vector<Run>& Runs() const { return runs_; }
+  const std::vector<Purchase>& Purchases() const { return purchases_; }
+  const std::vector<Selection>& Selections() const { return selections_; }
+  long long MenuVisits() const { return menuVisits_; }
 
  private:
+  void FindMenu();       // the start menu's garages, after a scene load
+  void ObserveMenu();
+  void ObserveOwnership(const std::vector<std::string>& keys, const std::vector<int>& prices);
+  void ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, const char* key);
+
   Engine& engine_;
   std::vector<Run> runs_;
-  const void* controller_ = nullptr;  // the run being watched (identity only)
+  std::uint64_t controller_ = 0;  // object id of the run being watched (ids are never reused)
   static const char* const kCauses[3];
   long long causesSeen_[3] = {0, 0, 0};
   long long revivesSeen_ = 0, coinsSeen_ = 0;
   std::uint64_t errorsAtStart_;
+
+  std::uint64_t scenesSeen_ = UINT64_MAX;
+  Ref<VehicleSelection> menuVehicles_;
+  Ref<WeaponSelection> menuWeapons_;
+  long long menuVisits_ = 0;
+  struct Owned {
+    std::string key;
+    bool owned;
+  };
+  std::vector<Owned> owned_;  // every ownership key a garage showed, as last seen
+  std::uint64_t vehicleChosen_ = 0, weaponChosen_ = 0;  // object ids of the garages' selected items
+  std::vector<Purchase> purchases_;
+  std::vector<Selection> selections_;
 };

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <cstdio>
@@ -80,12 +82,13 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   EXPECT_EQ(first, ReadFile(b.Path() / "report.json"));
   const auto report = nlohmann::json::parse(first);
   for (const char* key : {"seed", "seconds", "frames", "runs", "spawns", "pickups", "kills", "edge_bounces", "level_ups",
-                          "saved_coins_end", "log_errors"})
+                          "menu_visits", "purchases", "selections", "saved_coins_end", "log_errors"})
     EXPECT_TRUE(report.contains(key)) << key;
   EXPECT_EQ(report["frames"], 9000);
+  EXPECT_EQ(report["menu_visits"], 1);  // from the start-up scene through the first start into the run
   ASSERT_GE(report["runs"].size(), 1u);
   for (const auto& run : report["runs"]) {
-    for (const char* key : {"distance", "score", "game_over_cause", "revives", "coins_paid"})
+    for (const char* key : {"distance", "score", "game_over_cause", "revives", "coins_paid", "vehicle", "weapon"})
       EXPECT_TRUE(run.contains(key)) << key;
     const auto& cause = run["game_over_cause"];
     EXPECT_TRUE(cause.is_null() || cause == "damage" || cause == "fuel" || cause == "roadblock") << cause;
@@ -93,6 +96,101 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   EXPECT_GT(report["kills"]["ram"].get<int>(), 0);
   EXPECT_GT(report["runs"][0]["distance"].get<double>(), 300.0);  // the bot drives, not just sits
   EXPECT_EQ(report["log_errors"], 0);
+}
+
+// Saved progress as `brixvale prefs list` prints it: key, then type, then the value as text.
+std::map<std::string, std::string> StoreIn(const TempDir& dir) {
+  const Result r = RunBrixvale("prefs list --save-dir " + dir.Path().string());
+  std::map<std::string, std::string> store;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    const auto key = line.find(' '), type = line.find(' ', key + 1);
+    if (type != std::string::npos) store[line.substr(0, key)] = line.substr(type + 1);
+  }
+  return store;
+}
+
+// The bot plays the menu as a player would: a first start, back to the menu at least every third
+// run, buying and selecting in the garages; what the report says it bought and selected is what
+// the store holds at the end.
+TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
+  struct Case {
+    const char* name;
+    int startCoins;  // 0: a fresh save, which is given 1000
+    int seed;
+    int seconds;
+    int menuVisits, purchases, selections;  // at least
+  };
+  const Case cases[] = {
+      {"rich from the start", 180000, 3, 900, 2, 2, 2},  // buys a weapon at once, a vehicle after the first run
+      {"fresh save", 0, 11, 1200, 2, 0, 0},              // nothing affordable: back every third run all the same
+  };
+  const std::map<std::string, int> prices = {
+      {"Vehicle_1", 100000}, {"Vehicle_2", 300000}, {"Vehicle_3", 700000}, {"Vehicle_4", 1000000},
+      {"Weapon_0", 75000},   {"Weapon_1", 150000},  {"Weapon_2", 280000},  {"Weapon_3", 350000}, {"Weapon_4", 550000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string at = " --save-dir " + dir.Path().string();
+    if (c.startCoins) {
+      ASSERT_EQ(RunBrixvale("prefs set SavedCoins int " + std::to_string(c.startCoins) + at).code, 0);
+    }
+    const auto file = dir.Path() / "report.json";
+    const Result r = RunBrixvale("--headless --autoplay --seed " + std::to_string(c.seed) + " --seconds " +
+                                 std::to_string(c.seconds) + at + " --report " + file.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto report = nlohmann::json::parse(ReadFile(file));
+    auto store = StoreIn(dir);
+
+    // The first start: consent, profile, no driving tips.
+    EXPECT_EQ(store["PP_aggred"], "1");
+    EXPECT_EQ(store["GamerID"], "Autoplay Bot");
+    EXPECT_EQ(store["hasTuitorials"], "0");
+    EXPECT_NE(store["Gender_Val"], "");
+    EXPECT_NE(store["Avatar_Val"], "");
+
+    const auto& runs = report["runs"];
+    ASSERT_GE(runs.size(), 1u);
+    const long long visits = report["menu_visits"];
+    EXPECT_GE(visits, c.menuVisits);
+    EXPECT_GE(visits, 1 + static_cast<long long>(runs.size() - 1) / 3);  // every run after a third one came from the menu
+
+    // Every purchase owns its key at its price, and the coins add up.
+    EXPECT_GE(report["purchases"].size(), static_cast<std::size_t>(c.purchases));
+    long long coins = c.startCoins ? c.startCoins : 1000;
+    for (const auto& run : runs) coins += run["coins_paid"].get<long long>();
+    for (const auto& p : report["purchases"]) {
+      const std::string key = p["key"];
+      EXPECT_EQ(store[key], "1") << key;
+      ASSERT_TRUE(prices.count(key)) << key;
+      EXPECT_EQ(p["price"], prices.at(key)) << key;
+      EXPECT_GE(p["balance_after"].get<int>(), 0) << key;
+      coins -= p["price"].get<long long>();
+    }
+    EXPECT_EQ(report["saved_coins_end"].get<long long>(), coins);
+    EXPECT_EQ(store["SavedCoins"], std::to_string(coins));
+
+    // The last selection of each kind is the stored one, and it is owned.
+    EXPECT_GE(report["selections"].size(), static_cast<std::size_t>(c.selections));
+    std::map<std::string, int> last;
+    for (const auto& s : report["selections"]) last[s["key"]] = s["index"];
+    for (const auto& [key, index] : last) {
+      EXPECT_EQ(store[key], std::to_string(index)) << key;
+      EXPECT_EQ(store[(key == "SelectedVehicle" ? "Vehicle_" : "Weapon_") + std::to_string(index)], "1") << key;
+    }
+    if (last.count("SelectedWeapon")) {
+      EXPECT_EQ(store["WeaponSelected"], "1");
+      EXPECT_NE(store["SelectedVehicle"], "0");  // with a weapon it drives a vehicle that carries one
+    }
+    // The last run drove what the store holds.
+    const auto& drove = runs.back();
+    EXPECT_EQ(std::to_string(drove["vehicle"].get<int>()), store.count("SelectedVehicle") ? store["SelectedVehicle"] : "0");
+    if (store["WeaponSelected"] == "1")
+      EXPECT_EQ(drove["weapon"], std::stoi(store["SelectedWeapon"]));
+    else
+      EXPECT_TRUE(drove["weapon"].is_null());
+    EXPECT_EQ(report["log_errors"], 0);
+  }
 }
 
 TEST(AppTest, WithoutASeedEveryLaunchDrivesADifferentStreet) {
