@@ -159,8 +159,9 @@ int GameApp::RunWindowed(const AppOptions& options) {
     return RunHeadless(watch);
   }
   report.Observe();
-  const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, options.seconds));
   engine.UnloadAll();  // closing the game: a run left open is paid out
+  report.Close();
+  const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, options.seconds));
   return written ? code : 1;
 }
 
@@ -190,8 +191,9 @@ int GameApp::RunHeadless(const AppOptions& options) {
 
   PrintDemoSummary(engine);
   PrintRunSummary(report);
-  const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, seconds));
   engine.UnloadAll();  // closing the game: a run left open is paid out
+  report.Close();
+  const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, seconds));
   if (!written) {
     Log::Error("could not write the report to ", options.report);
     return 1;

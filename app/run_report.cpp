@@ -111,6 +111,10 @@ void RunReport::Observe() {
   run.coinsPaid = counters.Get("coins_paid") - coinsSeen_;
 }
 
+void RunReport::Close() {
+  if (!runs_.empty()) runs_.back().coinsPaid = engine_.Counters().Get("coins_paid") - coinsSeen_;
+}
+
 std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   nlohmann::ordered_json j;
   j["seed"] = seed;

@@ -41,6 +41,7 @@ class RunReport {
 
   explicit RunReport(Engine& engine);
   void Observe();  // after every frame
+  void Close();    // after the game unloaded: what leaving paid out counts for the last run
   std::string Json(std::uint64_t seed, double seconds) const;
   const std::vector<Run>& Runs() const { return runs_; }
   const std::vector<Purchase>& Purchases() const { return purchases_; }
