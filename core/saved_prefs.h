@@ -2,10 +2,10 @@
 //
 // Reads come from memory; every set is committed to the file at once, in its own transaction,
 // so a value set just before the process is killed is there at the next start. Sets that belong
-// together (a purchase: the lowered balance and the ownership flag) go in one Batch and are
-// committed as one transaction: after a crash either all of them are there or none. A damaged file is
-// moved aside (with a log line) and a fresh store begins, so the game always starts. A store
-// that cannot be opened at all keeps working in memory only, with a log line.
+// together (a purchase: the lowered balance and the ownership flag) go in one Batch, committed as
+// one transaction: after a crash either all of them are there or none. A damaged file is moved
+// aside (with a log line) and a fresh store begins, so the game always starts. A store that cannot
+// be opened at all keeps working in memory only, with a log line.
 //
 // Reading a key under another type than it was stored gives the fallback, like an absent key.
 #pragma once
@@ -74,7 +74,7 @@ class SavedPrefs {
     int exceptions_;
     bool open_ = true, stored_ = false;
   };
-  bool InBatch() const { return batchDepth_ > 0; }
+  bool InBatch() const { return batchDepth_ > 0; }  // a group is open
 
   // [SECTION] for testers' tools
   void DeleteKey(std::string_view key);
