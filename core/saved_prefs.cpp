@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <system_error>
 
 #include "core/log.h"
@@ -48,6 +49,7 @@ std::filesystem::path SavedPrefs::DefaultDir() {
 bool SavedPrefs::Open(const std::filesystem::path& dir) {
   Close();
   values_.clear();
+  batchUndo_.clear();  // a group still open goes on in the new store, broken: nothing older to restore
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   path_ = dir / kFileName;
@@ -160,6 +162,12 @@ void SavedPrefs::CloseDb() {
 }
 
 void SavedPrefs::Close() {
+  if (batchDepth_ > 0 && !batchBroken_) {
+    // Closing the connection rolls the open transaction back; memory follows it.
+    Log::Error("saved progress: the store was closed inside a group of sets; the group is dropped");
+    batchBroken_ = true;
+    Undo();
+  }
   if (db_ && db_->handle) sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   CloseDb();
 }
@@ -194,12 +202,13 @@ void SavedPrefs::SetFloat(std::string_view key, float value) { Write(key, value)
 void SavedPrefs::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
 void SavedPrefs::Write(std::string_view key, const Value& v) {
+  if (batchDepth_ > 0) KeepForUndo(key);
   auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), v);
   else
     it->second = v;
-  if (!db_) return;
+  if (!db_ || batchBroken_) return;  // a broken group writes nothing more: it is rolled back whole
   sqlite3_stmt* s = db_->upsert;
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(s, 2, static_cast<int>(v.index()));
@@ -211,19 +220,89 @@ void SavedPrefs::Write(std::string_view key, const Value& v) {
     const auto& str = std::get<std::string>(v);
     sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
   }
-  if (sqlite3_step(s) != SQLITE_DONE)
+  if (sqlite3_step(s) != SQLITE_DONE) {
     Log::Error("saved progress: could not store '", key, "': ", sqlite3_errmsg(db_->handle));
+    if (batchDepth_ > 0) batchBroken_ = true;
+  }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
 }
 
 void SavedPrefs::DeleteKey(std::string_view key) {
+  if (batchDepth_ > 0) KeepForUndo(key);
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
-  if (!db_) return;
+  if (!db_ || batchBroken_) return;
   sqlite3_bind_text(db_->remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (sqlite3_step(db_->remove) != SQLITE_DONE) Log::Error("saved progress: ", sqlite3_errmsg(db_->handle));
+  if (sqlite3_step(db_->remove) != SQLITE_DONE) {
+    Log::Error("saved progress: ", sqlite3_errmsg(db_->handle));
+    if (batchDepth_ > 0) batchBroken_ = true;
+  }
   sqlite3_reset(db_->remove);
+}
+
+// [SECTION] grouped sets
+
+SavedPrefs::Batch::Batch(SavedPrefs& prefs) : prefs_(prefs), exceptions_(std::uncaught_exceptions()) {
+  prefs_.BeginBatch();
+}
+
+SavedPrefs::Batch::~Batch() {
+  if (open_) prefs_.EndBatch(std::uncaught_exceptions() > exceptions_);
+}
+
+bool SavedPrefs::Batch::Commit() {
+  if (!open_) return stored_;
+  open_ = false;
+  stored_ = prefs_.EndBatch(false);
+  return stored_;
+}
+
+void SavedPrefs::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchBroken_ = false;
+  batchUndo_.clear();
+  // IMMEDIATE takes the write lock now, so that a busy store fails here and not at the commit.
+  if (db_ && !Exec(db_->handle, "BEGIN IMMEDIATE")) batchBroken_ = true;
+}
+
+bool SavedPrefs::EndBatch(bool abandon) {
+  if (batchDepth_ == 0) return false;
+  if (abandon && !batchBroken_) {
+    Log::Error("saved progress: a group of sets was left by an exception; it is dropped");
+    batchBroken_ = true;
+  }
+  if (--batchDepth_ > 0) return !batchBroken_;
+  bool stored = !batchBroken_;
+  if (db_) {
+    if (stored && !Exec(db_->handle, "COMMIT")) stored = false;
+    // A failed statement or commit may already have ended the transaction.
+    if (!stored && !sqlite3_get_autocommit(db_->handle)) Exec(db_->handle, "ROLLBACK");
+  }
+  if (!stored) {
+    Log::Error("saved progress: a group of ", static_cast<int>(batchUndo_.size()),
+               " keys was not stored; they keep their values from before it");
+    Undo();
+  }
+  batchUndo_.clear();
+  batchBroken_ = false;
+  return stored;
+}
+
+void SavedPrefs::KeepForUndo(std::string_view key) {
+  if (batchUndo_.find(key) != batchUndo_.end()) return;  // the first value seen is the one before the group
+  auto it = values_.find(key);
+  batchUndo_.emplace(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+}
+
+void SavedPrefs::Undo() {
+  for (auto& [key, before] : batchUndo_) {
+    if (before)
+      values_.insert_or_assign(key, std::move(*before));
+    else
+      values_.erase(key);
+  }
+  batchUndo_.clear();
 }
 
 void SavedPrefs::ForEach(const std::function<void(const std::string&, Type, const std::string&)>& visit) const {

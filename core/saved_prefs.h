@@ -1,9 +1,11 @@
 // SavedPrefs — the persistent store of ints, floats and strings by key (SQLite, WAL journal).
 //
 // Reads come from memory; every set is committed to the file at once, in its own transaction,
-// so a value set just before the process is killed is there at the next start. A damaged file is
-// moved aside (with a log line) and a fresh store begins, so the game always starts. A store
-// that cannot be opened at all keeps working in memory only, with a log line.
+// so a value set just before the process is killed is there at the next start. Sets that belong
+// together (a purchase: the lowered balance and the ownership flag) go in one Batch, committed as
+// one transaction: after a crash either all of them are there or none. A damaged file is moved
+// aside (with a log line) and a fresh store begins, so the game always starts. A store that cannot
+// be opened at all keeps working in memory only, with a log line.
 //
 // Reading a key under another type than it was stored gives the fallback, like an absent key.
 #pragma once
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +45,37 @@ class SavedPrefs {
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
 
+  // [SECTION] grouped sets
+  //
+  //   {
+  //     SavedPrefs::Batch purchase(prefs);
+  //     prefs.SetInt("SavedCoins", coins - price);
+  //     prefs.SetInt("Vehicle_2", 1);
+  //   }  // both committed here, in one transaction
+  //
+  // Sets and deletes made while a Batch lives are committed together when the outermost batch
+  // ends; reads see them at once. A batch opened inside another joins it. When the group cannot be
+  // stored (a set refused, the file locked or failing, the store closed meanwhile), or a batch is
+  // left by an exception, nothing of it reaches the file, every key it touched is back at its value
+  // from before the group, in memory too, and an error line is logged. A batch must end before its
+  // store is destroyed. On a memory-only store a batch simply applies its sets.
+  class Batch {
+   public:
+    explicit Batch(SavedPrefs& prefs);   // opens a group, or joins the open one
+    ~Batch();                            // Commit(), unless an exception is leaving the scope
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends this batch now (once; later calls repeat the answer). The outermost batch commits and
+    // answers whether the group was stored; an inner one answers whether the group is still whole.
+    bool Commit();
+
+   private:
+    SavedPrefs& prefs_;
+    int exceptions_;
+    bool open_ = true, stored_ = false;
+  };
+  bool InBatch() const { return batchDepth_ > 0; }  // a group is open
+
   // [SECTION] for testers' tools
   void DeleteKey(std::string_view key);
   std::size_t Count() const { return values_.size(); }
@@ -57,10 +91,18 @@ class SavedPrefs {
   void MoveAside();
   void Write(std::string_view key, const Value& v);
   void CloseDb();
+  void BeginBatch();
+  bool EndBatch(bool abandon);
+  void KeepForUndo(std::string_view key);
+  void Undo();
 
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path path_;
   struct Db;
   Db* db_ = nullptr;
   bool damaged_ = false;
+  int batchDepth_ = 0;
+  bool batchBroken_ = false;  // something of the open group failed: it will be rolled back
+  // Each key the open group touched, with its value before the group (none: absent).
+  std::map<std::string, std::optional<Value>, std::less<>> batchUndo_;
 };

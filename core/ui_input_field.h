@@ -1,4 +1,7 @@
 // UiInputField — a one-line text entry; takes typed text while focused.
+//
+// Its text is always valid UTF-8: bytes that are not (typed, or given to SetText) are replaced by
+// U+FFFD with a log line, and typed control characters (line breaks, tabs) are dropped.
 #pragma once
 
 #include <string>
@@ -11,7 +14,7 @@
 class UiInputField : public Component {
  public:
   std::string placeholder;
-  int characterLimit = 0;       // characters (not bytes); 0 = no limit
+  int characterLimit = 0;       // code points (not bytes); 0 = no limit
   bool interactable = true;
   EventHook onValueChanged;
   EventHook onEndEdit;          // focus left the field, or "Submit"
@@ -21,7 +24,7 @@ class UiInputField : public Component {
   const std::string& Text() const { return text_; }
   void SetText(std::string_view value);   // cut to the limit; listeners run on change
   void Type(std::string_view utf8);       // appended while it fits the limit
-  void Backspace();                       // removes the last character
+  void Backspace();                       // removes the last code point
   bool Focused() const { return focused_; }
   void Focus();
   void Blur();                            // ends the edit

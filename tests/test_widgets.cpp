@@ -50,6 +50,32 @@ TEST(WidgetModel, InputFieldLimitsCharactersNotBytes) {
   EXPECT_EQ(field.Text(), "Z");
 }
 
+TEST(WidgetModel, InputFieldEditsWholeCodePointsAndStoresOnlyValidText) {
+  UiInputField field;
+  field.characterLimit = 5;
+  field.Type("Ωμ🚗");
+  field.Type("Жук!");  // cut at the limit, in code points
+  EXPECT_EQ(field.Text(), "Ωμ🚗Жу");
+  for (const char* left : {"Ωμ🚗Ж", "Ωμ🚗", "Ωμ", "Ω", ""}) {
+    field.Backspace();
+    EXPECT_EQ(field.Text(), left);
+  }
+  field.Backspace();  // nothing left: no harm
+  EXPECT_EQ(field.Text(), "");
+
+  field.characterLimit = 0;
+  Log::Capture log;
+  field.Type("A\xE2\x80");  // cut short by the end of the typed text
+  field.Type("\xC0\xAF\tb\n");  // overlong bytes and control characters
+  EXPECT_EQ(field.Text(), "A\uFFFD\uFFFD\uFFFDb");
+  EXPECT_TRUE(log.Contains("not valid UTF-8"));
+  field.Backspace();
+  field.Backspace();
+  EXPECT_EQ(field.Text(), "A\uFFFD\uFFFD");
+  field.SetText("Zo\xFF\xFE");
+  EXPECT_EQ(field.Text(), "Zo\uFFFD\uFFFD");
+}
+
 class WidgetTest : public EngineTest {
  protected:
   // A 1280×720 canvas; a button centred at (200, 100) canvas units; a panel above it on top.

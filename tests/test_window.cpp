@@ -2,7 +2,10 @@
 // through a real X server (Xvfb and xdotool), and sound through SDL's disk audio driver.
 #include "tests/test_support.h"
 
+#include <SDL.h>
 #include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,11 +15,18 @@
 #include <nlohmann/json.hpp>
 
 #include "core/audio_player.h"
+#include "core/canvas.h"
 #include "core/event_counters.h"
+#include "core/event_system.h"
 #include "core/saved_prefs.h"
+#include "core/ui_image.h"
+#include "core/ui_input_field.h"
+#include "core/ui_rect.h"
+#include "core/ui_text.h"
 #include "platform/gl/particle_field.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_media.h"
+#include "platform/sdl/sdl_platform.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 #include "scenes/run/run_tuning.h"
@@ -28,6 +38,14 @@ namespace {
 struct Image {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
+  bool Load(const std::string& png) {
+    int n = 0;
+    unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 3);
+    if (!data) return false;
+    rgb.assign(data, data + w * h * 3);
+    stbi_image_free(data);
+    return true;
+  }
   Vec3 At(int x, int y) const {
     const auto* p = &rgb[static_cast<std::size_t>((y * w + x) * 3)];
     return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
@@ -60,12 +78,7 @@ Image Shot(const std::string& args, const TempDir& dir) {
   const std::string cmd = kWindowEnv + std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + BRX_BINARY + " --seed 1 --scene BRXRun " + args +
                           " --screenshot " + png + " --save-dir " + dir.Path().string() + " > /dev/null 2>&1";
   Image img;
-  if (std::system(cmd.c_str()) != 0) return img;
-  int n = 0;
-  unsigned char* data = stbi_load(png.c_str(), &img.w, &img.h, &n, 3);
-  if (!data) return img;
-  img.rgb.assign(data, data + img.w * img.h * 3);
-  stbi_image_free(data);
+  if (std::system(cmd.c_str()) == 0) img.Load(png);
   return img;
 }
 
@@ -110,6 +123,122 @@ TEST(WindowTest, CrashShowsTheGameOverScreen) {
   const Vec3 collect = img.Mean(670, 405, 890, 455);
   EXPECT_GT(collect.g, collect.r + 50) << "green collect control";
   EXPECT_GT(img.Bright(550, 145, 730, 180, 200), 0.08f) << "SCORE label";
+}
+
+// Clicks a field, then types into it, through SDL's own event queue: what a player's mouse and
+// keyboard would send.
+class PlayerAtTheKeyboard : public Behaviour {
+ public:
+  Vec2 field{0};  // screen pixels
+  std::string typed;
+  int frame = 0;
+  void OnFrame() override {
+    ++frame;
+    SDL_Event e{};
+    if (frame == 2 || frame == 3) {
+      e.type = frame == 2 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<int>(field.x);
+      e.button.y = static_cast<int>(field.y);
+      SDL_PushEvent(&e);
+    }
+    if (frame == 8) {
+      e.type = SDL_TEXTINPUT;
+      std::snprintf(e.text.text, sizeof e.text.text, "%s", typed.c_str());
+      SDL_PushEvent(&e);
+    }
+  }
+};
+
+// Labels of every script the atlas holds, text too long for its label, and a field typed into,
+// drawn by the windowed platform offscreen. The regions are screen pixels, origin top-left.
+struct LabelSheet {
+  static constexpr int kCyrillic[4] = {40, 40, 640, 100};
+  static constexpr int kLong[4] = {340, 300, 940, 360};  // a 200-character gamer ID in it
+  static constexpr int kField[4] = {340, 560, 940, 630};
+  static constexpr int kDots[4] = {40, 420, 440, 480}, kShrink[4] = {660, 420, 1060, 480};  // shortened, shrunk
+  static constexpr const char* kTyped = "Жук Ωμέγα Zoë";
+
+  // Runs in a child process: the window and GL stay out of the test process.
+  static void Draw(const std::string& png, const std::string& fieldOut) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::SetEcho(false);
+    Engine engine;
+    engine.CreateObject("EventSystem").Add<EventSystem>();
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.Add<Canvas>();
+    canvas.Add<UiRect>();
+    SceneObject& back = engine.CreateObject("Back", &canvas);
+    back.Add<UiRect>().Stretch();
+    back.Add<UiImage>().color = Vec4{0, 0, 0, 1};
+    auto label = [&](const int* px, std::string text, UiText::Align align, UiText::Overflow overflow) {
+      SceneObject& o = engine.CreateObject("Label", &canvas);
+      // Canvas units have y up; the sheet's regions have it down.
+      o.Add<UiRect>().Place({0, 0}, {(px[0] + px[2]) * 0.5f, 720 - (px[1] + px[3]) * 0.5f},
+                            {static_cast<float>(px[2] - px[0]), static_cast<float>(px[3] - px[1])});
+      UiText& t = o.Add<UiText>();
+      t.text = std::move(text);
+      t.fontSize = 40;
+      t.align = align;
+      t.overflow = overflow;
+    };
+    std::string longId;
+    for (int i = 0; i < 20; ++i) longId += "WWWWWWWWWW";
+    const int greek[4] = {660, 40, 1240, 100}, latin[4] = {40, 130, 640, 190}, missing[4] = {660, 130, 1240, 190};
+    label(kCyrillic, "Жёлтый ёжик, Щука", UiText::Align::Left, UiText::Overflow::Clip);
+    label(greek, "Ωμέγα Ζωή Ψυχή", UiText::Align::Left, UiText::Overflow::Clip);
+    label(latin, "Zoë Łukasz Çağrı Ærø", UiText::Align::Left, UiText::Overflow::Clip);
+    label(missing, "中 🚗 \xFF end", UiText::Align::Left, UiText::Overflow::Clip);
+    label(kLong, longId, UiText::Align::Center, UiText::Overflow::Clip);
+    label(kDots, "Александра Константиновна", UiText::Align::Center, UiText::Overflow::Ellipsis);
+    label(kShrink, "Александра Константиновна", UiText::Align::Center, UiText::Overflow::Shrink);
+    SceneObject& fieldObject = engine.CreateObject("GamerID", &canvas);
+    fieldObject.Add<UiRect>().Place({0, 0}, {640, 720 - 595}, {600, 70});
+    UiInputField& field = fieldObject.Add<UiInputField>();
+    field.fontSize = 40;
+    auto& player = engine.CreateObject("Player").Add<PlayerAtTheKeyboard>();
+    player.field = {640, 595};
+    player.typed = kTyped;
+    WindowedRun run;
+    run.seconds = 12 / 60.0;
+    run.screenshot = png;
+    const int code = SdlPlatform().Run(engine, run);
+    std::ofstream(fieldOut) << field.Text();
+    _exit(code);
+  }
+};
+
+TEST(WindowTest, LabelsDrawEveryScriptInsideTheirRectsAndTypedTextReachesTheField) {
+  TempDir dir;
+  const std::string png = (dir.Path() / "labels.png").string(), typed = (dir.Path() / "typed.txt").string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) LabelSheet::Draw(png, typed);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the offscreen window could not draw";
+  Image img;
+  ASSERT_TRUE(img.Load(png));
+  ASSERT_EQ(img.w, 1280);
+  const int* c = LabelSheet::kCyrillic;
+  EXPECT_GT(img.Bright(c[0], c[1], c[0] + 360, c[3], 150), 0.05f) << "Cyrillic letters are drawn";
+  const int* l = LabelSheet::kLong;
+  EXPECT_GT(img.Bright(l[2] - 12, l[1], l[2], l[3], 150), 0.1f) << "the long ID runs up to its right edge";
+  EXPECT_GT(img.Bright(l[0], l[1], l[0] + 12, l[3], 150), 0.1f) << "and starts at its left edge";
+  EXPECT_EQ(img.Bright(l[2], l[1] - 20, l[2] + 60, l[3] + 20, 40), 0) << "nothing of it right of its rect";
+  EXPECT_EQ(img.Bright(l[0] - 60, l[1] - 20, l[0], l[3] + 20, 40), 0) << "nor left of it";
+  const int *d = LabelSheet::kDots, *k = LabelSheet::kShrink;
+  EXPECT_GT(img.Bright(d[0], d[1], d[2], d[3], 150), 0.03f);
+  EXPECT_GT(img.Bright(k[0], k[1], k[2], k[3], 150), 0.03f);
+  EXPECT_EQ(img.Bright(d[2], d[1], k[0], d[3], 40), 0) << "the shortened and the shrunk label stay in theirs";
+  EXPECT_EQ(img.Bright(k[2], k[1], 1280, k[3], 40), 0);
+  const int* f = LabelSheet::kField;
+  const Vec3 dark = img.Mean(f[0] + 10, f[1] + 10, f[0] + 300, f[3] - 10);
+  EXPECT_LT(dark.r, 220) << "typed text shows in the field";
+  std::ifstream in(typed);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, LabelSheet::kTyped) << "SDL's text event reached the focused field";
 }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }

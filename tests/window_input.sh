@@ -25,8 +25,9 @@ case "$what" in
   pause)
     # The pause control sits at the top right of the 1280×720 canvas. Clicked again and again (once
     # paused, the pause screen takes the clicks), so that a slow start cannot swallow it.
+    # The window closes a little before the process ends: a click that finds it gone ends the loop.
     while kill -0 "$pid" 2> /dev/null; do
-      xdotool mousemove --window "$wid" 1240 150 click 1
+      xdotool mousemove --window "$wid" 1240 150 click 1 2> /dev/null || break
       sleep 0.7
     done
     wait "$pid"

@@ -3,71 +3,213 @@
 #include <epoxy/gl.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "core/log.h"
+#include "core/utf8.h"
 
 namespace {
-constexpr int kFirst = 32, kCount = 96;
-const stbtt_bakedchar* Chars(const std::vector<unsigned char>& baked) {
-  return reinterpret_cast<const stbtt_bakedchar*>(baked.data());
-}
+struct Range {
+  char32_t first, last;
+};
+// What a gamer ID may hold, with the ellipsis of cut labels and the placeholder.
+constexpr Range kRanges[] = {
+    {0x20, 0x7E},    // Basic Latin
+    {0xA0, 0xFF},    // Latin-1 Supplement
+    {0x100, 0x17F},  // Latin Extended-A
+    {0x370, 0x3FF},  // Greek and Coptic
+    {0x400, 0x4FF},  // Cyrillic
+    {0x2026, 0x2026},
+    {0xFFFD, 0xFFFD},
+};
+constexpr int kPadding = 2;     // keeps neighbours out of a glyph's edge when filtered
+constexpr int kWhiteRows = 4;   // bottom rows kept out of the packing for the solid corner
+constexpr float kShrinkFloor = 0.5f;
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 }  // namespace
 
-GlFont::GlFont() : baked_(sizeof(stbtt_bakedchar) * kCount) {}
+GlFont::GlFont() = default;
 
 GlFont::~GlFont() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool GlFont::Load(const char* ttfPath) {
+bool GlFont::Pack(const char* ttfPath) {
+  codes_.clear();
+  glyphs_.clear();
+  placeholder_ = -1;
+  bitmap_.assign(static_cast<std::size_t>(kAtlasW * kAtlasH), 0);
+  for (int y = kAtlasH - kWhiteRows; y < kAtlasH; ++y)
+    for (int x = kAtlasW - kWhiteRows; x < kAtlasW; ++x) bitmap_[static_cast<std::size_t>(y * kAtlasW + x)] = 255;
+
   std::ifstream in(ttfPath, std::ios::binary);
   const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
-  std::vector<unsigned char> bitmap(kAtlasW * kAtlasH, 0);
-  if (ttf.empty() || stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, bitmap.data(), kAtlasW, kAtlasH, kFirst, kCount,
-                                          reinterpret_cast<stbtt_bakedchar*>(baked_.data())) <= 0) {
+  stbtt_fontinfo info;
+  if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     Log::Error("cannot read the font ", ttfPath, "; text is not drawn");
+    return false;
   }
-  // A solid corner for plain quads.
-  for (int y = kAtlasH - 4; y < kAtlasH; ++y)
-    for (int x = kAtlasW - 4; x < kAtlasW; ++x) bitmap[static_cast<std::size_t>(y * kAtlasW + x)] = 255;
-  glGenTextures(1, &texture_);
+  // Only code points the font maps are packed: stb_truetype would give each missing one the
+  // missing-glyph box. U+FFFD always is, as the font's own or, failing that, as that box.
+  std::vector<int> wanted;
+  for (const Range& r : kRanges)
+    for (char32_t c = r.first; c <= r.last; ++c)
+      if (c == Utf8::kReplacement || stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0)
+        wanted.push_back(static_cast<int>(c));
+  std::vector<stbtt_packedchar> packed(wanted.size());
+  stbtt_pack_range range{};
+  range.font_size = kBakePixels;
+  range.array_of_unicode_codepoints = wanted.data();
+  range.num_chars = static_cast<int>(wanted.size());
+  range.chardata_for_range = packed.data();
+  stbtt_pack_context pack;
+  bool ok = stbtt_PackBegin(&pack, bitmap_.data(), kAtlasW, kAtlasH - kWhiteRows, kAtlasW, kPadding, nullptr) != 0;
+  if (ok) {
+    ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, &range, 1) != 0;
+    stbtt_PackEnd(&pack);
+  }
+  if (!ok) {
+    Log::Error("the glyphs of ", ttfPath, " do not fit the ", kAtlasW, "x", kAtlasH, " atlas; some are not drawn");
+  }
+  codes_.reserve(wanted.size());
+  glyphs_.reserve(wanted.size());
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const stbtt_packedchar& p = packed[i];
+    codes_.push_back(static_cast<char32_t>(wanted[i]));
+    glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance,
+                       {static_cast<float>(p.x0) / kAtlasW, static_cast<float>(p.y0) / kAtlasH},
+                       {static_cast<float>(p.x1) / kAtlasW, static_cast<float>(p.y1) / kAtlasH}});
+    if (wanted[i] == static_cast<int>(Utf8::kReplacement)) placeholder_ = static_cast<int>(i);
+  }
+  return true;
+}
+
+bool GlFont::Load(const char* ttfPath) {
+  const bool ok = Pack(ttfPath);
+  if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasW, kAtlasH, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap_.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return !ttf.empty();
+  bitmap_ = {};  // the GPU has it now
+  return ok;
 }
 
 Vec2 GlFont::WhiteUv() const { return {(kAtlasW - 2.0f) / kAtlasW, (kAtlasH - 2.0f) / kAtlasH}; }
 
+bool GlFont::Has(char32_t c) const { return std::binary_search(codes_.begin(), codes_.end(), c); }
+
+const GlFont::Glyph* GlFont::Find(char32_t c) const {
+  if (IsControl(c)) return nullptr;
+  const auto it = std::lower_bound(codes_.begin(), codes_.end(), c);
+  if (it != codes_.end() && *it == c) return &glyphs_[static_cast<std::size_t>(it - codes_.begin())];
+  return placeholder_ >= 0 ? &glyphs_[static_cast<std::size_t>(placeholder_)] : nullptr;
+}
+
+// Calls visit(glyph, pen, first byte of its code point) for every glyph of text, pen in bake
+// pixels; stops when visit returns false. The one walk over text that Width, Fit and Append share.
+template <class Visit> void GlFont::Layout(std::string_view text, Visit&& visit) const {
+  float pen = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const Glyph* g = Find(Utf8::Next(text, at));
+    if (!g) continue;
+    if (!visit(*g, pen, start)) return;
+    pen += g->advance;
+  }
+}
+
 float GlFont::Width(std::string_view text, float pixels) const {
   float w = 0;
-  for (unsigned char ch : text)
-    if (ch >= kFirst && ch < kFirst + kCount) w += Chars(baked_)[ch - kFirst].xadvance;
+  Layout(text, [&](const Glyph& g, float pen, std::size_t) {
+    w = pen + g.advance;
+    return true;
+  });
   return w * pixels / kBakePixels;
+}
+
+std::size_t GlFont::Fit(std::string_view text, float pixels, float width) const {
+  const float limit = width * kBakePixels / std::max(pixels, 1e-6f);
+  std::size_t bytes = text.size();  // all of it, unless a glyph passes the limit
+  Layout(text, [&](const Glyph& g, float pen, std::size_t start) {
+    if (pen + g.advance <= limit) return true;
+    bytes = start;
+    return false;
+  });
+  return bytes;
+}
+
+void GlFont::Quad(std::vector<UiVertex>& out, const Glyph& g, float x, float y, float scale, Vec4 color,
+                  const TextClip* clip) const {
+  float x0 = x + g.x0 * scale, y0 = y + g.y0 * scale, x1 = x + g.x1 * scale, y1 = y + g.y1 * scale;
+  if (x1 <= x0 || y1 <= y0) return;  // blanks
+  Vec2 uv0 = g.uv0, uv1 = g.uv1;
+  if (clip) {
+    if (x1 <= clip->min.x || x0 >= clip->max.x || y1 <= clip->min.y || y0 >= clip->max.y) return;
+    // Cut the quad and its texture window by the same fractions.
+    const Vec2 du{(uv1.x - uv0.x) / (x1 - x0), (uv1.y - uv0.y) / (y1 - y0)};
+    if (x0 < clip->min.x) uv0.x += (clip->min.x - x0) * du.x, x0 = clip->min.x;
+    if (x1 > clip->max.x) uv1.x -= (x1 - clip->max.x) * du.x, x1 = clip->max.x;
+    if (y0 < clip->min.y) uv0.y += (clip->min.y - y0) * du.y, y0 = clip->min.y;
+    if (y1 > clip->max.y) uv1.y -= (y1 - clip->max.y) * du.y, y1 = clip->max.y;
+  }
+  out.push_back({{x0, y0}, uv0, color});
+  out.push_back({{x1, y0}, {uv1.x, uv0.y}, color});
+  out.push_back({{x1, y1}, uv1, color});
+  out.push_back({{x0, y0}, uv0, color});
+  out.push_back({{x1, y1}, uv1, color});
+  out.push_back({{x0, y1}, {uv0.x, uv1.y}, color});
 }
 
 void GlFont::Append(std::vector<UiVertex>& out, std::string_view text, float x, float y, float pixels, Vec4 color) const {
   const float scale = pixels / kBakePixels;
-  float pen = 0;
-  for (unsigned char ch : text) {
-    if (ch < kFirst || ch >= kFirst + kCount) continue;
-    const stbtt_bakedchar& g = Chars(baked_)[ch - kFirst];
-    const float x0 = x + (pen + g.xoff) * scale, y0 = y + g.yoff * scale;
-    const float x1 = x0 + static_cast<float>(g.x1 - g.x0) * scale, y1 = y0 + static_cast<float>(g.y1 - g.y0) * scale;
-    const Vec2 uv0{static_cast<float>(g.x0) / kAtlasW, static_cast<float>(g.y0) / kAtlasH};
-    const Vec2 uv1{static_cast<float>(g.x1) / kAtlasW, static_cast<float>(g.y1) / kAtlasH};
-    out.push_back({{x0, y0}, uv0, color});
-    out.push_back({{x1, y0}, {uv1.x, uv0.y}, color});
-    out.push_back({{x1, y1}, uv1, color});
-    out.push_back({{x0, y0}, uv0, color});
-    out.push_back({{x1, y1}, uv1, color});
-    out.push_back({{x0, y1}, {uv0.x, uv1.y}, color});
-    pen += g.xadvance;
+  Layout(text, [&](const Glyph& g, float pen, std::size_t) {
+    Quad(out, g, x + pen * scale, y, scale, color, nullptr);
+    return true;
+  });
+}
+
+void GlFont::Append(std::vector<UiVertex>& out, std::string_view text, float x, float y, float pixels, Vec4 color,
+                    const TextClip& clip) const {
+  const float scale = pixels / kBakePixels;
+  Layout(text, [&](const Glyph& g, float pen, std::size_t) {
+    const float at = x + pen * scale;
+    // No glyph reaches half an em left of its pen: from here on everything is past the edge.
+    if (at - pixels * 0.5f >= clip.max.x) return false;
+    Quad(out, g, at, y, scale, color, &clip);
+    return true;
+  });
+}
+
+void GlFont::AppendLabel(std::vector<UiVertex>& out, std::string_view text, Vec2 min, Vec2 max, float pixels,
+                         Vec4 color, UiText::Align align, UiText::Overflow overflow) const {
+  if (text.empty() || pixels < 2 || max.x <= min.x || max.y <= min.y) return;
+  const float room = max.x - min.x;
+  float width = Width(text, pixels);
+  if (overflow == UiText::Overflow::Shrink && width > room) {
+    const float scale = std::max(room / width, kShrinkFloor);
+    pixels *= scale;
+    width *= scale;
   }
+  std::string_view shown = text;
+  float dots = 0;
+  if (overflow == UiText::Overflow::Ellipsis && width > room) {
+    dots = Width("\u2026", pixels);
+    shown = text.substr(0, Fit(text, pixels, room - dots));
+    while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);  // "Ace …" reads as a gap
+    width = Width(shown, pixels) + dots;
+  }
+  float x = min.x;
+  if (width <= room && align == UiText::Align::Center) x = (min.x + max.x - width) * 0.5f;
+  if (width <= room && align == UiText::Align::Right) x = max.x - width;
+  const float baseline = (min.y + max.y) * 0.5f + Ascent(pixels) * 0.5f - pixels * 0.08f;
+  const TextClip clip{min, max};
+  Append(out, shown, x, baseline, pixels, color, clip);
+  if (dots > 0) Append(out, "\u2026", x + Width(shown, pixels), baseline, pixels, color, clip);
 }

@@ -1,10 +1,18 @@
-// GlFont — DejaVu Sans baked by stb_truetype into one 8-bit atlas; lays text out as quads.
+// GlFont — DejaVu Sans packed by stb_truetype into one 8-bit atlas; lays UTF-8 text out as quads.
+//
+// The atlas holds Basic Latin, Latin-1 Supplement, Latin Extended-A, Greek and Cyrillic, the
+// ellipsis and U+FFFD, baked at 48 pixels. Text is read as UTF-8 (core/utf8.h): a code point the
+// atlas lacks and every ill-formed byte sequence are drawn as U+FFFD (or the font's missing-glyph
+// box when it has no U+FFFD); control characters take no room. Width, Fit and the Append calls lay
+// text out alike, so that what is measured is what is drawn.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "core/maths.h"
+#include "core/ui_text.h"
 
 struct UiVertex {
   Vec2 position;  // pixels, origin top-left
@@ -12,23 +20,52 @@ struct UiVertex {
   Vec4 color;
 };
 
+struct TextClip {
+  Vec2 min, max;  // pixels, origin top-left
+};
+
 class GlFont {
  public:
   GlFont();
   ~GlFont();
-  bool Load(const char* ttfPath);  // false (with a log line) when the font cannot be read
+  bool Load(const char* ttfPath);  // Pack, then upload the atlas (GL context current); false, with a log line, when the font cannot be read
+  bool Pack(const char* ttfPath);  // the atlas in memory only: layout works without GL (tests)
   unsigned Texture() const { return texture_; }
   Vec2 WhiteUv() const;            // a texel of full coverage, for plain quads
+  bool Has(char32_t c) const;      // the atlas holds a glyph of c's own
+  const std::vector<unsigned char>& Atlas() const { return bitmap_; }  // its pixels until uploaded
+  static constexpr int kAtlasW = 1024, kAtlasH = 1024;
 
   float Width(std::string_view text, float pixels) const;
-  // Appends the quads of text with its baseline starting at (x, y).
+  // Bytes of the longest prefix of text, in whole code points, no wider than width.
+  std::size_t Fit(std::string_view text, float pixels, float width) const;
+  // Appends the quads of text with its baseline starting at (x, y); with a clip, cut at its edges.
   void Append(std::vector<UiVertex>& out, std::string_view text, float x, float y, float pixels, Vec4 color) const;
+  void Append(std::vector<UiVertex>& out, std::string_view text, float x, float y, float pixels, Vec4 color,
+              const TextClip& clip) const;
+  // A label in its box (pixels): centred on the box's middle line, aligned, and never drawn outside
+  // the box. Text wider than the box is shrunk (to half its size at most) or ended with an ellipsis
+  // as overflow says, and then starts at the left edge whatever the alignment, so that its
+  // beginning shows; what still does not fit is cut at the box's edges.
+  void AppendLabel(std::vector<UiVertex>& out, std::string_view text, Vec2 min, Vec2 max, float pixels, Vec4 color,
+                   UiText::Align align, UiText::Overflow overflow) const;
   float Ascent(float pixels) const { return pixels * 0.76f; }
 
  private:
-  static constexpr int kAtlasW = 1024, kAtlasH = 512;
   static constexpr float kBakePixels = 48;
-  struct Glyph;
-  std::vector<unsigned char> baked_;  // stbtt_bakedchar × 96, opaque here
+  struct Glyph {
+    float x0, y0, x1, y1;  // bake pixels, from the pen on the baseline
+    float advance;
+    Vec2 uv0, uv1;
+  };
+  const Glyph* Find(char32_t c) const;  // none for control characters
+  template <class Visit> void Layout(std::string_view text, Visit&& visit) const;
+  void Quad(std::vector<UiVertex>& out, const Glyph& g, float x, float y, float scale, Vec4 color,
+            const TextClip* clip) const;
+
+  std::vector<char32_t> codes_;  // ascending; glyphs_ in the same order
+  std::vector<Glyph> glyphs_;
+  int placeholder_ = -1;         // index of U+FFFD in glyphs_
+  std::vector<unsigned char> bitmap_;
   unsigned texture_ = 0;
 };

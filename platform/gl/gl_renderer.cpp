@@ -294,16 +294,6 @@ void GlRenderer::Rect(Vec2 min, Vec2 max, Vec4 color) {
   ui_.push_back({{min.x, max.y}, uv, color});
 }
 
-void GlRenderer::Text(std::string_view text, Vec2 min, Vec2 max, float pixels, Vec4 color, int align) {
-  if (text.empty() || pixels < 2) return;
-  const float width = font_.Width(text, pixels);
-  float x = min.x;
-  if (align == 1) x = (min.x + max.x - width) * 0.5f;
-  if (align == 2) x = max.x - width;
-  const float baseline = (min.y + max.y) * 0.5f + font_.Ascent(pixels) * 0.5f - pixels * 0.08f;
-  font_.Append(ui_, text, x, baseline, pixels, color);
-}
-
 void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, float scale) {
   if (!o.ActiveInHierarchy()) return;
   UiBox box = parent;
@@ -332,12 +322,20 @@ void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, flo
   }
   if (const UiInputField* field = o.Get<UiInputField>(); field && field->Enabled() && rect) {
     Rect(min, max, Vec4{0.95f, 0.95f, 0.95f, 1});
-    const bool empty = field->Text().empty();
     const float px = field->fontSize * scale;
-    Text(empty ? std::string_view(field->placeholder) : std::string_view(field->Text()), min + Vec2{10, 0}, max, px,
-         empty ? Vec4{0.5f, 0.5f, 0.5f, 1} : field->textColor, 0);
+    const Vec2 lo{min.x + 10, min.y}, hi{max.x - 10, max.y};  // the text's room inside the frame
+    if (field->Text().empty()) {
+      font_.AppendLabel(ui_, field->placeholder, lo, hi, px, Vec4{0.5f, 0.5f, 0.5f, 1}, UiText::Align::Left,
+                        UiText::Overflow::Ellipsis);
+    } else if (px >= 2) {
+      // While typing, a text longer than the field shows its end, where the caret is.
+      const float width = font_.Width(field->Text(), px), caret = 4;
+      const float x = field->Focused() && width + caret > hi.x - lo.x ? hi.x - caret - width : lo.x;
+      const float baseline = (min.y + max.y) * 0.5f + font_.Ascent(px) * 0.5f - px * 0.08f;
+      font_.Append(ui_, field->Text(), x, baseline, px, field->textColor, TextClip{lo, hi});
+    }
     if (field->Focused() && std::fmod(time_, 1.0) < 0.6) {
-      const float x = min.x + 10 + font_.Width(field->Text(), px) + 2;
+      const float x = std::min(lo.x + font_.Width(field->Text(), px) + 2, hi.x - 2);
       Rect({x, min.y + 8}, {x + 2, max.y - 8}, field->textColor);
     }
   }
@@ -345,7 +343,7 @@ void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, flo
     float px = text->fontSize * scale;
     if (const AnimatorRef* a = o.Get<AnimatorRef>(); a && a->State() == "Pulse" && engine.Time().time - a->StateStartTime() < 0.2)
       px *= 1.2f;
-    Text(text->text, min, max, px, text->color, static_cast<int>(text->align));
+    font_.AppendLabel(ui_, text->text, min, max, px, text->color, text->align, text->overflow);
   }
   if (button && engine.Events() && engine.Events()->Selected() == &o && button->Usable()) {
     const Vec4 glow{1, 0.85f, 0.2f, 0.9f};
@@ -374,8 +372,8 @@ void GlRenderer::DrawUi(Engine& engine) {
     const float line = 20;
     Rect({8, 8}, {440, 16 + line * static_cast<float>(overlay_.size())}, Vec4{0, 0, 0, 0.6f});
     for (std::size_t i = 0; i < overlay_.size(); ++i)
-      Text(overlay_[i], {16, 12 + line * static_cast<float>(i)}, {436, 12 + line * static_cast<float>(i + 1)}, 16,
-           Vec4{0.6f, 1, 0.6f, 1}, 0);
+      font_.AppendLabel(ui_, overlay_[i], {16, 12 + line * static_cast<float>(i)}, {436, 12 + line * static_cast<float>(i + 1)},
+                        16, Vec4{0.6f, 1, 0.6f, 1}, UiText::Align::Left, UiText::Overflow::Clip);
   }
   if (ui_.empty()) return;
   glDisable(GL_DEPTH_TEST);

@@ -43,7 +43,6 @@ class GlRenderer : public FrameRenderer {
   void DrawUi(Engine& engine);
   void UiTree(Engine& engine, SceneObject& object, const UiBox& parent, float scale);
   void Rect(Vec2 min, Vec2 max, Vec4 color);  // pixels, origin top-left
-  void Text(std::string_view text, Vec2 min, Vec2 max, float pixels, Vec4 color, int align);
 
   int width_ = 1280, height_ = 720;
   bool ready_ = false;

@@ -55,6 +55,15 @@ bool PadOf(Uint8 button, PadButton& out) {
   }
 }
 
+// Keys that also type a character: while a field takes text they only type.
+bool TypesText(Key k) {
+  switch (k) {
+    case Key::A: case Key::D: case Key::W: case Key::S: case Key::Q: case Key::E: case Key::F: case Key::Space:
+      return true;
+    default: return false;
+  }
+}
+
 float Axis(Sint16 raw) {
   const float v = static_cast<float>(raw) / 32767.0f;
   return std::fabs(v) < 0.25f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
@@ -82,7 +91,9 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, Vec2 perPoint, Vec2 draw
     case SDL_KEYUP: {
       if (e.key.repeat) return true;
       Key k;
-      if (KeyOf(e.key.keysym.scancode, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
+      // Releases always pass, so that a key held when a field took the focus does not stay down.
+      const bool typed = textEntry_ && e.type == SDL_KEYDOWN;
+      if (KeyOf(e.key.keysym.scancode, k) && !(typed && TypesText(k))) input.SetKey(k, e.type == SDL_KEYDOWN);
       return true;
     }
     case SDL_TEXTINPUT:

@@ -2,7 +2,8 @@
 //
 // Keys come from key events (repeats ignored), so a tap between two frames still counts. Touches
 // also arrive as mouse events from SDL; those duplicates are dropped. Text input is on only while
-// an input field has the focus.
+// an input field has the focus; then the letter keys and Space type into it and do not drive,
+// fire or move the focus.
 #pragma once
 
 #include <vector>
