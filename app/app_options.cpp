@@ -28,7 +28,7 @@ const char* AppOptions::Usage() {
          "  --report FILE     write a JSON report of what happened\n"
          "  --verbose         echo the game's log lines in headless play\n"
          "  --screenshot FILE a PNG of the window after --seconds S of play\n"
-         "  --bench-render S  the bot drives S seconds as fast as the window draws; prints BENCH render\n"
+         "  --bench-render S  the bot drives S seconds of the run as fast as the window draws; prints BENCH render\n"
          "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
          "  --seconds S       play S seconds of simulated time, then quit\n"
          "  --seed N          seed of the game's random generator (default: a new one each launch)\n"

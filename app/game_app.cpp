@@ -20,6 +20,7 @@
 #include "platform/headless/headless_media.h"
 #include "scenes/demo/demo_announcer.h"
 #include "scenes/demo/demo_gate.h"
+#include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 
 namespace {
@@ -68,7 +69,10 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
   engine.Rng().Seed(seed);
   Log::Info("seed ", seed);
   RegisterScenes(engine);
-  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+  // The render benchmark measures the street, not the splash and the menu before it.
+  const std::string first = !options.scene.empty() ? options.scene
+                            : options.benchRender >= 0 ? run_tuning::kSceneName
+                                                       : FirstSceneName();
   if (!engine.HasScene(first)) {
     Log::Error("no scene named '", first, "'");
     return false;

@@ -83,7 +83,14 @@ void RunReport::Observe() {
   }
   ObserveMenu();
   const BRXGameController* c = BRXGameController::instance.Get();
+  if (end_.scene != engine_.ActiveSceneName()) end_.scene = engine_.ActiveSceneName();
+  end_.inRun = c != nullptr;
   if (!c) return;
+  const auto* vehicle = c->GetPlayer();
+  end_.hasVehicle = vehicle != nullptr;
+  if (vehicle) end_.vehicleX = vehicle->Owner().Position().x;
+  end_.paused = c->isPaused;
+  end_.gameOver = c->isGameOver;
   const EventCounters& counters = engine_.Counters();
   if (c->Owner().Id() != controller_) {  // a fresh run (the first one, a restart, or one from the menu)
     controller_ = c->Owner().Id();
@@ -162,11 +169,11 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();
-  end["scene"] = engine_.ActiveSceneName();
-  if (const BRXGameController* c = BRXGameController::instance.Get()) {
-    if (const auto* p = c->GetPlayer()) end["vehicle_x"] = p->Owner().Position().x;
-    end["paused"] = c->isPaused;
-    end["game_over"] = c->isGameOver;
+  end["scene"] = end_.scene;
+  if (end_.inRun) {
+    if (end_.hasVehicle) end["vehicle_x"] = end_.vehicleX;
+    end["paused"] = end_.paused;
+    end["game_over"] = end_.gameOver;
   }
   j["end"] = end;
   return j.dump(2) + "\n";

@@ -74,4 +74,9 @@ class RunReport {
   std::uint64_t vehicleChosen_ = 0, weaponChosen_ = 0;  // object ids of the garages' selected items
   std::vector<Purchase> purchases_;
   std::vector<Selection> selections_;
+  struct End {  // where play stood at the last observation, for the report's "end"
+    std::string scene;
+    bool inRun = false, hasVehicle = false, paused = false, gameOver = false;
+    float vehicleX = 0;
+  } end_;
 };
