@@ -16,5 +16,6 @@ class WeaponShowcase : public Behaviour {
   Ref<SceneObject> mount;                      // holds the weapon models
   Ref<SceneObject> stand;
   Vec3 standMount{0, 1.1f, 0};
+  Ref<SceneObject> noGunHint;                  // shown while the van is the one chosen
   void OnEnable() override;
 };

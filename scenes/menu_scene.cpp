@@ -28,10 +28,12 @@ void BuildMenuScene(Scene& scene) {
   SceneObject& room = scene.CreateObject("Showroom");
   kit::Box(room, "Floor", {0, -0.05f, 4}, {30, 0.1f, 30}, Rgb(0.17f, 0.17f, 0.19f));
   kit::Box(room, "BackWall", {0, 4, 8}, {30, 8, 0.2f}, Rgb(0.24f, 0.22f, 0.23f));
-  for (int i = 0; i < 5; ++i)
-    kit::Box(room, "Stripe", {-6.0f + i * 3.0f, 0.01f, 2.5f}, {0.25f, 0.02f, 5}, Rgb(0.85f, 0.65f, 0.15f));
-  for (float x : {-3.5f, 2.8f, 9.1f})
-    kit::Box(room, "Light", {x, 6.5f, 7.85f}, {3, 0.25f, 0.05f}, Rgb(1, 0.95f, 0.85f)).Get<MeshRenderer>()->emissive = true;
+  kit::Box(room, "WallBand", {0, 1.2f, 7.88f}, {30, 0.5f, 0.05f}, Rgb(0.95f, 0.45f, 0.15f)).Get<MeshRenderer>()->emissive = true;
+  for (int i = 0; i < 7; ++i)
+    kit::Box(room, "Panel", {-6.0f + i * 3.4f, 3.6f, 7.85f}, {3.0f, 2.6f, 0.05f}, Rgb(0.3f, 0.28f, 0.3f));
+  kit::Shape(room, "Spot", MeshRenderer::Mesh::Cylinder, {2.9f, 0.005f, 0.4f}, {7.5f, 0.01f, 7.5f}, Rgb(1, 0.95f, 0.8f, 0.1f))
+      .Get<MeshRenderer>()
+      ->emissive = true;
 
   // [SECTION] sound: the tagged sources the settings mute
   SceneObject& sound = scene.CreateObject("SoundSource");

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
+#include "scenes/menu_scene.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 #include "scenes/sounds.h"
@@ -239,6 +241,102 @@ TEST(WindowTest, LabelsDrawEveryScriptInsideTheirRectsAndTypedTextReachesTheFiel
   std::ifstream in(typed);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(text, LabelSheet::kTyped) << "SDL's text event reached the focused field";
+}
+
+// Clicks menu controls by their paths, through SDL's own event queue, one every few frames.
+class MenuClicker : public Behaviour {
+ public:
+  std::vector<std::string> paths;  // from a top-level object, e.g. "MenuCanvas/MainPanel/Garage"
+  int frame = 0;
+  void OnFrame() override {
+    ++frame;
+    const std::size_t step = static_cast<std::size_t>(frame / 6);
+    if (frame % 6 > 1 || frame < 6 || step > paths.size()) return;
+    const std::string& path = paths[step - 1];
+    const auto slash = path.find('/');
+    SceneObject* root = GetEngine().ActiveScene().FindByName(path.substr(0, slash));
+    SceneObject* w = root ? root->Find(path.substr(slash + 1)) : nullptr;
+    if (!w) return;
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* o = w; o && !canvas; o = o->Parent()) canvas = o->Get<Canvas>();
+    const Vec2 c = w->Get<UiRect>()->Box().Center() * canvas->ScaleFactor();
+    SDL_Event e{};
+    e.type = frame % 6 == 0 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(c.x);
+    e.button.y = static_cast<int>(GetEngine().ScreenSize().y - c.y);
+    SDL_PushEvent(&e);
+  }
+};
+
+// The start menu drawn offscreen in a child process, on a save set up first, after the clicks.
+Image MenuShot(const TempDir& dir, const char* name, const std::function<void(SavedPrefs&)>& save,
+               std::vector<std::string> clicks) {
+  const std::string png = (dir.Path() / (std::string(name) + ".png")).string();
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log::SetEcho(false);
+    Engine engine;
+    save(engine.Prefs());
+    RegisterScenes(engine);
+    engine.LoadScene(kMenuSceneName);
+    SceneObject& hand = engine.CreateObject("Hand");
+    engine.KeepAcrossLoads(hand);
+    hand.Add<MenuClicker>().paths = std::move(clicks);
+    WindowedRun run;
+    run.seconds = (10 + 6 * static_cast<double>(hand.Get<MenuClicker>()->paths.size())) / 60.0;
+    run.screenshot = png;
+    _exit(SdlPlatform().Run(engine, run));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  Image img;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) img.Load(png);
+  return img;
+}
+
+void Profile(SavedPrefs& p) {
+  p.SetInt("PP_aggred", 1);
+  p.SetString("GamerID", "Жук the Driver");
+  p.SetInt("Avatar_Val", 3);
+  p.SetInt("SavedCoins", 123456);
+}
+
+TEST(WindowTest, MenuScreensShowTheConsentTheProfileAndTheGarage) {
+  TempDir dir;
+  const Image consent = MenuShot(dir, "consent", [](SavedPrefs&) {}, {});
+  ASSERT_EQ(consent.w, 1280);
+  const Vec3 accept = consent.Mean(530, 505, 750, 555);
+  EXPECT_GT(accept.g, accept.r + 60) << "green ACCEPT on the consent panel";
+  EXPECT_GT(consent.Bright(380, 235, 900, 340, 200), 0.05f) << "the consent text";
+
+  const Image menu = MenuShot(dir, "menu", Profile, {});
+  ASSERT_EQ(menu.w, 1280);
+  const Vec3 play = menu.Mean(100, 260, 400, 320);
+  EXPECT_GT(play.g, play.r + 60) << "green PLAY";
+  const Vec3 avatar = menu.Mean(40, 25, 92, 80);
+  EXPECT_GT(std::max({avatar.r, avatar.g, avatar.b}) - std::min({avatar.r, avatar.g, avatar.b}), 25) << "a painted avatar";
+  EXPECT_GT(menu.Bright(100, 25, 330, 60, 200), 0.05f) << "the gamer ID";
+  EXPECT_GT(menu.Bright(600, 250, 1100, 500, 150), 0.03f) << "the van on its stand";
+
+  const Image garage = MenuShot(dir, "garage", Profile, {"MenuCanvas/MainPanel/Garage", "MenuCanvas/VehiclePanelArrows/Next"});
+  ASSERT_EQ(garage.w, 1280);
+  const Vec3 buy = garage.Mean(100, 510, 400, 560);
+  EXPECT_GT(buy.r, buy.b + 80) << "the gold BUY control for the buggy";
+  EXPECT_GT(garage.Bright(100, 215, 400, 250, 200), 0.05f) << "its name";
+  const Vec3 buggy = garage.Mean(760, 340, 890, 390);
+  EXPECT_GT(buggy.r, buggy.b + 60) << "the orange buggy on the stand";
+
+  const Image weapons = MenuShot(dir, "weapons", [](SavedPrefs& p) {
+    Profile(p);
+    p.SetInt("SelectedVehicle", 3);  // the hot rod carries the guns on its roof
+  }, {"MenuCanvas/MainPanel/Weapons"});
+  ASSERT_EQ(weapons.w, 1280);
+  EXPECT_GT(weapons.Bright(100, 215, 400, 250, 200), 0.02f) << "the C702's name";
+  const Vec3 rod = weapons.Mean(700, 330, 950, 420);
+  EXPECT_GT(rod.r, rod.g + 25) << "the red hot rod under the guns";
 }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }

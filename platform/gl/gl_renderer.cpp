@@ -19,6 +19,7 @@
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
 #include "core/ui_text.h"
+#include "platform/gl/picture_book.h"
 
 namespace {
 
@@ -100,8 +101,15 @@ const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 out vec4 oColor;
-void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+// Pictures share the batch: their texture coordinates are moved by 2 along u.
+void main() {
+  if (vUv.x >= 2.0)
+    oColor = vColor * texture(uPictures, vUv - vec2(2.0, 0.0));
+  else
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
 )";
 
 constexpr Vec3 kSunDirection{-0.35f, -1.0f, 0.45f};
@@ -123,6 +131,7 @@ int Index(GlMesh::Kind k) { return static_cast<int>(k); }
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+  if (pictures_) glDeleteTextures(1, &pictures_);
   if (uiVbo_) glDeleteBuffers(1, &uiVbo_);
   if (uiVao_) glDeleteVertexArrays(1, &uiVao_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -139,6 +148,7 @@ bool GlRenderer::Init(bool gles) {
   }
   upload_.reserve(4096);
   font_.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  LoadPictures();
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &uiVao_);
   glBindVertexArray(uiVao_);
@@ -283,6 +293,43 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
 
 // [SECTION] widgets
 
+// Every picture of the book side by side in one RGBA texture.
+void GlRenderer::LoadPictures() {
+  const auto names = PictureBook::Names();
+  const int size = PictureBook::kSize, width = size * static_cast<int>(names.size());
+  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width * size * 4), 0);
+  pictureUvs_.clear();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::vector<std::uint8_t> px = PictureBook::Paint(names[i]);
+    for (int y = 0; y < size && !px.empty(); ++y)
+      std::copy_n(px.begin() + y * size * 4, size * 4, atlas.begin() + (static_cast<std::ptrdiff_t>(y) * width + i * size) * 4);
+    const float u0 = static_cast<float>(i * size) / static_cast<float>(width);
+    const float u1 = static_cast<float>((i + 1) * size) / static_cast<float>(width);
+    pictureUvs_.push_back({names[i], {u0, 0}, {u1, 1}});
+  }
+  glGenTextures(1, &pictures_);
+  glBindTexture(GL_TEXTURE_2D, pictures_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool GlRenderer::Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color) {
+  const auto it = std::find_if(pictureUvs_.begin(), pictureUvs_.end(), [&](const PictureUv& p) { return p.name == name; });
+  if (it == pictureUvs_.end()) return false;
+  if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return true;
+  const Vec2 lo = it->min + Vec2{2, 0}, hi = it->max + Vec2{2, 0};
+  ui_.push_back({{min.x, min.y}, {lo.x, lo.y}, color});
+  ui_.push_back({{max.x, min.y}, {hi.x, lo.y}, color});
+  ui_.push_back({{max.x, max.y}, {hi.x, hi.y}, color});
+  ui_.push_back({{min.x, min.y}, {lo.x, lo.y}, color});
+  ui_.push_back({{max.x, max.y}, {hi.x, hi.y}, color});
+  ui_.push_back({{min.x, max.y}, {lo.x, hi.y}, color});
+  return true;
+}
+
 void GlRenderer::Rect(Vec2 min, Vec2 max, Vec4 color) {
   if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
   const Vec2 uv = font_.WhiteUv();
@@ -314,7 +361,8 @@ void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, flo
     if (image->fillMethod == UiImage::Fill::Horizontal) hi.x = lo.x + (hi.x - lo.x) * f;
     if (image->fillMethod == UiImage::Fill::Vertical || image->fillMethod == UiImage::Fill::Radial)
       lo.y = hi.y - (hi.y - lo.y) * f;
-    Rect(lo, hi, c);
+    // A picture the book lacks shows as its plain colour.
+    if (image->picture.empty() || !Picture(image->picture, lo, hi, c)) Rect(lo, hi, c);
   }
   if (const UiSlider* slider = o.Get<UiSlider>(); slider && slider->Enabled() && rect) {
     Rect(min, max, slider->backgroundColor);
@@ -384,6 +432,10 @@ void GlRenderer::DrawUi(Engine& engine) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, font_.Texture());
   glUniform1i(uiShader_.Uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, pictures_);
+  glUniform1i(uiShader_.Uniform("uPictures"), 1);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   if (ui_.size() > uiCapacity_) {

@@ -43,6 +43,8 @@ class GlRenderer : public FrameRenderer {
   void DrawUi(Engine& engine);
   void UiTree(Engine& engine, SceneObject& object, const UiBox& parent, float scale);
   void Rect(Vec2 min, Vec2 max, Vec4 color);  // pixels, origin top-left
+  void LoadPictures();
+  bool Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color);  // false: no such picture
 
   int width_ = 1280, height_ = 720;
   bool ready_ = false;
@@ -52,6 +54,12 @@ class GlRenderer : public FrameRenderer {
   std::vector<Pending> blended_[static_cast<int>(GlMesh::Kind::Count)];
   std::vector<MeshInstance> upload_;
   GlFont font_;
+  struct PictureUv {
+    std::string_view name;
+    Vec2 min, max;
+  };
+  std::vector<PictureUv> pictureUvs_;
+  unsigned pictures_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0, skyVao_ = 0;
   std::size_t uiCapacity_ = 0;
   std::vector<UiVertex> ui_;

@@ -70,7 +70,7 @@ GaragePanel Frame(Menu& m, const char* name, const char* title) {
   g.panel = &panel;
   kit::Label(panel, "Title", {0.5f, 1}, {0, -40}, {400, 44}, title, 34).color = kOrange;
   g.name = &kit::Label(panel, "Name", {0.5f, 1}, {0, -92}, {400, 46}, "", 36);
-  g.price = &kit::Label(panel, "Price", {0.5f, 1}, {0, -136}, {400, 34}, "", 26);
+  g.price = &kit::Label(panel, "Price", {0.5f, 1}, {0, -130}, {400, 34}, "", 26);
   g.price->color = kGold;
   // The arrows belong to the garage but sit by the stage: they come and go with the panel.
   SceneObject& arrows = m.scene->CreateObject(std::string(name) + "Arrows", m.canvas);
@@ -113,7 +113,7 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
   owned.control = f.select->Owner();
   owned.vehicles = garage;
   Ref<SceneObject> badge;
-  Badge(*f.panel, "SelectedBadge", "SELECTED", {0, -186}, kGreen, badge);
+  Badge(*f.panel, "SelectedBadge", "SELECTED", {0, -170}, kGreen, badge);
   garage.selectedPanel = badge;
   badge->SetActive(false);
 
@@ -140,13 +140,13 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
     garage.vehicles.emplace_back(car);
 
     // Its specification panel, read from the same tuning when it shows.
-    SceneObject& specs = kit::Panel(*f.panel, std::string(v.name) + "Specs", {0.5f, 1}, {0, -300}, {400, 170}, kCard);
+    SceneObject& specs = kit::Panel(*f.panel, std::string(v.name) + "Specs", {0.5f, 1}, {0, -268}, {400, 150}, kCard);
     auto& reader = specs.Add<VehicleSpecs>();
     reader.player = player;
     const float tops[] = {200, 130, 15, 34};
     const char* captions[] = {"HEALTH", "FUEL", "SPEED", "TURNING"};
     for (int s = 0; s < 4; ++s) {
-      const StatRow row = Stat(specs, captions[s], -30 - s * 36.0f);
+      const StatRow row = Stat(specs, captions[s], -24 - s * 34.0f);
       reader.stats.push_back({*row.bar, *row.value, tops[s]});
     }
     garage.vehicles_specs.emplace_back(specs);
@@ -176,11 +176,11 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
   owned.control = f.select->Owner();
   owned.weapons = garage;
   Ref<SceneObject> badge;
-  Badge(*f.panel, "SelectedBadge", "SELECTED", {0, -186}, kGreen, badge);
+  Badge(*f.panel, "SelectedBadge", "SELECTED", {0, -170}, kGreen, badge);
   garage.selectedPanel = badge;
   badge->SetActive(false);
-  kit::Label(*f.panel, "NoGunHint", {0.5f, 0}, {0, 222}, {400, 24}, "the van carries no gun: pick a car in the garage", 15)
-      .color = Rgb(1, 1, 1, 0.5f);
+  UiText& hint = kit::Label(*f.panel, "NoGunHint", {0.5f, 0}, {0, 16}, {400, 22}, "the van carries no gun: pick a car in the garage", 14);
+  hint.color = Rgb(1, 1, 1, 0.55f);
 
   // The stage: the weapon models on the roof of the vehicle the player drives, or on a stand.
   SceneObject& stage = m.scene->CreateObject("WeaponStage");
@@ -190,6 +190,7 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
   table.SetLocalEulerAngles({0, 150, 0});
   table.Add<Turntable>().degreesPerSecond = 18;
   auto& showcase = stage.Add<WeaponShowcase>();
+  showcase.noGunHint = hint.Owner();
   for (int i = 0; i < 6; ++i) {
     SceneObject& look = m.scene->CreateObject(std::string(kVehicles[i].name) + "Look", &table);
     look.SetLocalPosition({0, 0.1f, 0});
@@ -209,7 +210,7 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
   for (int i = 0; i < 5; ++i) {
     const WeaponTuning& w = kWeapons[i];
     garage.weapons.emplace_back(run_parts::BuildWeaponModel(mount, i));
-    SceneObject& specs = kit::Panel(*f.panel, std::string(w.name) + "Specs", {0.5f, 1}, {0, -300}, {400, 170}, kCard);
+    SceneObject& specs = kit::Panel(*f.panel, std::string(w.name) + "Specs", {0.5f, 1}, {0, -268}, {400, 150}, kCard);
     const struct {
       const char* caption;
       float value, top;
@@ -219,7 +220,7 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
                 {"COOL-DOWN", w.coolDown, 6, "%.0fs"},
                 {"BLAST", w.burstRadius, 2.2f, "%.1f"}};
     for (int s = 0; s < 4; ++s) {
-      const StatRow row = Stat(specs, rows[s].caption, -30 - s * 36.0f);
+      const StatRow row = Stat(specs, rows[s].caption, -24 - s * 34.0f);
       row.bar->SetFillAmount(rows[s].value / rows[s].top);
       char text[16];
       std::snprintf(text, sizeof text, rows[s].format, rows[s].value);

@@ -62,6 +62,9 @@ void ProfileBar(Menu& m) {
   g.GamerID_Display = kit::Label(bar, "GamerID", {0, 0.5f}, {230, 10}, {300, 40}, "", 28, UiText::Align::Left);
   kit::Label(bar, "Driver", {0, 0.5f}, {230, -20}, {300, 24}, "DRIVER", 16, UiText::Align::Left).color = Rgb(1, 1, 1, 0.55f);
   kit::Label(bar, "CoinsCaption", {1, 0.5f}, {-100, 18}, {180, 24}, "COINS", 16).color = Rgb(1, 1, 1, 0.55f);
+  auto& coin = *kit::Panel(bar, "CoinIcon", {1, 0.5f}, {-215, -10}, {34, 34}, Rgb(1, 1, 1)).Get<UiImage>();
+  coin.picture = "coin";
+  coin.raycastTarget = false;
   auto& coins = kit::Label(bar, "Coins", {1, 0.5f}, {-100, -10}, {180, 40}, "0", 32);
   coins.color = kGold;
   g.coins_txt = coins;
