@@ -195,6 +195,12 @@ std::string SavedPrefs::GetString(std::string_view key, std::string_view fallbac
   return v ? *v : std::string(fallback);
 }
 
+std::string_view SavedPrefs::ViewString(std::string_view key) const {
+  auto it = values_.find(key);
+  const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  return v ? std::string_view(*v) : std::string_view();
+}
+
 bool SavedPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SavedPrefs::SetInt(std::string_view key, int value) { Write(key, value); }

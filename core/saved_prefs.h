@@ -40,6 +40,9 @@ class SavedPrefs {
   int GetInt(std::string_view key, int fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0) const;
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  // The stored string without a copy (empty when absent), for readers that look every frame;
+  // valid until the key is set again.
+  std::string_view ViewString(std::string_view key) const;
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);

@@ -51,7 +51,7 @@ void GameManager::OnFrame() {
   const SavedPrefs& prefs = GetEngine().Prefs();
   if (UiText* coins = coins_txt.Get()) coins->SetNumber(prefs.GetInt("SavedCoins"));
   if (UiText* id = GamerID_Display.Get()) {
-    const std::string stored = prefs.GetString("GamerID");
+    const std::string_view stored = prefs.ViewString("GamerID");
     if (id->text != stored) id->SetText(stored);
   }
   if (UiImage* avatar = Avatar_Display.Get(); avatar && !avatar_Sprite.empty()) {
@@ -92,14 +92,21 @@ int GameManager::CurrentCoins() {
   return Coins;
 }
 
+bool GameManager::Purchase(int price, std::string_view ownershipKey) {
+  if (CurrentCoins() < price) return false;
+  SavedPrefs& prefs = GetEngine().Prefs();
+  SavedPrefs::Batch purchase(prefs);
+  prefs.SetInt("SavedCoins", Coins - price);
+  prefs.SetInt(ownershipKey, 1);
+  const bool stored = purchase.Commit();
+  CurrentCoins();  // the new balance, or the old one when the store refused
+  return stored;
+}
+
 void GameManager::buy_environment(int index) {
   (void)index;  // there is one buyable environment
-  if (CurrentCoins() < kEnvironmentPrice) return;
-  Coins -= kEnvironmentPrice;
+  if (!Purchase(kEnvironmentPrice, Environment_playerprefs.empty() ? "Envi_0" : Environment_playerprefs.front())) return;
   if (AudioPlayer* sound = onBuy.Get()) sound->Play();
-  SavedPrefs& prefs = GetEngine().Prefs();
-  prefs.SetInt("SavedCoins", Coins);
-  prefs.SetInt(Environment_playerprefs.empty() ? "Envi_0" : Environment_playerprefs.front(), 1);
 }
 
 void GameManager::loadScene(const std::string& index) {

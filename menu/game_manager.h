@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/behaviour.h"
@@ -58,6 +59,10 @@ class GameManager : public Behaviour {
   // Coins brought up to the stored balance, which rewards and other screens may have changed
   // since creation: spend only what is really there.
   int CurrentCoins();
+  // Pays price from the stored balance and stores ownershipKey as 1, in one commit: after a crash
+  // either both are there or neither. False, with nothing changed, when the coins do not reach or
+  // the store refuses the pair.
+  bool Purchase(int price, std::string_view ownershipKey);
   BRX_NAMED_OPS(BRX_OP(GameManager, Vibrate), BRX_OP(GameManager, Vibrations_Toggle),
                 BRX_OP(GameManager, submit_details), BRX_OP(GameManager, Gender_select),
                 BRX_OP(GameManager, Avatar_Select), BRX_OP(GameManager, ToggleTuitorials),

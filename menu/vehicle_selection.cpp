@@ -118,12 +118,7 @@ void VehicleSelection::SelectVehicleFromArray() {
 void VehicleSelection::Buy_Vehicle() {
   GameManager* gm = gameManager.Get();
   if (!gm || id < 0 || id >= static_cast<int>(Vehicle_costs.size())) return;
-  const int price = Vehicle_costs[static_cast<std::size_t>(id)];
-  if (gm->CurrentCoins() < price) return;
-  gm->Coins -= price;
-  SavedPrefs& prefs = GetEngine().Prefs();
-  prefs.SetInt("SavedCoins", gm->Coins);
-  prefs.SetInt(Vehicle_Playerprefs[static_cast<std::size_t>(id)], 1);
+  if (!gm->Purchase(Vehicle_costs[static_cast<std::size_t>(id)], Vehicle_Playerprefs[static_cast<std::size_t>(id)])) return;
   OnBuyAudio.Invoke();
 }
 

@@ -103,12 +103,7 @@ void WeaponSelection::SelectWeaponFromArray() {
 void WeaponSelection::Buy_Weapon() {
   GameManager* gm = gameManager.Get();
   if (!gm || id < 0 || id >= static_cast<int>(weapon_costs.size())) return;
-  const int price = weapon_costs[static_cast<std::size_t>(id)];
-  if (gm->CurrentCoins() < price) return;
-  gm->Coins -= price;
-  SavedPrefs& prefs = GetEngine().Prefs();
-  prefs.SetInt("SavedCoins", gm->Coins);
-  prefs.SetInt(Weapon_Playerprefs[static_cast<std::size_t>(id)], 1);
+  if (!gm->Purchase(weapon_costs[static_cast<std::size_t>(id)], Weapon_Playerprefs[static_cast<std::size_t>(id)])) return;
   Show(store_Buy_Bt, !Owned(id));
   OnBuyCall.Invoke();
 }

@@ -2,6 +2,8 @@
 #include "tests/run_fixture.h"
 #include "core/saved_prefs.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 class GarageTest : public EngineTest {
@@ -87,6 +89,32 @@ TEST_F(GarageTest, BuyingNeedsEnoughCoins) {
   garage->Buy_Vehicle();  // 300000 with none left: nothing
   EXPECT_EQ(engine.Prefs().GetInt("Vehicle_2"), 0);
   EXPECT_EQ(buySounds, 1);
+}
+
+// A purchase is one commit: when the store cannot take the ownership flag, the coins stay too.
+TEST_F(GarageTest, APurchaseTheStoreRefusesCostsNothing) {
+  TempDir dir;
+  SavedPrefs store;
+  ASSERT_TRUE(store.Open(dir.Path()));
+  engine.SetPrefs(&store);
+  Open(100000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Vehicle_1' "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  garage->NextVehicle();
+  garage->Buy_Vehicle();
+  EXPECT_EQ(store.GetInt("SavedCoins"), 100000);
+  EXPECT_EQ(gm->Coins, 100000);
+  EXPECT_EQ(store.GetInt("Vehicle_1"), 0);
+  EXPECT_EQ(buySounds, 0);
+  SavedPrefs reopened;
+  ASSERT_TRUE(reopened.Open(dir.Path()));
+  EXPECT_EQ(reopened.GetInt("SavedCoins"), 100000);
+  engine.SetPrefs(nullptr);
 }
 
 TEST_F(GarageTest, BuyingWithOneCoinTooFewChangesNothing) {
