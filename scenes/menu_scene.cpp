@@ -46,7 +46,7 @@ void BuildMenuScene(Scene& scene) {
   track.loop = true;
   track.volume = 0.3f;
   track.playOnEnable = true;
-  scene.CreateObject("EventSystem").Add<EventSystem>();
+  auto& events = scene.CreateObject("EventSystem").Add<EventSystem>();
 
   // [SECTION] the menu's behaviours
   SceneObject& controller = scene.CreateObject("MenuController");
@@ -67,4 +67,6 @@ void BuildMenuScene(Scene& scene) {
   menu_parts::BuildMainPanel(m);
   menu_parts::BuildGarages(m);
   menu_parts::BuildFirstStart(m);
+  // After a dialog closes, the keys come back to PLAY.
+  if (SceneObject* panel = panels.menuPanel.Get()) events.firstSelected = panel->FindChild("Play");
 }
