@@ -6,12 +6,14 @@
 #include "core/scene_object.h"
 #include "run/brx_game_controller.h"
 
+void AddAudioSource::OnCreate() { source_ = Get<AudioPlayer>(); }
+
 void AddAudioSource::FollowVolume() {
-  if (AudioPlayer* a = Get<AudioPlayer>()) a->mute = GetEngine().Prefs().GetInt("SoundVolume", 1) <= 0;
+  if (AudioPlayer* a = source_.Get()) a->mute = GetEngine().Prefs().GetInt("SoundVolume", 1) <= 0;
 }
 
 void AddAudioSource::OnFrame() {
-  AudioPlayer* a = Get<AudioPlayer>();
+  AudioPlayer* a = source_.Get();
   const auto* c = Brixvale::BRXGameController::instance.Get();
   if (!a || !c) return;
   a->mute = c->isGameOver || c->isPaused || c->soundMuted;

@@ -4,12 +4,16 @@
 
 #include "core/behaviour.h"
 
+class AudioPlayer;
+
 class AddAudioSource : public Behaviour {
  public:
+  void OnCreate() override;
   void OnStart() override { FollowVolume(); }
   void OnEnable() override { FollowVolume(); }
   void OnFrame() override;
 
  private:
   void FollowVolume();
+  Ref<AudioPlayer> source_;  // its object's, found once: every road actor carries one
 };
