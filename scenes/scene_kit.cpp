@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/camera.h"
 #include "core/canvas.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -72,6 +73,18 @@ UiImage& Bar(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 s
   image.fillMethod = UiImage::Fill::Horizontal;
   image.raycastTarget = false;
   return image;
+}
+
+SceneObject& TitleScreen(Scene& scene, std::string canvasName) {
+  SceneObject& camera = scene.CreateObject("Main Camera");
+  camera.SetTag("MainCamera");
+  auto& lens = camera.Add<::Camera>();
+  lens.skyTop = Rgb(0.05f, 0.06f, 0.1f);
+  lens.skyHorizon = Rgb(0.35f, 0.12f, 0.08f);
+  SceneObject& canvas = Canvas(scene, std::move(canvasName));
+  FullPanel(canvas, "Backdrop", Rgb(0.04f, 0.04f, 0.06f, 0.85f)).Get<UiImage>()->raycastTarget = false;
+  Label(canvas, "Title", {0.5f, 0.5f}, {0, 60}, {900, 140}, "BRIXVALE", 120).color = Rgb(0.95f, 0.35f, 0.2f);
+  return canvas;
 }
 
 }  // namespace kit

@@ -29,6 +29,8 @@ UiText& Label(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 
 UiButton& Button(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string caption,
                  Vec4 color);
 UiImage& Bar(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, Vec4 color);
+// The game's title on a dark sky, full screen: the start-up and boot scenes. Returns its canvas.
+SceneObject& TitleScreen(Scene& scene, std::string canvasName);
 
 // [SECTION] colours
 inline constexpr Vec4 Rgb(float r, float g, float b, float a = 1) { return {r, g, b, a}; }

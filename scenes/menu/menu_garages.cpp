@@ -128,12 +128,7 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
     const VehicleTuning& v = kVehicles[i];
     SceneObject& car = m.scene->CreateObject(v.name, &table);
     car.SetLocalPosition({0, 0.1f, 0});
-    auto& player = car.Add<Brixvale::BRXPlayer>();
-    player.health = v.health;
-    player.fuel = v.fuel;
-    player.speed = v.speed;
-    player.turnSpeed = v.turnSpeed;
-    player.turnRange = v.turnRange;
+    auto& player = run_parts::AddTunedPlayer(car, i);
     SceneObject& body = m.scene->CreateObject("Body", &car);
     std::vector<Ref<SceneObject>> wheels;
     run_parts::BuildVehicleLook(body, i, wheels);

@@ -13,6 +13,7 @@ class Scene;
 class SceneObject;
 namespace Brixvale {
 class BRXGameController;
+class BRXPlayer;
 class ObjectPooler;
 }
 
@@ -38,6 +39,9 @@ void Arm(SceneObject& car, Vec3 bodySize, const Armoury& armoury);
 
 // A vehicle's look (body, details, wheels) under body: the garage shows the same model the run drives.
 void BuildVehicleLook(SceneObject& body, int index, std::vector<Ref<SceneObject>>& wheels);
+
+// The vehicle's tuning (health, fuel, speed, turning) on a fresh BRXPlayer of car.
+Brixvale::BRXPlayer& AddTunedPlayer(SceneObject& car, int index);
 
 // The look of weapon model index under parent, with its "Muzzle" child.
 SceneObject& BuildWeaponModel(SceneObject& parent, int index);

@@ -93,6 +93,17 @@ void BuildVehicleLook(SceneObject& body, int index, std::vector<Ref<SceneObject>
   Wheels(body, s, wheel, wheels);
 }
 
+Brixvale::BRXPlayer& AddTunedPlayer(SceneObject& car, int index) {
+  const VehicleTuning& v = kVehicles[index];
+  auto& player = car.Add<Brixvale::BRXPlayer>();
+  player.health = v.health;
+  player.fuel = v.fuel;
+  player.speed = v.speed;
+  player.turnSpeed = v.turnSpeed;
+  player.turnRange = v.turnRange;
+  return player;
+}
+
 std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury) {
   const ObjectTemplate& wreck = scene.AddTemplate("VehicleWreck", [](SceneObject& root) {
     auto& fire = root.Add<ParticleEmitter>();
@@ -113,12 +124,7 @@ std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury
     car.SetTag("Player");
     car.SetLayer(kLayerPlayer);
     car.Add<Collider>().SetBox({v.size.x, v.size.y, v.size.z}, {0, v.size.y * 0.5f + 0.2f, 0});
-    auto& player = car.Add<Brixvale::BRXPlayer>();
-    player.health = v.health;
-    player.fuel = v.fuel;
-    player.speed = v.speed;
-    player.turnSpeed = v.turnSpeed;
-    player.turnRange = v.turnRange;
+    auto& player = AddTunedPlayer(car, i);
     player.deathEffect = &wreck;
     // The body leans with "turnfront" (the renderer reads the parameter).
     SceneObject& body = scene.CreateObject("Body", &car);
