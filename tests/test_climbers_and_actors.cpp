@@ -9,6 +9,7 @@
 #include "actors/zombie_horde.h"
 #include "actors/zombie_random_audio.h"
 #include "core/audio_clip.h"
+#include "core/particle_emitter.h"
 #include "run/brx_remove_after_time.h"
 #include "run/brx_touchable.h"
 
@@ -84,6 +85,20 @@ TEST_F(ClimbTest, ShockKillsEveryClimberFreesThePointsAndCoolsDown) {
   EXPECT_EQ(engine.Counters().Get("shocks"), shocks);
   Tick(121);
   EXPECT_LE(climbers->GetElectricCoolValue(), 0);
+}
+
+TEST_F(ClimbTest, OneShockPlaysItsSoundAndEachSparkOnce) {
+  const AudioClip zap{"Zap", 0.5f};
+  LoadClimbing(1);
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& spark = Make("Spark", fixture.vehicle);
+    climbers->electricExplosionFX.emplace_back(spark.Add<ParticleEmitter>());
+    if (i == 0) spark.Add<AudioPlayer>().clip = &zap;
+  }
+  const auto bursts = media.ParticleBursts();
+  C().KillOfClimbedZombies();  // nobody aboard: the shock still fires
+  EXPECT_EQ(media.SoundCount("Zap"), 1);
+  EXPECT_EQ(media.ParticleBursts(), bursts + 2);
 }
 
 TEST_F(ClimbTest, DrawIsSixInAHundredAndSticksAcrossReuse) {
