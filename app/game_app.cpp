@@ -194,9 +194,9 @@ int GameApp::RunHeadless(const AppOptions& options) {
   }
 
   PrintDemoSummary(engine);
-  PrintRunSummary(report);
   engine.UnloadAll();  // closing the game: a run left open is paid out
   report.Close();
+  PrintRunSummary(report);
   const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, seconds));
   if (!written) {
     Log::Error("could not write the report to ", options.report);
