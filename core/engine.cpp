@@ -524,6 +524,7 @@ void Engine::ApplySceneLoad() {
     }
     return;
   }
+  if (load_->operation && !load_->operation->allowSceneActivation) return;  // built, held back
   LoadRequest request = std::move(*load_);
   load_.reset();
   std::unique_ptr<Scene> next = request.staged ? std::move(request.staged) : BuildScene(request.index);

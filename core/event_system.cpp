@@ -11,6 +11,7 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_input_field.h"
+#include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
 
@@ -31,6 +32,22 @@ void Search(SceneObject& o, const UiBox& parent, Vec2 p, SceneObject*& hit) {
   if (r && !o.Get<Canvas>()) box = r->BoxIn(parent);  // a canvas spans itself
   if (r && box.Contains(p) && TakesPointer(o)) hit = &o;
   for (int i = 0; i < o.ChildCount(); ++i) Search(*o.Child(i), box, p, hit);
+}
+
+// What the keys can reach: a usable button, or a text field that takes text.
+bool Focusable(const SceneObject& o) {
+  if (const auto* b = o.Get<UiButton>()) return b->Usable();
+  if (const auto* f = o.Get<UiInputField>()) return f->interactable && f->IsActiveAndEnabled();
+  return false;
+}
+
+bool Inside(const SceneObject& o, const SceneObject& panel) { return &o == &panel || o.IsChildOf(panel); }
+
+// The last active modal in drawing order: canvases by sort order, each tree in pre-order.
+void LastModal(const SceneObject& o, const SceneObject*& found) {
+  if (!o.ActiveInHierarchy()) return;
+  if (const auto* m = o.Get<UiModal>(); m && m->Enabled()) found = &o;
+  for (int i = 0; i < o.ChildCount(); ++i) LastModal(*o.Child(i), found);
 }
 
 template <class T> T* HandlerAbove(SceneObject* o) {
@@ -88,13 +105,47 @@ void EventSystem::CollectTargets(SceneObject* also) {
       UiBox box = parent;
       const auto* r = o.Get<UiRect>();
       if (r && !o.Get<Canvas>()) box = r->BoxIn(parent);
-      if (const auto* b = o.Get<UiButton>(); r && b && b->Usable()) out.push_back({&o, Scaled(box, scale), 0});
+      if (r && Focusable(o)) out.push_back({&o, Scaled(box, scale), 0});
       for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), box, scale);
     }
   } walk{targets_};
   for (const Canvas* c : GetEngine().Canvases()) walk.Visit(c->Owner(), UiBox{Vec2{0}, c->Size()}, c->ScaleFactor());
+  if (const SceneObject* modal = TopModal())
+    std::erase_if(targets_, [&](const Target& t) { return !Inside(*t.object, *modal); });
   if (!also || std::any_of(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == also; })) return;
   if (UiBox box; ScreenBox(*also, box)) targets_.push_back({also, box, 0});
+}
+
+const SceneObject* EventSystem::TopModal() const {
+  const auto& canvases = GetEngine().Canvases();
+  const SceneObject* found = nullptr;
+  int foundOrder = 0;
+  for (const Canvas* c : canvases) {
+    const SceneObject* inThis = nullptr;
+    LastModal(c->Owner(), inThis);
+    if (inThis && (!found || c->sortOrder >= foundOrder)) {
+      found = inThis;
+      foundOrder = c->sortOrder;
+    }
+  }
+  return found;
+}
+
+// A modal that shows holds the focus: a selection outside it goes to its first control, and comes
+// back to what it was (the control that opened the dialog) once no modal shows.
+void EventSystem::KeepFocusInModal() {
+  const SceneObject* modal = TopModal();
+  SceneObject* s = selected_.Get();
+  if (!modal) {
+    SceneObject* before = beforeModal_.Get();
+    if (before && (!s || !s->ActiveInHierarchy()) && before->ActiveInHierarchy() && Focusable(*before)) selected_ = before;
+    beforeModal_ = nullptr;
+    return;
+  }
+  if (s && s->ActiveInHierarchy() && Inside(*s, *modal)) return;
+  if (s && s->ActiveInHierarchy() && !beforeModal_) beforeModal_ = s;
+  SceneObject* first = modal->Get<UiModal>()->firstSelected.Get();
+  selected_ = first && first->ActiveInHierarchy() && Focusable(*first) ? first : nullptr;
 }
 
 // Nothing selected, or the selection hidden: the panel's first control takes over when usable.
@@ -104,8 +155,7 @@ bool EventSystem::TakeFirstSelected() {
   const SceneObject* s = selected_.Get();
   if (s && s->ActiveInHierarchy()) return false;
   SceneObject* first = firstSelected.Get();
-  const UiButton* b = first ? first->Get<UiButton>() : nullptr;
-  if (!b || !b->Usable() || first == s) return false;
+  if (!first || !first->ActiveInHierarchy() || !Focusable(*first) || first == s) return false;
   selected_ = first;
   return true;
 }
@@ -263,7 +313,22 @@ void EventSystem::Process() {
     pressedButton_ = nullptr;
   }
 
+  KeepFocusInModal();
+  // A one-line field has no use for Tab, Up or Down: they end the edit and move on.
+  const bool leaveField = in.GetKeyDown(Key::Tab) || in.GetKeyDown(Key::Up) || in.GetKeyDown(Key::Down) ||
+                          in.GetPadButton(PadButton::DpadUp) || in.GetPadButton(PadButton::DpadDown);
+  if (UiInputField* f = focusedField_.Get(); f && leaveField) {
+    f->Blur();
+    focusedField_ = nullptr;
+  }
+  const SceneObject* before = selected_.Get();
   if (!EditingText()) Navigate(in);
+  // Reached by the keys, a field starts taking text at once.
+  if (SceneObject* s = selected_.Get(); s && s != before)
+    if (UiInputField* f = s->Get<UiInputField>(); f && f->interactable && !f->Focused()) {
+      focusedField_ = f;
+      f->Focus();
+    }
 
   if (UiInputField* f = focusedField_.Get()) {
     if (!f->IsActiveAndEnabled()) {
@@ -277,8 +342,14 @@ void EventSystem::Process() {
       }
     }
   } else if (in.GetButtonDown("Submit")) {
-    if (SceneObject* s = selected_.Get())
-      if (UiButton* b = s->Get<UiButton>()) b->Click();
+    if (SceneObject* s = selected_.Get()) {
+      if (UiButton* b = s->Get<UiButton>()) {
+        b->Click();
+      } else if (UiInputField* field = s->Get<UiInputField>(); field && field->interactable && s->ActiveInHierarchy()) {
+        focusedField_ = field;
+        field->Focus();
+      }
+    }
   }
 }
 

@@ -13,7 +13,9 @@
 // Shift+Tab step through the usable buttons in reading order (rows from the top, each from the
 // left), round from the last to the first. While nothing is selected, or the selection is hidden
 // (its panel closed), the first move selects firstSelected when it is usable, and does nothing
-// otherwise.
+// otherwise. Text fields are reached too: selected by the keys, a field takes text at once, and
+// Tab, Up or Down end its edit. While a UiModal shows, the focus, "Submit" and the moves stay
+// among its own controls (see core/ui_modal.h).
 #pragma once
 
 #include <cstdint>
@@ -57,9 +59,12 @@ class EventSystem : public Component {
   };
   void CollectTargets(SceneObject* also);
   bool TakeFirstSelected();
+  const SceneObject* TopModal() const;
+  void KeepFocusInModal();
   void Navigate(const Input& in);
 
   Ref<SceneObject> selected_;
+  Ref<SceneObject> beforeModal_;  // the selection a modal took over, given back when it closes
   Ref<UiButton> pressedButton_;
   Ref<UiSlider> draggedSlider_;
   Ref<UiInputField> focusedField_;

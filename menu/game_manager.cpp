@@ -115,7 +115,7 @@ void GameManager::loadScene(const std::string& index) {
 }
 
 Routine GameManager::loadAsync(std::string index) {
-  return Brixvale::LoadSceneWithProgress(GetEngine(), std::move(index), Progress_Bar);
+  return Brixvale::LoadSceneWithProgress(GetEngine(), std::move(index), Progress_Bar, loadingBarSeconds);
 }
 
 void GameManager::Vibrate() { GetEngine().GetHaptics().SoftPulse(); }

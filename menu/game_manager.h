@@ -42,6 +42,7 @@ class GameManager : public Behaviour {
   Ref<UiText> coins_txt;
   int Coins = 0;  // working copy of "SavedCoins"
   Ref<AudioPlayer> onBuy;
+  float loadingBarSeconds = 0;  // how long the loading panel's bar shows at least (scene data)
 
   static constexpr int kEnvironmentPrice = 100000;
 

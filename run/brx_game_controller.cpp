@@ -10,6 +10,7 @@
 #include "core/debug_draw.h"
 #include "core/engine.h"
 #include "core/event_counters.h"
+#include "core/event_system.h"
 #include "core/input.h"
 #include "core/log.h"
 #include "core/particle_emitter.h"
@@ -127,7 +128,9 @@ void BRXGameController::OnFrame() {
     }
     canSteer = true;
     if (isGameOver) {
-      if (GetInput().GetButtonDown(confirmButton)) Restart();
+      // Confirm restarts, unless it is pressing a control of the game-over screen that has the
+      // focus (COLLECT, MENU …): one key, one action.
+      if (GetInput().GetButtonDown(confirmButton) && !ScreenControlFocused()) Restart();
       if (GetInput().GetButtonDown(pauseButton)) MainMenu();
     } else {
       if (player) {
@@ -574,6 +577,14 @@ void BRXGameController::RedrawVitals() {
     if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->health / player->healthMax);
   if (SceneObject* bar = fuelCanvas.Get())
     if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->fuel / player->fuelMax);
+}
+
+bool BRXGameController::ScreenControlFocused() const {
+  const EventSystem* events = GetEngine().Events();
+  const SceneObject* selected = events ? events->Selected() : nullptr;
+  const SceneObject* screen = gameOverCanvas.Get();
+  const UiButton* button = selected ? selected->Get<UiButton>() : nullptr;
+  return button && button->Usable() && screen && selected->IsChildOf(*screen);
 }
 
 // A paused time scale would otherwise carry over into the next scene; a load that cannot

@@ -1,5 +1,7 @@
 #include "run/brx_load_level.h"
 
+#include <algorithm>
+
 #include "core/audio_player.h"
 #include "core/engine.h"
 #include "core/log.h"
@@ -8,10 +10,17 @@
 
 namespace Brixvale {
 
-Routine LoadSceneWithProgress(Engine& engine, std::string name, Ref<UiSlider> bar) {
+Routine LoadSceneWithProgress(Engine& engine, std::string name, Ref<UiSlider> bar, float shownSeconds) {
   auto load = engine.LoadSceneAsync(name);
+  // The street builds in a frame or two: the bar shows at least shownSeconds (real time, since a
+  // paused game may be loading), following the load but never ahead of that time.
+  load->allowSceneActivation = shownSeconds <= 0;
+  const double start = engine.Time().unscaledTime;
   while (!load->IsDone()) {
-    if (UiSlider* s = bar.Get()) s->SetValue(Maths::Clamp01(load->progress));
+    const float elapsed = static_cast<float>(engine.Time().unscaledTime - start);
+    const float shown = shownSeconds > 0 ? std::min(load->progress / 0.9f, elapsed / shownSeconds) : load->progress;
+    if (UiSlider* s = bar.Get()) s->SetValue(Maths::Clamp01(shown));
+    if (shown >= 1) load->allowSceneActivation = true;
     co_await NextFrame();
   }
 }
@@ -42,7 +51,9 @@ void BRXLoadLevel::LoadURL() { Press("ExecuteLoadURL"); }
 void BRXLoadLevel::ExecuteLoadLevel() { StartRoutine(loadAsync(sceneName)); }
 void BRXLoadLevel::ExecuteRestartLevel() { GetEngine().LoadScene(GetEngine().ActiveSceneName()); }
 
-Routine BRXLoadLevel::loadAsync(std::string name) { return LoadSceneWithProgress(GetEngine(), std::move(name), Progress_Bar); }
+Routine BRXLoadLevel::loadAsync(std::string name) {
+  return LoadSceneWithProgress(GetEngine(), std::move(name), Progress_Bar, barSeconds);
+}
 
 void BRXLoadLevel::SetSceneName(const std::string& name) {
   if (GetEngine().HasScene(name)) GetEngine().SetTimeScale(1);

@@ -34,6 +34,7 @@ class BRXLoadLevel : public Behaviour {
   void ExecuteRestartLevel();
   void ExecuteLoadURL() {}
   Routine loadAsync(std::string name);
+  float barSeconds = 0;  // how long the progress bar shows at least (scene data)
   BRX_NAMED_OPS(BRX_OP(BRXLoadLevel, LoadLevel), BRX_OP(BRXLoadLevel, RestartLevel), BRX_OP(BRXLoadLevel, LoadURL),
                 BRX_OP(BRXLoadLevel, LoadMenu), BRX_OP(BRXLoadLevel, ExecuteLoadLevel),
                 BRX_OP(BRXLoadLevel, ExecuteRestartLevel), BRX_OP(BRXLoadLevel, ExecuteLoadURL))
@@ -42,7 +43,8 @@ class BRXLoadLevel : public Behaviour {
   void Press(const char* then);
 };
 
-// The background loader: drives a progress bar until the named scene takes over.
-Routine LoadSceneWithProgress(Engine& engine, std::string name, Ref<UiSlider> bar);
+// The background loader: drives a progress bar until the named scene takes over; with
+// shownSeconds > 0 the new scene waits until the bar has been seen filling that long.
+Routine LoadSceneWithProgress(Engine& engine, std::string name, Ref<UiSlider> bar, float shownSeconds = 0);
 
 }  // namespace Brixvale

@@ -5,6 +5,6 @@
 
 namespace Brixvale {
 
-void Scene_Loader::OnStart() { StartRoutine(LoadSceneWithProgress(GetEngine(), "BRXStartMenu", Progress_Bar)); }
+void Scene_Loader::OnStart() { StartRoutine(LoadSceneWithProgress(GetEngine(), "BRXStartMenu", Progress_Bar, barSeconds)); }
 
 }  // namespace Brixvale

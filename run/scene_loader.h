@@ -10,6 +10,7 @@ namespace Brixvale {
 class Scene_Loader : public Behaviour {
  public:
   Ref<UiSlider> Progress_Bar;
+  float barSeconds = 0;  // how long the bar shows at least (scene data)
   void OnStart() override;
 };
 

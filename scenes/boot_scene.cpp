@@ -18,5 +18,7 @@ void BuildBootScene(Scene& scene) {
   slider.interactable = false;
   slider.fillColor = Rgb(0.95f, 0.45f, 0.15f);
   slider.backgroundColor = Rgb(0.15f, 0.15f, 0.18f);
-  canvas.Add<Brixvale::Scene_Loader>().Progress_Bar = slider;
+  auto& loader = canvas.Add<Brixvale::Scene_Loader>();
+  loader.Progress_Bar = slider;
+  loader.barSeconds = 1.2f;  // long enough to be seen: the menu itself builds in a frame
 }

@@ -52,6 +52,7 @@ void BuildMenuScene(Scene& scene) {
   SceneObject& controller = scene.CreateObject("MenuController");
   auto& game = controller.Add<GameManager>();
   game.inMenu = true;
+  game.loadingBarSeconds = 0.7f;
   auto& buySound = controller.Add<AudioPlayer>();
   buySound.clip = &sounds::kPurchase;
   game.onBuy = buySound;

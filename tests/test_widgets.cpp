@@ -10,6 +10,7 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_input_field.h"
+#include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
 
@@ -375,6 +376,50 @@ TEST_F(FocusTest, FirstSelectedTakesOverWhenNothingUsableIsSelected) {
   events->Owner().SetActive(false);
   second.SetActive(true);
   EXPECT_EQ(other.Selected(), At("Left"));  // a system that opens with nothing selected
+}
+
+TEST_F(FocusTest, AModalKeepsTheFocusSubmitAndTabInsideItAndGivesTheFocusBack) {
+  events->SetSelected(At("Mid"));
+  Tick();
+  // A dialog over the panel, with two controls of its own.
+  SceneObject& dialog = Make("Dialog", canvas);
+  dialog.Add<UiRect>().Stretch();
+  auto& modal = dialog.Add<UiModal>();
+  for (const char* name : {"Yes", "No"}) {
+    SceneObject& b = Make(name, &dialog);
+    b.Add<UiRect>().Place({0, 0}, {name[0] == 'Y' ? 500.0f : 700.0f, 360}, {120, 60});
+    b.Add<UiButton>().onClick.Add([this, name] { clicked.emplace_back(name); });
+  }
+  modal.firstSelected = canvas->Find("Dialog/Yes");
+  Tick();
+  EXPECT_EQ(SelectedName(), "Yes");  // the dialog took the focus
+  for (const Move& m : {kUpArrow, kDownArrow, kLeftArrow, kTab, kTab, kShiftTab}) {
+    Press(m.down, m.up);
+    EXPECT_TRUE(SelectedName() == "Yes" || SelectedName() == "No") << m.input << " left the dialog";
+  }
+  events->SetSelected(At("Top"));  // even a selection set from outside
+  script.TapButton("Submit", engine.FrameCount() + 1);
+  Tick(2);
+  EXPECT_TRUE(std::find(clicked.begin(), clicked.end(), "Top") == clicked.end());
+  dialog.SetActive(false);
+  Tick();
+  EXPECT_EQ(SelectedName(), "Mid");  // back to what had it before the dialog
+}
+
+TEST_F(FocusTest, KeysReachATextFieldWhichTakesTextAtOnce) {
+  SceneObject& o = Make("Name", canvas);
+  o.Add<UiRect>().Place({0, 0}, {640, 650}, {200, 50});
+  auto& field = o.Add<UiInputField>();
+  events->SetSelected(At("Top"));
+  Press(kUpArrow.down, kUpArrow.up);
+  ASSERT_EQ(SelectedName(), "Name");
+  EXPECT_TRUE(field.Focused());
+  script.At(engine.FrameCount() + 1, [](Input& in) { in.TypeText("Zoë"); });
+  Tick(2);
+  EXPECT_EQ(field.Text(), "Zoë");
+  Press(kDownArrow.down, kDownArrow.up);  // ends the edit and moves on
+  EXPECT_FALSE(field.Focused());
+  EXPECT_EQ(SelectedName(), "Top");
 }
 
 }  // namespace

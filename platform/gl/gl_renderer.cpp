@@ -393,7 +393,9 @@ void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, flo
       px *= 1.2f;
     font_.AppendLabel(ui_, text->text, min, max, px, text->color, text->align, text->overflow);
   }
-  if (button && engine.Events() && engine.Events()->Selected() == &o && button->Usable()) {
+  const UiInputField* typed = o.Get<UiInputField>();
+  const bool focusable = (button && button->Usable()) || (typed && typed->interactable);
+  if (focusable && engine.Events() && engine.Events()->Selected() == &o) {
     const Vec4 glow{1, 0.85f, 0.2f, 0.9f};
     Rect({min.x - 3, min.y - 3}, {max.x + 3, min.y}, glow);
     Rect({min.x - 3, max.y}, {max.x + 3, max.y + 3}, glow);

@@ -6,6 +6,7 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_input_field.h"
+#include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
 #include "menu/choice_group.h"
@@ -40,15 +41,20 @@ void BackOnCancel(UiButton& button) { button.Owner().Add<Brixvale::ButtonHotkey>
 namespace {
 
 // A dimmed full-screen overlay holding a centred box: the panels that sit on top of the menu.
+// It holds the keys while it shows: the menu behind it cannot be reached by them.
 SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
   SceneObject& dim = kit::FullPanel(canvas, name, Rgb(0, 0, 0, 0.6f));
+  dim.Add<UiModal>();
   kit::Panel(dim, "Box", {0.5f, 0.5f}, {0, 0}, size, kPanel);
   return dim;
 }
 
 SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
 
-void Focus(SceneObject& panel, UiButton& first) { panel.Add<Brixvale::BRXSelectButton>().selectedButton = first.Owner(); }
+void Focus(SceneObject& panel, UiButton& first) {
+  panel.Add<Brixvale::BRXSelectButton>().selectedButton = first.Owner();
+  if (auto* modal = panel.Get<UiModal>()) modal->firstSelected = first.Owner();
+}
 
 // [SECTION] profile bar: who is playing and what they have
 void ProfileBar(Menu& m) {
@@ -162,6 +168,7 @@ SceneObject& QuitQuestion(Menu& m) {
 void LoadingPanel(Menu& m) {
   GameManager& g = *m.game;
   SceneObject& panel = kit::FullPanel(*m.canvas, "Loading", Rgb(0.04f, 0.04f, 0.06f, 0.96f));
+  panel.Add<UiModal>();  // nothing to press while the street loads
   kit::Label(panel, "Caption", {0.5f, 0.5f}, {0, 40}, {600, 60}, "LOADING THE STREET", 40);
   SceneObject& bar = m.scene->CreateObject("ProgressBar", &panel);
   bar.Add<UiRect>().Place({0.5f, 0.5f}, {0, -30}, {560, 22});

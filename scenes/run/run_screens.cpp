@@ -6,6 +6,7 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
+#include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
 #include "combat/ui_manager.h"
@@ -172,7 +173,7 @@ void CombatControls(Scene& scene, BRXGameController& c) {
 }
 
 void PauseScreen(Scene& scene, BRXGameController& c) {
-  SceneObject& canvas = kit::Canvas(scene, "PauseCanvas", 5);
+  SceneObject& canvas = kit::Canvas(scene, "PauseCanvas", 8);  // over the continue countdown too
   c.pauseCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.55f));
   SceneObject& box = kit::Panel(canvas, "Box", {0.5f, 0.5f}, {0, 0}, {420, 380}, kPanel);
@@ -182,6 +183,7 @@ void PauseScreen(Scene& scene, BRXGameController& c) {
   LoadButton(box, "Restart", {0, -40}, "RESTART", kBlue, nullptr);
   LoadButton(box, "Menu", {0, -120}, "MENU", kGrey, kStartMenu);
   box.Add<Brixvale::BRXSelectButton>().selectedButton = resume.Owner();
+  box.Add<UiModal>().firstSelected = resume.Owner();
 }
 
 void GameOverScreen(Scene& scene, BRXGameController& c) {
@@ -222,12 +224,14 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   LoadButton(base, "Restart", {-140, -220}, "RESTART", kBlue, nullptr);
   LoadButton(base, "Menu", {140, -220}, "MENU", kGrey, kStartMenu);
   base.Add<Brixvale::BRXSelectButton>().selectedButton = collect.Owner();
+  base.Add<UiModal>().firstSelected = collect.Owner();
 }
 
 void ContinueScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "ContinueCanvas", 7);
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.35f)).Get<UiImage>()->raycastTarget = false;
   kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48);
+  canvas.Add<UiModal>();  // the HUD's controls wait for the countdown
   auto& countdown = canvas.Add<Brixvale::ContinueCountdown>();
   countdown.seconds = kContinueSeconds;
   countdown.label = kit::Label(canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 120}, "3", 110);
