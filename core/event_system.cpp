@@ -242,6 +242,8 @@ void EventSystem::Navigate(const Input& in) {
 
 // [SECTION] pointer, submit, text
 
+bool EventSystem::SubmitTaken() const { return submitFrame_ != 0 && submitFrame_ == GetEngine().FrameCount(); }
+
 bool EventSystem::EditingText() const {
   const UiInputField* f = focusedField_.Get();
   return f && f->Focused() && f->IsActiveAndEnabled();
@@ -317,14 +319,15 @@ void EventSystem::Process() {
   // A one-line field has no use for Tab, Up or Down: they end the edit and move on.
   const bool leaveField = in.GetKeyDown(Key::Tab) || in.GetKeyDown(Key::Up) || in.GetKeyDown(Key::Down) ||
                           in.GetPadButton(PadButton::DpadUp) || in.GetPadButton(PadButton::DpadDown);
-  if (UiInputField* f = focusedField_.Get(); f && leaveField) {
-    f->Blur();
+  const SceneObject* before = selected_.Get();
+  UiInputField* left = focusedField_.Get();
+  if (left && leaveField) {
+    left->Blur();
     focusedField_ = nullptr;
   }
-  const SceneObject* before = selected_.Get();
   if (!EditingText()) Navigate(in);
-  // Reached by the keys, a field starts taking text at once.
-  if (SceneObject* s = selected_.Get(); s && s != before)
+  // Reached by the keys, a field starts taking text at once; one left towards nothing goes on.
+  if (SceneObject* s = selected_.Get(); s && (s != before || (left && s == &left->Owner())))
     if (UiInputField* f = s->Get<UiInputField>(); f && f->interactable && !f->Focused()) {
       focusedField_ = f;
       f->Focus();
@@ -337,15 +340,18 @@ void EventSystem::Process() {
       f->Type(in.TextTyped());
       if (in.GetKeyDown(Key::Backspace)) f->Backspace();
       if (in.GetButtonDown("Submit")) {
+        submitFrame_ = GetEngine().FrameCount();
         f->Blur();
         focusedField_ = nullptr;
       }
     }
   } else if (in.GetButtonDown("Submit")) {
     if (SceneObject* s = selected_.Get()) {
-      if (UiButton* b = s->Get<UiButton>()) {
+      if (UiButton* b = s->Get<UiButton>(); b && b->Usable()) {
+        submitFrame_ = GetEngine().FrameCount();
         b->Click();
       } else if (UiInputField* field = s->Get<UiInputField>(); field && field->interactable && s->ActiveInHierarchy()) {
+        submitFrame_ = GetEngine().FrameCount();
         focusedField_ = field;
         field->Focus();
       }

@@ -45,6 +45,9 @@ class EventSystem : public Component {
   bool StepSelection(int step);        // +1 the next in reading order, −1 the previous
   SceneObject* WidgetAt(Vec2 pixels) const;   // topmost widget under a screen point, if any
   bool EditingText() const;                   // an input field has the focus
+  // "Submit" went to a control this frame (pressed a button, began or ended an edit): whoever
+  // else watches that key leaves this press alone.
+  bool SubmitTaken() const;
   Vec2 ToCanvas(Vec2 pixels, float scale) const;
 
   void Process();                             // one frame of events (engine use)
@@ -64,6 +67,7 @@ class EventSystem : public Component {
   void Navigate(const Input& in);
 
   Ref<SceneObject> selected_;
+  std::uint64_t submitFrame_ = 0;  // the frame "Submit" last went to a control
   Ref<SceneObject> beforeModal_;  // the selection a modal took over, given back when it closes
   Ref<UiButton> pressedButton_;
   Ref<UiSlider> draggedSlider_;

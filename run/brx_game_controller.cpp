@@ -128,9 +128,10 @@ void BRXGameController::OnFrame() {
     }
     canSteer = true;
     if (isGameOver) {
-      // Confirm restarts, unless it is pressing a control of the game-over screen that has the
-      // focus (COLLECT, MENU …): one key, one action.
-      if (GetInput().GetButtonDown(confirmButton) && !ScreenControlFocused()) Restart();
+      // Confirm restarts, unless it just pressed the control that has the focus (COLLECT, MENU …
+      // on the game-over screen): one key, one action.
+      const EventSystem* events = GetEngine().Events();
+      if (GetInput().GetButtonDown(confirmButton) && !(events && events->SubmitTaken())) Restart();
       if (GetInput().GetButtonDown(pauseButton)) MainMenu();
     } else {
       if (player) {
@@ -579,13 +580,6 @@ void BRXGameController::RedrawVitals() {
     if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->fuel / player->fuelMax);
 }
 
-bool BRXGameController::ScreenControlFocused() const {
-  const EventSystem* events = GetEngine().Events();
-  const SceneObject* selected = events ? events->Selected() : nullptr;
-  const SceneObject* screen = gameOverCanvas.Get();
-  const UiButton* button = selected ? selected->Get<UiButton>() : nullptr;
-  return button && button->Usable() && screen && selected->IsChildOf(*screen);
-}
 
 // A paused time scale would otherwise carry over into the next scene; a load that cannot
 // happen leaves the run as it is (the engine logs it).

@@ -217,7 +217,6 @@ class BRXGameController : public Behaviour {
   void Vibrate();
   void PlayDefaultAnimation(SceneObject* object);
   void LoadOrStay(const std::string& sceneName);
-  bool ScreenControlFocused() const;  // a game-over control has the keys
   void SaveBestDistance();  // "HighestDistance", when this run went further
 
   bool runHeld_ = false;

@@ -2,6 +2,7 @@
 // and the garages and street picker through their own controls.
 #include "tests/run_fixture.h"
 #include "core/canvas.h"
+#include "core/event_system.h"
 #include "core/saved_prefs.h"
 #include "core/ui_input_field.h"
 #include "core/ui_rect.h"
@@ -104,6 +105,79 @@ TEST_F(GameTest, NewPlayerGoesFromTheSplashThroughTheMenuIntoARunAndBack) {
   EXPECT_EQ(Log::ErrorCount(), 0u);
 }
 
+TEST_F(GameTest, AKeyboardAloneGetsThroughTheFirstStart) {
+  auto key = [this](Key k) {
+    script.TapKey(k, engine.FrameCount() + 1);
+    Tick(2);
+  };
+  engine.LoadScene(kMenuSceneName);
+  Tick(2);
+  ASSERT_TRUE(Shown("FirstStartCanvas/Consent"));
+  key(Key::Enter);  // ACCEPT has the focus, not PLAY behind the dialog
+  ASSERT_TRUE(Shown("FirstStartCanvas/Details"));
+  EXPECT_EQ(engine.ActiveSceneName(), kMenuSceneName);
+  for (int i = 0; i < 6; ++i) key(Key::Up);  // up to the name field, which takes text at once
+  Type("Κώστας");
+  key(Key::Tab);
+  key(Key::Enter);  // the first gender
+  key(Key::Down);
+  key(Key::Enter);  // the avatar below it
+  key(Key::Down);
+  key(Key::Enter);  // START
+  EXPECT_EQ(engine.Prefs().GetString("GamerID"), "Κώστας");
+  EXPECT_GT(engine.Prefs().GetInt("Gender_Val"), 0);
+  EXPECT_GT(engine.Prefs().GetInt("Avatar_Val"), 0);
+  ASSERT_TRUE(Shown("FirstStartCanvas/TutorialQuestion"));
+  key(Key::Enter);
+  EXPECT_FALSE(Shown("FirstStartCanvas/TutorialQuestion"));
+  EXPECT_EQ(engine.ActiveSceneName(), kMenuSceneName);  // no key reached PLAY on the way
+}
+
+TEST_F(GameTest, EnterOnAFocusedGameOverControlDoesThatAlone) {
+  engine.LoadScene(run_tuning::kSceneName);
+  Tick();
+  auto* c = BRXGameController::instance.Get();
+  ASSERT_TRUE(TickUntil([&] { return c->canSteer; }, 120));
+  c->ChangeScore(300);
+  c->ChangeHealth(-10000);
+  ASSERT_TRUE(TickUntil([&] { return c->gameOverCanvas->ActiveSelf(); }, 120));
+  const std::uint64_t loads = engine.ScenesLoaded();
+  const int coins = engine.Prefs().GetInt("SavedCoins");
+  script.TapKey(Key::Enter, engine.FrameCount() + 1);  // COLLECT has the focus
+  Tick(3);
+  EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), coins + 300);
+  EXPECT_EQ(engine.ScenesLoaded(), loads);  // collected, not restarted
+  script.TapKey(Key::Right, engine.FrameCount() + 1);  // COLLECT is spent: the keys move on
+  Tick(2);
+  script.TapKey(Key::Down, engine.FrameCount() + 1);
+  Tick(2);
+  const SceneObject* focused = engine.Events()->Selected();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->Name(), "Menu");
+  script.TapKey(Key::Enter, engine.FrameCount() + 1);
+  ASSERT_TRUE(TickUntil([&] { return engine.ActiveSceneName() == kMenuSceneName; }, 120));
+}
+
+TEST_F(GameTest, PauseInTheCountdownTakesTheKeysOverTheCountdown) {
+  engine.LoadScene(run_tuning::kSceneName);
+  Tick();
+  auto* c = BRXGameController::instance.Get();
+  ASSERT_TRUE(TickUntil([&] { return c->canSteer; }, 120));
+  c->ChangeScore(5000);
+  c->ChangeHealth(-10000);
+  ASSERT_TRUE(TickUntil([&] { return c->gameOverCanvas->ActiveSelf(); }, 120));
+  c->TryAndRevive();
+  Tick();
+  ASSERT_TRUE(c->continuePanel->ActiveSelf());
+  script.TapKey(Key::Escape, engine.FrameCount() + 1);
+  Tick(2);
+  ASSERT_TRUE(c->isPaused);
+  script.TapKey(Key::Enter, engine.FrameCount() + 1);  // RESUME, over the countdown
+  Tick(2);
+  EXPECT_FALSE(c->isPaused);
+  EXPECT_TRUE(c->continuePanel->ActiveSelf());
+}
+
 class MenuTest : public GameTest {
  protected:
   void Open(int coins) {
@@ -137,10 +211,13 @@ TEST_F(MenuTest, VehicleGarageBuysAndSelectsThroughItsControls) {
   EXPECT_EQ(engine.Prefs().GetInt("SelectedVehicle"), 1);
   EXPECT_TRUE(Shown("MenuCanvas/VehiclePanel/SelectedBadge"));
   EXPECT_EQ(At("MenuCanvas/VehiclePanel/BuggySpecs/HEALTHValue")->Get<UiText>()->text, "80");
+  Click("MenuCanvas/VehiclePanelArrows/Next");  // page on to the SUV, not owned
   script.TapKey(Key::Escape, engine.FrameCount() + 1);  // Escape goes back one panel
   Tick(3);
   EXPECT_TRUE(Shown("MenuCanvas/MainPanel"));
   EXPECT_FALSE(Shown("MenuCanvas/QuitQuestion"));
+  EXPECT_TRUE(Shown("VehicleStage/Turntable/Buggy"));  // the stand shows what the runs will use
+  EXPECT_FALSE(Shown("VehicleStage/Turntable/Suv"));
 }
 
 TEST_F(MenuTest, WeaponGarageShowsTheModelsOnTheChosenVehicle) {

@@ -3,10 +3,13 @@
 #include <cstdio>
 
 #include "core/audio_player.h"
+#include "core/engine.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
+#include "core/saved_prefs.h"
+#include "menu/affordable_tint.h"
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/owned_only_control.h"
@@ -107,6 +110,9 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
   garage.prev = *f.prev;
   garage.Store_Buy_BT = f.buy->Owner();
   f.buy->onClick.Add(garage, &VehicleSelection::Buy_Vehicle);
+  auto& dear = garages.Add<AffordableTint>();
+  dear.price = *f.price;
+  dear.vehicles = garage;
   f.select->onClick.Add(garage, &VehicleSelection::SelectVehicleFromArray);
   PurchaseSound(garage.OnBuyAudio, m);
   auto& owned = garages.Add<OwnedOnlyControl>();
@@ -150,6 +156,13 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
   show.stage = stage;
   show.panels = {m.panels->menuPanel, m.panels->vehiclePanel};
   f.panel->Add<Brixvale::BRXSelectButton>().selectedButton = f.next->Owner();
+  // Leaving the garage, the stand shows the vehicle the runs will use, not the last one paged to.
+  f.back->onClick.Add([g = Ref<VehicleSelection>(garage)] {
+    if (VehicleSelection* v = g.Get()) {
+      v->id = VehicleSelection::StoredSelection(v->GetEngine().Prefs());
+      v->SwitchVehicles(v->id);
+    }
+  });
 }
 
 // [SECTION] the weapon garage
@@ -165,6 +178,9 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
   garage.prev = *f.prev;
   garage.store_Buy_Bt = f.buy->Owner();
   f.buy->onClick.Add(garage, &WeaponSelection::Buy_Weapon);
+  auto& dear = garages.Add<AffordableTint>();
+  dear.price = *f.price;
+  dear.weapons = garage;
   f.select->onClick.Add(garage, &WeaponSelection::SelectWeaponFromArray);
   PurchaseSound(garage.OnBuyCall, m);
   auto& owned = garages.Add<OwnedOnlyControl>();
@@ -212,11 +228,12 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
       const char* format;
     } rows[] = {{"AMMO", static_cast<float>(w.ammo), 260, "%.0f"},
                 {"SHOTS/S", 1 / w.fireRate, 10, "%.1f"},
-                {"COOL-DOWN", w.coolDown, 6, "%.0fs"},
+                {"COOL-DOWN", w.coolDown, 6, "%.0fs"},  // a full bar is the shortest wait
                 {"BLAST", w.burstRadius, 2.2f, "%.1f"}};
     for (int s = 0; s < 4; ++s) {
       const StatRow row = Stat(specs, rows[s].caption, -24 - s * 34.0f);
-      row.bar->SetFillAmount(rows[s].value / rows[s].top);
+      const float share = rows[s].value / rows[s].top;
+      row.bar->SetFillAmount(s == 2 ? 1.15f - share : share);
       char text[16];
       std::snprintf(text, sizeof text, rows[s].format, rows[s].value);
       row.value->SetText(text);

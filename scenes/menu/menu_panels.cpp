@@ -15,6 +15,7 @@
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
+#include "menu/settings_states.h"
 #include "menu/toggle_audio.h"
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
@@ -65,7 +66,9 @@ void ProfileBar(Menu& m) {
   avatar.picture = "avatar_0";
   avatar.raycastTarget = false;
   g.Avatar_Display = avatar;
-  g.GamerID_Display = kit::Label(bar, "GamerID", {0, 0.5f}, {230, 10}, {300, 40}, "", 28, UiText::Align::Left);
+  UiText& id = kit::Label(bar, "GamerID", {0, 0.5f}, {225, 10}, {290, 40}, "", 28, UiText::Align::Left);
+  id.overflow = UiText::Overflow::Ellipsis;  // a long name ends in "…", never under the coins
+  g.GamerID_Display = id;
   kit::Label(bar, "Driver", {0, 0.5f}, {230, -20}, {300, 24}, "DRIVER", 16, UiText::Align::Left).color = Rgb(1, 1, 1, 0.55f);
   kit::Label(bar, "CoinsCaption", {1, 0.5f}, {-100, 18}, {180, 24}, "COINS", 16).color = Rgb(1, 1, 1, 0.55f);
   auto& coin = *kit::Panel(bar, "CoinIcon", {1, 0.5f}, {-215, -10}, {34, 34}, Rgb(1, 1, 1)).Get<UiImage>();
@@ -99,14 +102,17 @@ SceneObject& StreetPicker(Menu& m) {
     UiButton& choose = Button(m, card, "Choose", {0.5f, 0}, {0, 36}, {200, 50}, "DRIVE HERE", kBlue);
     choose.onClick.Add(picker, &EnvironmentPicker::Choose, index);
     if (!firstChoice) firstChoice = &choose;
-    SceneObject& mark = kit::Panel(card, "Chosen", {0.5f, 1}, {0, 16}, {160, 30}, kGreen);
+    SceneObject& mark = kit::Panel(card, "Chosen", {0, 1}, {74, -26}, {120, 28}, kGreen);
     mark.Get<UiImage>()->raycastTarget = false;
-    kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {160, 30}, "CHOSEN", 18);
+    kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {120, 28}, "CHOSEN", 16);
     picker.chosenMarks.emplace_back(mark);
     if (index == EnvironmentPicker::kNightDistrict) {
       // The lock covers the card (and its choose control) until the district is bought.
-      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.88f));
-      kit::Label(lock, "Locked", {0.5f, 1}, {0, -40}, {300, 34}, "LOCKED", 26);
+      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.97f));
+      auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-80, -40}, {40, 40}, Rgb(1, 1, 1)).Get<UiImage>();
+      padlock.picture = "lock";
+      padlock.raycastTarget = false;
+      kit::Label(lock, "Locked", {0.5f, 1}, {20, -40}, {200, 34}, "LOCKED", 26);
       kit::Label(lock, "Price", {0.5f, 0.5f}, {0, 4}, {300, 36}, "100000 COINS", 24).color = kGold;
       UiButton& buy = Button(m, lock, "Buy", {0.5f, 0}, {0, 36}, {200, 50}, "BUY", kGold);
       buy.onClick.Add(g, &GameManager::buy_environment, 0);
@@ -143,7 +149,15 @@ SceneObject& Settings(Menu& m) {
   auto& look = vibration.Owner().Add<OpacityChanger>();
   vibration.onClick.Add(g, &GameManager::Vibrations_Toggle);
   vibration.onClick.Add(look, &OpacityChanger::ChangeButtonOpacity);
-  kit::Label(box, "Hint", {0.5f, 0}, {0, 100}, {480, 24}, "dimmed = off", 16).color = Rgb(1, 1, 1, 0.5f);
+  auto& states = box.Add<SettingsStates>();
+  states.audio = audio;
+  states.game = g;
+  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration};
+  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration};
+  for (int i = 0; i < 3; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
+  // The captions make room for the state on the right.
+  for (const UiButton* b : buttons)
+    if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};
   UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   back.onClick.Add(dialog, &SceneObject::SetActive, false);
   BackOnCancel(back);

@@ -48,7 +48,7 @@ void BuildVehicleLook(SceneObject& body, int index, std::vector<Ref<SceneObject>
       kit::Box(body, "Shell", {0, floor + s.y * 0.5f, -0.15f}, {s.x, s.y, s.z * 0.85f}, v.color);
       kit::Box(body, "Bonnet", {0, floor + s.y * 0.25f, s.z * 0.42f}, {s.x, s.y * 0.5f, s.z * 0.2f}, v.color);
       kit::Box(body, "Windscreen", {0, floor + s.y * 0.72f, s.z * 0.28f}, {s.x * 0.9f, s.y * 0.35f, 0.05f}, glass);
-      kit::Box(body, "Stripe", {0, floor + s.y * 0.45f, -0.15f}, {s.x + 0.02f, 0.12f, s.z * 0.85f}, Rgb(0.2f, 0.5f, 0.8f));
+      kit::Box(body, "Stripe", {0, floor + s.y * 0.45f, -0.15f}, {s.x + 0.02f, 0.12f, s.z * 0.85f + 0.02f}, Rgb(0.2f, 0.5f, 0.8f));
       break;
     case 1:  // buggy: open frame and roll cage
       kit::Box(body, "Tub", {0, floor + 0.2f, 0}, {s.x * 0.8f, 0.35f, s.z}, v.color);

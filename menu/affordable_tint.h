@@ -1,0 +1,20 @@
+// AffordableTint — a garage's price label in gold while the coins reach it and in red while they
+// do not, so a BUY that would do nothing says why.
+#pragma once
+
+#include "core/behaviour.h"
+#include "core/maths.h"
+
+class UiText;
+class VehicleSelection;
+class WeaponSelection;
+
+class AffordableTint : public Behaviour {
+ public:
+  Ref<UiText> price;
+  Ref<VehicleSelection> vehicles;  // one of the two garages
+  Ref<WeaponSelection> weapons;
+  Vec4 affordable{0.85f, 0.65f, 0.15f, 1};
+  Vec4 tooDear{0.9f, 0.3f, 0.25f, 1};
+  void OnLateFrame() override;
+};
