@@ -67,6 +67,7 @@ void BuildMenuScene(Scene& scene) {
   m.canvas = &kit::Canvas(scene, "MenuCanvas");
   menu_parts::BuildMainPanel(m);
   menu_parts::BuildGarages(m);
+  menu_parts::BuildSpin(m);
   menu_parts::BuildFirstStart(m);
   // After a dialog closes, the keys come back to PLAY.
   if (SceneObject* panel = panels.menuPanel.Get()) events.firstSelected = panel->FindChild("Play");

@@ -3,10 +3,45 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
-constexpr std::string_view kNames[] = {"avatar_0", "avatar_1", "avatar_2", "avatar_3", "coin", "lock"};
+constexpr int kWheelSegments = 8;  // the prize wheel's segments
+constexpr int kNeedles = 32;        // directions of its needle, clockwise from the top
+
+// "spin_lit_0" … and "spin_needle_00" …, spelt out at compile time.
+struct WheelNames {
+  char lit[kWheelSegments][11] = {};
+  char needle[kNeedles][15] = {};
+};
+constexpr WheelNames kWheel = [] {
+  WheelNames w;
+  for (int i = 0; i < kWheelSegments; ++i) {
+    const char* stem = "spin_lit_";
+    for (int k = 0; k < 9; ++k) w.lit[i][k] = stem[k];
+    w.lit[i][9] = static_cast<char>('0' + i);
+  }
+  for (int i = 0; i < kNeedles; ++i) {
+    const char* stem = "spin_needle_";
+    for (int k = 0; k < 12; ++k) w.needle[i][k] = stem[k];
+    w.needle[i][12] = static_cast<char>('0' + i / 10);
+    w.needle[i][13] = static_cast<char>('0' + i % 10);
+  }
+  return w;
+}();
+
+constexpr std::string_view kFixed[] = {"avatar_0", "avatar_1", "avatar_2", "avatar_3", "coin", "lock", "spin_wheel",
+                                       "tut_steer", "tut_ram", "tut_bars", "tut_gun", "tut_unlocks", "tut_pause"};
+constexpr std::size_t kNameCount = std::size(kFixed) + kWheelSegments + kNeedles;
+constexpr std::array<std::string_view, kNameCount> kNames = [] {
+  std::array<std::string_view, kNameCount> names{};
+  std::size_t n = 0;
+  for (std::string_view f : kFixed) names[n++] = f;
+  for (const auto& l : kWheel.lit) names[n++] = std::string_view(l, 10);
+  for (const auto& l : kWheel.needle) names[n++] = std::string_view(l, 14);
+  return names;
+}();
 
 // A small canvas with anti-aliased shapes (4 × 4 samples a pixel), painted back to front.
 class Canvas {
@@ -14,10 +49,13 @@ class Canvas {
   Canvas() : px_(static_cast<std::size_t>(PictureBook::kSize * PictureBook::kSize), Vec4{0}) {}
 
   // Coverage of a shape given as an inside test in unit coordinates (0 … 1, y down).
-  template <class Inside> void Fill(Vec4 color, Inside inside) {
+  // Only the pixels within lo … hi (unit coordinates) are tested.
+  template <class Inside> void Fill(Vec4 color, Inside inside, Vec2 lo = Vec2{0}, Vec2 hi = Vec2{1}) {
     const int n = PictureBook::kSize;
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) {
+    const auto first = [n](float u) { return std::clamp(static_cast<int>(std::floor(u * n)), 0, n); };
+    const auto last = [n](float u) { return std::clamp(static_cast<int>(std::ceil(u * n)), 0, n); };
+    for (int y = first(lo.y); y < last(hi.y); ++y)
+      for (int x = first(lo.x); x < last(hi.x); ++x) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx)
@@ -35,17 +73,33 @@ class Canvas {
     Fill(color, [=](float x, float y) {
       const float dx = (x - c.x) / r.x, dy = (y - c.y) / r.y;
       return dx * dx + dy * dy <= 1;
-    });
+    }, c - r, c + r);
   }
   void Circle(Vec2 c, float r, Vec4 color) { Ellipse(c, {r, r}, color); }
   void Box(Vec2 lo, Vec2 hi, Vec4 color) {
-    Fill(color, [=](float x, float y) { return x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y; });
+    Fill(color, [=](float x, float y) { return x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y; }, lo, hi);
+  }
+  // A polygon (even-odd rule), corners in order.
+  void Poly(std::initializer_list<Vec2> corners, Vec4 color) {
+    Vec2 lo{1}, hi{0};
+    for (Vec2 p : corners) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    const std::vector<Vec2> pts(corners);
+    Fill(color, [&pts](float x, float y) {
+      bool in = false;
+      for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+        if ((pts[i].y > y) != (pts[j].y > y) && x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+          in = !in;
+      return in;
+    }, lo, hi);
   }
   void Ring(Vec2 c, float r, float width, Vec4 color) {
     Fill(color, [=](float x, float y) {
       const float d = std::hypot(x - c.x, y - c.y);
       return d <= r && d >= r - width;
-    });
+    }, c - Vec2{r}, c + Vec2{r});
   }
 
   std::vector<std::uint8_t> Bytes() const {
@@ -132,6 +186,187 @@ std::vector<std::uint8_t> Lock() {
   return c.Bytes();
 }
 
+// [SECTION] the prize wheel: a disc of segments, the glow over one, the needle in each direction
+
+constexpr float kDeg = 3.14159265f / 180;
+constexpr float kWheelRadius = 0.435f;  // the segments' outer edge
+constexpr Vec4 kSegmentColors[kWheelSegments] = {
+    Rgb(0.85f, 0.15f, 0.15f), Rgb(0.9f, 0.45f, 0.05f), Rgb(0.15f, 0.6f, 0.25f), Rgb(0.15f, 0.35f, 0.8f),
+    Rgb(0.5f, 0.2f, 0.7f),    Rgb(0.05f, 0.55f, 0.6f), Rgb(0.8f, 0.15f, 0.5f),  Rgb(0.75f, 0.55f, 0.05f)};
+
+// Degrees clockwise from the top, 0 … 360, of a point seen from the centre.
+float Bearing(float x, float y) {
+  const float a = std::atan2(x - 0.5f, 0.5f - y) / kDeg;
+  return a < 0 ? a + 360 : a;
+}
+bool InSegment(float x, float y, int segment, float r0, float r1) {
+  const float d = std::hypot(x - 0.5f, y - 0.5f);
+  const float step = 360.0f / kWheelSegments;
+  const float a = Bearing(x, y);
+  return d >= r0 && d <= r1 && a >= segment * step && a < (segment + 1) * step;
+}
+void Bulbs(Canvas& c, int fromSegment, int toSegment, Vec4 color) {
+  const int perSegment = 2;
+  for (int i = fromSegment * perSegment; i < toSegment * perSegment; ++i) {
+    const float a = (static_cast<float>(i) + 0.5f) * 360.0f / (kWheelSegments * perSegment) * kDeg;
+    c.Circle({0.5f + 0.465f * std::sin(a), 0.5f - 0.465f * std::cos(a)}, 0.013f, color);
+  }
+}
+
+std::vector<std::uint8_t> Wheel() {
+  Canvas c;
+  c.Circle({0.5f, 0.5f}, 0.5f, Rgb(0.3f, 0.2f, 0.05f));
+  c.Circle({0.5f, 0.5f}, 0.488f, Rgb(0.95f, 0.75f, 0.25f));
+  c.Circle({0.5f, 0.5f}, 0.445f, Rgb(0.35f, 0.22f, 0.05f));
+  for (int i = 0; i < kWheelSegments; ++i)
+    c.Fill(kSegmentColors[i], [i](float x, float y) { return InSegment(x, y, i, 0, kWheelRadius); });
+  // Thin light lines between the segments.
+  c.Fill(Rgb(1, 0.95f, 0.85f, 0.9f), [](float x, float y) {
+    const float d = std::hypot(x - 0.5f, y - 0.5f);
+    const float step = 360.0f / kWheelSegments;
+    const float off = std::fmod(Bearing(x, y), step);
+    return d <= kWheelRadius && std::min(off, step - off) * kDeg * d < 0.005f;
+  });
+  Bulbs(c, 0, kWheelSegments, Rgb(1, 0.95f, 0.7f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> Lit(int segment) {
+  Canvas c;
+  c.Fill(Rgb(1, 1, 1, 0.38f), [segment](float x, float y) { return InSegment(x, y, segment, 0.08f, kWheelRadius); });
+  c.Fill(Rgb(1, 1, 0.8f, 0.95f), [segment](float x, float y) { return InSegment(x, y, segment, kWheelRadius, 0.445f); });
+  Bulbs(c, segment, segment + 1, Rgb(1, 1, 1));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> Needle(int direction) {
+  Canvas c;
+  const float a = static_cast<float>(direction) * 360.0f / kNeedles * kDeg;
+  const Vec2 along{std::sin(a), -std::cos(a)}, across{std::cos(a), std::sin(a)};
+  // A long kite from behind the hub to its tip, widest near the hub.
+  const auto kite = [&](float grow) {
+    return [=](float x, float y) {
+      const Vec2 p = Vec2{x, y} - Vec2{0.5f};
+      const float s = glm::dot(p, along), t = std::abs(glm::dot(p, across));
+      if (s < -0.08f - grow || s > 0.36f + grow) return false;
+      const float half = s < 0 ? 0.05f * (1 + s / 0.08f) : 0.05f * (1 - s / 0.36f);
+      return t <= half + grow;
+    };
+  };
+  c.Fill(Rgb(0.1f, 0.05f, 0.02f, 0.9f), kite(0.012f));
+  c.Fill(Rgb(0.92f, 0.12f, 0.1f), kite(0));
+  c.Circle({0.5f, 0.5f}, 0.08f, Rgb(0.3f, 0.2f, 0.05f));
+  c.Circle({0.5f, 0.5f}, 0.068f, Rgb(0.95f, 0.75f, 0.25f));
+  c.Circle({0.5f, 0.5f}, 0.03f, Rgb(1, 0.95f, 0.8f));
+  return c.Bytes();
+}
+
+// [SECTION] the run's tutorial pages
+
+constexpr Vec4 kInk = Rgb(0.12f, 0.14f, 0.18f);
+
+void Road(Canvas& c) {
+  c.Box({0, 0}, {1, 1}, kInk);
+  c.Box({0.28f, 0}, {0.72f, 1}, Rgb(0.3f, 0.3f, 0.32f));
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 kerb = i % 2 ? Rgb(0.95f, 0.95f, 0.95f) : Rgb(0.85f, 0.15f, 0.15f);
+    const float y = static_cast<float>(i) * 0.125f;
+    c.Box({0.25f, y}, {0.28f, y + 0.125f}, kerb);
+    c.Box({0.72f, y}, {0.75f, y + 0.125f}, kerb);
+  }
+  for (float y : {0.05f, 0.3f, 0.55f, 0.8f}) c.Box({0.49f, y}, {0.51f, y + 0.1f}, Rgb(0.95f, 0.95f, 0.9f));
+}
+// A vehicle seen from above, nose up, its body from lo to hi.
+void Car(Canvas& c, Vec2 lo, Vec2 hi, Vec4 body) {
+  const float w = hi.x - lo.x, h = hi.y - lo.y;
+  for (float fy : {0.15f, 0.7f}) {
+    c.Box({lo.x - w * 0.08f, lo.y + h * fy}, {lo.x + w * 0.1f, lo.y + h * (fy + 0.18f)}, Rgb(0.08f, 0.08f, 0.08f));
+    c.Box({hi.x - w * 0.1f, lo.y + h * fy}, {hi.x + w * 0.08f, lo.y + h * (fy + 0.18f)}, Rgb(0.08f, 0.08f, 0.08f));
+  }
+  c.Box(lo, hi, body);
+  c.Box({lo.x + w * 0.12f, lo.y + h * 0.18f}, {hi.x - w * 0.12f, lo.y + h * 0.36f}, Rgb(0.15f, 0.2f, 0.28f));
+}
+void Zombie(Canvas& c, Vec2 at, float size) {
+  c.Ellipse({at.x, at.y + size * 0.9f}, {size * 0.7f, size * 0.8f}, Rgb(0.35f, 0.3f, 0.25f));
+  c.Circle(at, size * 0.55f, Rgb(0.5f, 0.72f, 0.4f));
+  c.Circle({at.x - size * 0.2f, at.y - size * 0.05f}, size * 0.12f, Rgb(0.95f, 0.9f, 0.3f));
+  c.Circle({at.x + size * 0.2f, at.y - size * 0.05f}, size * 0.12f, Rgb(0.95f, 0.9f, 0.3f));
+}
+
+std::vector<std::uint8_t> TutorialSteer() {
+  Canvas c;
+  Road(c);
+  Car(c, {0.42f, 0.5f}, {0.58f, 0.78f}, Rgb(0.95f, 0.55f, 0.15f));
+  c.Poly({{0.04f, 0.55f}, {0.2f, 0.4f}, {0.2f, 0.7f}}, Rgb(1, 0.85f, 0.2f));
+  c.Poly({{0.96f, 0.55f}, {0.8f, 0.4f}, {0.8f, 0.7f}}, Rgb(1, 0.85f, 0.2f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> TutorialRam() {
+  Canvas c;
+  Road(c);
+  Car(c, {0.42f, 0.66f}, {0.58f, 0.94f}, Rgb(0.95f, 0.55f, 0.15f));
+  c.Poly({{0.5f, 0.36f}, {0.56f, 0.46f}, {0.66f, 0.44f}, {0.59f, 0.52f}, {0.64f, 0.62f}, {0.5f, 0.56f},
+          {0.36f, 0.62f}, {0.41f, 0.52f}, {0.34f, 0.44f}, {0.44f, 0.46f}},
+         Rgb(1, 0.85f, 0.2f, 0.9f));  // the hit
+  Zombie(c, {0.5f, 0.3f}, 0.06f);
+  c.Box({0.3f, 0.08f}, {0.4f, 0.2f}, Rgb(0.95f, 0.75f, 0.1f));  // fuel
+  c.Box({0.6f, 0.62f}, {0.7f, 0.72f}, Rgb(0.2f, 0.9f, 0.3f));   // health
+  c.Box({0.635f, 0.635f}, {0.665f, 0.705f}, Rgb(1, 1, 1));
+  c.Box({0.615f, 0.655f}, {0.685f, 0.685f}, Rgb(1, 1, 1));
+  c.Circle({0.35f, 0.78f}, 0.05f, Rgb(0.3f, 0.6f, 1));         // ammunition
+  c.Circle({0.65f, 0.14f}, 0.05f, Rgb(1, 0.35f, 0.9f));        // score
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> TutorialBars() {
+  Canvas c;
+  c.Box({0, 0}, {1, 1}, kInk);
+  c.Circle({0.13f, 0.3f}, 0.055f, Rgb(0.9f, 0.2f, 0.2f));
+  c.Circle({0.21f, 0.3f}, 0.055f, Rgb(0.9f, 0.2f, 0.2f));
+  c.Poly({{0.08f, 0.32f}, {0.26f, 0.32f}, {0.17f, 0.44f}}, Rgb(0.9f, 0.2f, 0.2f));
+  c.Box({0.32f, 0.27f}, {0.94f, 0.39f}, Rgb(0.05f, 0.05f, 0.07f));
+  c.Box({0.335f, 0.285f}, {0.75f, 0.375f}, Rgb(0.85f, 0.15f, 0.15f));
+  c.Box({0.1f, 0.6f}, {0.24f, 0.8f}, Rgb(0.95f, 0.7f, 0.1f));
+  c.Poly({{0.2f, 0.6f}, {0.24f, 0.53f}, {0.27f, 0.56f}, {0.24f, 0.62f}}, Rgb(0.95f, 0.7f, 0.1f));
+  c.Box({0.32f, 0.64f}, {0.94f, 0.76f}, Rgb(0.05f, 0.05f, 0.07f));
+  c.Box({0.335f, 0.655f}, {0.5f, 0.745f}, Rgb(0.95f, 0.7f, 0.1f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> TutorialGun() {
+  Canvas c;
+  Road(c);
+  Zombie(c, {0.5f, 0.12f}, 0.06f);
+  for (float y : {0.24f, 0.36f}) c.Box({0.49f, y}, {0.51f, y + 0.06f}, Rgb(1, 0.9f, 0.3f));
+  Car(c, {0.4f, 0.56f}, {0.6f, 0.92f}, Rgb(0.2f, 0.3f, 0.55f));
+  c.Box({0.485f, 0.46f}, {0.515f, 0.7f}, Rgb(0.15f, 0.15f, 0.17f));
+  c.Circle({0.5f, 0.72f}, 0.06f, Rgb(0.25f, 0.25f, 0.28f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> TutorialUnlocks() {
+  Canvas c;
+  c.Box({0, 0}, {1, 1}, kInk);
+  c.Poly({{0.21f, 0.75f}, {0.29f, 0.75f}, {0.25f, 0.93f}}, Rgb(1, 0.55f, 0.1f));  // flame
+  c.Poly({{0.2f, 0.62f}, {0.12f, 0.78f}, {0.2f, 0.74f}}, Rgb(0.85f, 0.15f, 0.15f));
+  c.Poly({{0.3f, 0.62f}, {0.38f, 0.78f}, {0.3f, 0.74f}}, Rgb(0.85f, 0.15f, 0.15f));
+  c.Box({0.2f, 0.3f}, {0.3f, 0.76f}, Rgb(0.85f, 0.85f, 0.88f));
+  c.Poly({{0.2f, 0.3f}, {0.3f, 0.3f}, {0.25f, 0.12f}}, Rgb(0.85f, 0.15f, 0.15f));
+  c.Poly({{0.72f, 0.08f}, {0.56f, 0.52f}, {0.68f, 0.52f}, {0.6f, 0.92f}, {0.88f, 0.42f}, {0.75f, 0.42f}, {0.85f, 0.08f}},
+         Rgb(0.55f, 0.8f, 1));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> TutorialPause() {
+  Canvas c;
+  c.Circle({0.5f, 0.5f}, 0.44f, Rgb(0.35f, 0.36f, 0.42f));
+  c.Ring({0.5f, 0.5f}, 0.44f, 0.03f, Rgb(0.9f, 0.9f, 0.95f));
+  c.Box({0.36f, 0.3f}, {0.45f, 0.7f}, Rgb(1, 1, 1));
+  c.Box({0.55f, 0.3f}, {0.64f, 0.7f}, Rgb(1, 1, 1));
+  return c.Bytes();
+}
+
 }  // namespace
 
 std::span<const std::string_view> PictureBook::Names() { return kNames; }
@@ -140,5 +375,16 @@ std::vector<std::uint8_t> PictureBook::Paint(std::string_view name) {
   if (name.starts_with("avatar_") && name.size() == 8 && name[7] >= '0' && name[7] <= '3') return Avatar(name[7] - '0');
   if (name == "coin") return Coin();
   if (name == "lock") return Lock();
+  if (name == "spin_wheel") return Wheel();
+  for (int i = 0; i < kWheelSegments; ++i)
+    if (name == std::string_view(kWheel.lit[i], 10)) return Lit(i);
+  for (int i = 0; i < kNeedles; ++i)
+    if (name == std::string_view(kWheel.needle[i], 14)) return Needle(i);
+  if (name == "tut_steer") return TutorialSteer();
+  if (name == "tut_ram") return TutorialRam();
+  if (name == "tut_bars") return TutorialBars();
+  if (name == "tut_gun") return TutorialGun();
+  if (name == "tut_unlocks") return TutorialUnlocks();
+  if (name == "tut_pause") return TutorialPause();
   return {};
 }

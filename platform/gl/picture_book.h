@@ -1,5 +1,6 @@
-// PictureBook — the game's pictures (avatars, icons), painted in code at start-up: the game ships
-// no image files. Each picture is a square of RGBA pixels, found by the name a UiImage carries.
+// PictureBook — the game's pictures (avatars, icons, the prize wheel, the tutorial pages), painted
+// in code at start-up: the game ships no image files. Each picture is a square of RGBA pixels,
+// found by the name a UiImage carries.
 #pragma once
 
 #include <cstdint>

@@ -135,6 +135,16 @@ std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const 
     t.Tone(0.0f, 0.25f, 1568, 1568, 0.22f, 0, 6);
     t.Tone(0.12f, 0.4f, 2093, 2093, 0.22f, 0, 5);
     t.Rumble(0.3f, 0.25f, 0.35f, 0.1f, 8);
+  } else if (clip == "SpinTick") {
+    // The wheel's peg flicking the pointer: a short woody click.
+    t.Tone(0, len, 2600, 1400, 0.3f, 0, 18);
+    t.Rumble(0, len * 0.5f, 0.25f, 0.7f, 30);
+  } else if (clip == "SpinWin") {
+    // A rising major arpeggio and a held chord with a shimmer on top.
+    const float notes[] = {523.3f, 659.3f, 784, 1046.5f};
+    for (int i = 0; i < 4; ++i) t.Tone(static_cast<float>(i) * 0.09f, 0.25f, notes[i], notes[i], 0.2f, 1, 4);
+    for (float f : {523.3f, 659.3f, 784.0f}) t.Tone(0.36f, 0.74f, f, f, 0.12f, 0, 2.5f);
+    t.Tone(0.36f, 0.74f, 2093, 2093, 0.05f, 0, 3);
   } else {
     t.Tone(0, len, 600, 600, 0.2f, 0, 8);
   }

@@ -41,10 +41,17 @@ UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Ve
                  Vec4 color);
 // Escape (or the pad's B) presses it too: the way back out of a panel.
 void BackOnCancel(UiButton& button);
+// A dimmed full-screen overlay holding a centred box ("Box"): the panels that sit on top of the
+// menu. It holds the keys while it shows: the menu behind it cannot be reached by them.
+SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size);
+SceneObject& BoxOf(SceneObject& dialog);
+// first takes the keys when panel opens.
+void Focus(SceneObject& panel, UiButton& first);
 
 // [SECTION] pieces
 void BuildFirstStart(Menu& m);
 void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
+void BuildSpin(Menu& m);  // the spin button beside the main panel and its prize wheel
 
 }  // namespace menu_parts

@@ -57,5 +57,7 @@ void SetSpawnLists(Scene& scene, Brixvale::BRXGameController& controller);
 
 // The HUD, pause, game-over and continue screens, wired into the controller.
 void BuildScreens(Scene& scene, Brixvale::BRXGameController& controller);
+// The tutorial pages over the held run, shown when the stored choice asks for them.
+void BuildTutorial(Scene& scene, Brixvale::BRXGameController& controller);
 
 }  // namespace run_parts

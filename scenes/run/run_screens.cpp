@@ -1,5 +1,5 @@
 // The run's screens: the HUD with its steering controls, pause, game over with the coin wallet,
-// and the continue countdown after a revive.
+// the continue countdown after a revive, and the tutorial.
 #include "core/animator_ref.h"
 #include "core/event_hook.h"
 #include "core/scene.h"
@@ -249,6 +249,7 @@ void BuildScreens(Scene& scene, BRXGameController& c) {
   PauseScreen(scene, c);
   GameOverScreen(scene, c);
   ContinueScreen(scene, c);
+  BuildTutorial(scene, c);
 }
 
 }  // namespace run_parts

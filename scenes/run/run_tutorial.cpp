@@ -1,0 +1,109 @@
+// The run's tutorial: a few pages over the held run, leafed through with NEXT and PREVIOUS (or the
+// keys: the arrows move the focus, Enter presses, Escape closes) and closed with LET'S DRIVE.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/scene.h"
+#include "core/scene_object.h"
+#include "core/ui_button.h"
+#include "core/ui_image.h"
+#include "core/ui_modal.h"
+#include "core/ui_rect.h"
+#include "menu/tutorial_manager.h"
+#include "run/brx_game_controller.h"
+#include "run/brx_select_button.h"
+#include "run/button_hotkey.h"
+#include "scenes/run/run_parts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_kit.h"
+
+using namespace run_tuning;
+using kit::Rgb;
+
+namespace {
+
+struct Page {
+  const char* title;
+  const char* picture;
+  std::vector<std::string> lines;
+};
+
+std::string Format(const char* pattern, float a, float b = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, pattern, static_cast<int>(a), static_cast<int>(b));
+  return text;
+}
+
+std::vector<Page> Pages() {
+  return {
+      {"STEERING", "tut_steer",
+       {"Hold the left or right half of the screen,", "or Left / Right (A / D), the stick or d-pad.",
+        "The vehicle rolls on by itself: just steer.", "Scraping the kerbs costs health."}},
+      {"RAM AND PICK UP", "tut_ram",
+       {"Ram zombies for points: big ones pay more.", "Dodge barriers, drums and road blocks,",
+        Format("and spare the civilians (%d points).", kCivilianPenalty), "Pickups: yellow fuel, green health,",
+        "blue ammunition, pink bonus points."}},
+      {"HEALTH AND FUEL", "tut_bars",
+       {"HP, top right: every hit wears it down.", "FUEL burns as you drive: grab the cans.",
+        "The run ends when either runs out.", "Your score is paid out as coins."}},
+      {"THE ROOF GUN", "tut_gun",
+       {"Every vehicle but the van carries a gun", "that aims at the zombies by itself.",
+        "Hold FIRE (F, Left Ctrl, pad X) to shoot;", "it overheats, and ammunition runs out."}},
+      {"LAUNCHER AND SHOCK", "tut_unlocks",
+       {Format("From %d metres zombies climb aboard:", kClimbersFrom),
+        "ZAP (Q, pad left shoulder) shocks them off.",
+        Format("It unlocks at a best distance of %d m,", kClimbersFrom),
+        Format("the missile launcher at %d m: ROCKET (E)", kLauncherFrom), "readies it and Space fires. Not on the van."}},
+      {"PAUSE", "tut_pause",
+       {"II, Escape, pad B or Start pauses the run:", "resume, restart or go back to the menu.",
+        "After a game over, COLLECT pays your score", "as coins to spend in the garage."}},
+  };
+}
+
+}  // namespace
+
+namespace run_parts {
+
+void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
+  SceneObject& canvas = kit::Canvas(scene, "TutorialCanvas", 9);
+  auto& tutorial = canvas.Add<TutorialManager>();
+  tutorial.gameMenu = c.gameCanvas;
+
+  SceneObject& screen = kit::FullPanel(canvas, "Screen", Rgb(0, 0, 0, 0.55f));
+  auto& modal = screen.Add<UiModal>();  // the keys page and close, the HUD behind waits
+  tutorial.wholeUI = screen;
+  SceneObject& box = kit::Panel(screen, "Box", {0.5f, 0.5f}, {0, 0}, {940, 580}, Rgb(0.06f, 0.07f, 0.09f, 0.94f));
+  const std::vector<Page> pages = Pages();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const Page& p = pages[i];
+    SceneObject& page = scene.CreateObject("Page" + std::to_string(i), &box);
+    page.Add<UiRect>().Stretch();
+    kit::Label(page, "Title", {0.5f, 1}, {0, -44}, {880, 52}, p.title, 40).color = Rgb(0.95f, 0.45f, 0.15f);
+    auto& picture = *kit::Panel(page, "Picture", {0, 0.5f}, {175, 28}, {250, 250}, Rgb(1, 1, 1)).Get<UiImage>();
+    picture.picture = p.picture;
+    picture.raycastTarget = false;
+    for (std::size_t l = 0; l < p.lines.size(); ++l)
+      kit::Label(page, "Line" + std::to_string(l), {0, 1}, {615, -140 - 44.0f * static_cast<float>(l)}, {560, 36}, p.lines[l],
+                 23, UiText::Align::Left);
+    const std::string counter = std::to_string(i + 1) + " / " + std::to_string(pages.size());
+    kit::Label(page, "Counter", {0.5f, 0}, {0, 112}, {200, 26}, counter, 18).color = Rgb(1, 1, 1, 0.6f);
+    tutorial.arrayOfPanels.emplace_back(page);
+  }
+
+  UiButton& previous = kit::Button(box, "Previous", {0.5f, 0}, {-290, 50}, {210, 62}, "< PREVIOUS", Rgb(0.32f, 0.33f, 0.37f));
+  previous.onClick.Add(tutorial, &TutorialManager::Previous);
+  UiButton& close = kit::Button(box, "Close", {0.5f, 0}, {0, 50}, {260, 62}, "LET'S DRIVE", Rgb(0.18f, 0.6f, 0.28f));
+  close.onClick.Add(tutorial, &TutorialManager::DeactivateTutorialObject);
+  close.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Cancel";  // Escape, pad B
+  tutorial.exitTutorials = close.Owner();
+  UiButton& next = kit::Button(box, "Next", {0.5f, 0}, {290, 50}, {210, 62}, "NEXT >", Rgb(0.2f, 0.4f, 0.75f));
+  next.onClick.Add(tutorial, &TutorialManager::Next);
+  // A touch that lands here never leaves the steering held.
+  for (UiButton* b : {&previous, &close, &next}) b->onClick.Add(tutorial, &TutorialManager::StopClicking);
+  modal.firstSelected = next.Owner();
+  screen.Add<Brixvale::BRXSelectButton>().selectedButton = next.Owner();
+  screen.SetActive(false);
+}
+
+}  // namespace run_parts
