@@ -133,6 +133,32 @@ TEST_F(GameTest, AKeyboardAloneGetsThroughTheFirstStart) {
   EXPECT_EQ(engine.ActiveSceneName(), kMenuSceneName);  // no key reached PLAY on the way
 }
 
+TEST_F(GameTest, AYesToTheDrivingTipsShowsThemInTheFirstRunOnly) {
+  engine.LoadScene(kMenuSceneName);
+  Tick(2);
+  Click("FirstStartCanvas/Consent/Box/Accept");
+  Click("FirstStartCanvas/Details/Box/GamerIdField");
+  Type("Newcomer");
+  Click("FirstStartCanvas/Details/Box/MALE");
+  Click("FirstStartCanvas/Details/Box/Avatar0");
+  Click("FirstStartCanvas/Details/Box/Submit");
+  ASSERT_TRUE(Shown("FirstStartCanvas/TutorialQuestion"));
+  Click("FirstStartCanvas/TutorialQuestion/Box/Yes");
+  EXPECT_EQ(engine.Prefs().GetInt("hasTuitorials"), 1);
+  Click("MenuCanvas/MainPanel/Play");
+  ASSERT_TRUE(TickUntil([&] { return engine.ActiveSceneName() == run_tuning::kSceneName; }, 60));
+  ASSERT_TRUE(TickUntil([&] { return Shown("TutorialCanvas/Screen"); }, 180));
+  EXPECT_FALSE(BRXGameController::instance->canSteer);
+  Click("TutorialCanvas/Screen/Box/Close");
+  EXPECT_EQ(engine.Prefs().GetInt("hasTuitorials", -1), 0);
+  ASSERT_TRUE(TickUntil([&] { return BRXGameController::instance->canSteer; }, 10));
+  engine.LoadScene(run_tuning::kSceneName);  // the second run drives off without them
+  Tick();
+  ASSERT_TRUE(TickUntil([&] { return BRXGameController::instance->canSteer; }, 120));
+  EXPECT_FALSE(Shown("TutorialCanvas/Screen"));
+  EXPECT_EQ(Log::ErrorCount(), 0u);
+}
+
 TEST_F(GameTest, EnterOnAFocusedGameOverControlDoesThatAlone) {
   engine.LoadScene(run_tuning::kSceneName);
   Tick();
