@@ -339,6 +339,45 @@ TEST(WindowTest, MenuScreensShowTheConsentTheProfileAndTheGarage) {
   EXPECT_GT(rod.r, rod.g + 25) << "the red hot rod under the guns";
 }
 
+TEST(WindowTest, TheSpinWheelShowsItsColouredSegmentsInAGoldRim) {
+  TempDir dir;
+  const Image menu = MenuShot(dir, "menu", Profile, {});
+  ASSERT_EQ(menu.w, 1280);
+  const Vec3 spin = menu.Mean(830, 612, 960, 668);
+  EXPECT_GT(spin.b, spin.g + 60) << "the purple SPIN control beside the main panel";
+  EXPECT_GT(menu.Bright(850, 615, 930, 645, 200), 0.05f) << "its caption";
+
+  const Image wheel = MenuShot(dir, "wheel", Profile, {"MenuCanvas/MainPanel/Spin"});
+  ASSERT_EQ(wheel.w, 1280);
+  const Vec3 rim = wheel.Mean(630, 141, 650, 147);
+  EXPECT_GT(rim.r, 200) << "gold rim";
+  EXPECT_GT(rim.g, 140);
+  EXPECT_LT(rim.b, 130);
+  const Vec3 red = wheel.Mean(660, 188, 668, 196), green = wheel.Mean(774, 350, 782, 358), blue = wheel.Mean(716, 441, 724, 449);
+  EXPECT_GT(red.r, red.g + 80) << "a red segment";
+  EXPECT_GT(green.g, green.r + 40) << "a green one";
+  EXPECT_GT(blue.b, blue.r + 40) << "a blue one";
+  EXPECT_GT(wheel.Bright(665, 200, 710, 230, 230), 0.05f) << "the white prize on the red one";
+}
+
+TEST(WindowTest, TheTutorialShowsItsPageOverTheHeldRun) {
+  TempDir dir;
+  ASSERT_EQ(std::system((std::string(BRX_BINARY) + " prefs set hasTuitorials int 1 --save-dir " + dir.Path().string() +
+                         " > /dev/null").c_str()),
+            0);
+  const Image img = Shot("--seconds 2", dir);
+  ASSERT_EQ(img.w, 1280);
+  const Vec3 arrow = img.Mean(240, 335, 262, 355);
+  EXPECT_GT(arrow.r, 200) << "the yellow steering arrow of the first page's picture";
+  EXPECT_GT(arrow.g, 160);
+  EXPECT_LT(arrow.b, 100);
+  const Vec3 drive = img.Mean(520, 575, 760, 625);
+  EXPECT_GT(drive.g, drive.r + 60) << "the green LET'S DRIVE";
+  EXPECT_GT(img.Bright(505, 195, 900, 360, 200), 0.03f) << "the page's words";
+  const Vec3 health = img.Mean(1000, 28, 1100, 40);
+  EXPECT_LT(health.r, 120) << "the HUD waits behind the tutorial";
+}
+
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0; }
 
 nlohmann::json DriveWindow(const TempDir& dir, const char* what, int display) {
