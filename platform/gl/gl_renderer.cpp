@@ -296,20 +296,25 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
 // Every picture of the book side by side in one RGBA texture.
 void GlRenderer::LoadPictures() {
   const auto names = PictureBook::Names();
-  const int size = PictureBook::kSize, width = size * static_cast<int>(names.size());
-  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width * size * 4), 0);
+  // In rows of at most 16, so the texture stays within what small GPUs take (2048 wide).
+  const int size = PictureBook::kSize, count = static_cast<int>(names.size());
+  const int columns = std::max(1, std::min(count, 16)), rows = std::max(1, (count + columns - 1) / columns);
+  const int width = size * columns, height = size * rows;
+  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   pictureUvs_.clear();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::vector<std::uint8_t> px = PictureBook::Paint(names[i]);
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::uint8_t> px = PictureBook::Paint(names[static_cast<std::size_t>(i)]);
+    const int x0 = (i % columns) * size, y0 = (i / columns) * size;
     for (int y = 0; y < size && !px.empty(); ++y)
-      std::copy_n(px.begin() + y * size * 4, size * 4, atlas.begin() + (static_cast<std::ptrdiff_t>(y) * width + i * size) * 4);
-    const float u0 = static_cast<float>(i * size) / static_cast<float>(width);
-    const float u1 = static_cast<float>((i + 1) * size) / static_cast<float>(width);
-    pictureUvs_.push_back({names[i], {u0, 0}, {u1, 1}});
+      std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * size * 4, size * 4,
+                  atlas.begin() + (static_cast<std::ptrdiff_t>(y0 + y) * width + x0) * 4);
+    const Vec2 lo{static_cast<float>(x0) / static_cast<float>(width), static_cast<float>(y0) / static_cast<float>(height)};
+    const Vec2 hi{static_cast<float>(x0 + size) / static_cast<float>(width), static_cast<float>(y0 + size) / static_cast<float>(height)};
+    pictureUvs_.push_back({names[static_cast<std::size_t>(i)], lo, hi});
   }
   glGenTextures(1, &pictures_);
   glBindTexture(GL_TEXTURE_2D, pictures_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
