@@ -24,11 +24,12 @@ inline const AudioClip kMissileLaunch{"MissileLaunch", 0.7f};
 inline const AudioClip kShock{"Shock", 0.8f};
 inline const AudioClip kPurchase{"Purchase", 0.6f};
 inline const AudioClip kMenuMusic{"MenuMusic", 16.0f};
+inline const AudioClip kDailyReward{"DailyReward", 0.9f};
 
 // Every clip above, for the audio backend to prepare at start-up.
 inline const AudioClip* const kAll[] = {&kTireScreech, &kEdgeHit, &kGameOver, &kButtonClick, &kZombieHit,
                                         &kZombieDeath, &kCrash,     &kPickup,   &kGroan1,      &kGroan2,
                                         &kGroan3,      &kExplosion, &kReadyGo,  &kMusic,
                                         &kGunShot,     &kHeavyShot, &kMissileLaunch, &kShock,
-                                        &kPurchase,    &kMenuMusic};
+                                        &kPurchase,    &kMenuMusic, &kDailyReward};
 }  // namespace sounds

@@ -39,10 +39,6 @@ UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Ve
 
 void BackOnCancel(UiButton& button) { button.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Cancel"; }
 
-namespace {
-
-// A dimmed full-screen overlay holding a centred box: the panels that sit on top of the menu.
-// It holds the keys while it shows: the menu behind it cannot be reached by them.
 SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
   SceneObject& dim = kit::FullPanel(canvas, name, Rgb(0, 0, 0, 0.6f));
   dim.Add<UiModal>();
@@ -56,6 +52,8 @@ void Focus(SceneObject& panel, UiButton& first) {
   panel.Add<Brixvale::BRXSelectButton>().selectedButton = first.Owner();
   if (auto* modal = panel.Get<UiModal>()) modal->firstSelected = first.Owner();
 }
+
+namespace {
 
 // [SECTION] profile bar: who is playing and what they have
 void ProfileBar(Menu& m) {
