@@ -48,7 +48,7 @@ void Slot(Menu& m, DailyRewards& rewards, SceneObject& box, int n) {
   amount.color = kGold;
   SceneObject& lock = kit::FullPanel(o, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.85f));
   Picture(lock, "Padlock", "lock", {0.5f, 0.5f}, {0, -6}, 34);
-  SceneObject& mark = kit::FullPanel(o, "Claimed", Rgb(0.1f, 0.35f, 0.16f, 0.85f));
+  SceneObject& mark = kit::FullPanel(o, "Claimed", Rgb(0.1f, 0.35f, 0.16f, 0.97f));
   Picture(mark, "Check", "check", {0.5f, 0.5f}, {-36, -6}, 30);
   kit::Label(mark, "Caption", {0.5f, 0.5f}, {16, -6}, {100, 28}, "CLAIMED", 16);
   rewards.Reward_Claim_BT.emplace_back(o);
@@ -89,9 +89,9 @@ void BuildDailyRewards(Menu& m) {
   SceneObject& dialog = Dialog(*m.canvas, "DailyRewards", {1080, 680});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {700, 50}, "DAILY REWARDS", 36).color = kOrange;
-  kit::Label(box, "NextCaption", {0.5f, 1}, {-70, -88}, {200, 30}, "NEXT REWARD", 20, UiText::Align::Right).color =
+  kit::Label(box, "NextCaption", {0.5f, 1}, {-112, -88}, {200, 30}, "NEXT REWARD", 20, UiText::Align::Right).color =
       Rgb(1, 1, 1, 0.6f);
-  UiText& countdown = kit::Label(box, "Timer", {0.5f, 1}, {70, -88}, {200, 34}, "", 28, UiText::Align::Left);
+  UiText& countdown = kit::Label(box, "Timer", {0.5f, 1}, {100, -88}, {200, 34}, "", 28, UiText::Align::Left);
   countdown.color = kGold;
   rewards.timer_display = countdown;
   for (int n = 0; n < DailyRewards::kSlots; ++n) Slot(m, rewards, box, n);
