@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/time_zone.h"
+#include "core/web_client.h"
+
 namespace {
 bool ParseDouble(const std::string& s, double& out) {
   const char* end = s.data() + s.size();
@@ -15,6 +18,14 @@ bool ParseU64(const std::string& s, std::uint64_t& out) {
   const char* end = s.data() + s.size();
   auto r = std::from_chars(s.data(), end, out);
   return r.ec == std::errc{} && r.ptr == end;
+}
+
+// "2026-12-23T10:00:00" is wall time in the chosen zone; with "Z" or an offset it is an instant.
+std::optional<DateTime> ParseClock(const std::string& s) {
+  const auto parsed = DateTime::ParseIso8601(s);
+  if (!parsed) return std::nullopt;
+  const bool instant = s.size() > 19 && s.find_first_of("+-Zz", 19) != std::string::npos;
+  return instant ? *parsed : DateTime(parsed->Ticks(), DateTimeKind::Local);
 }
 }  // namespace
 
@@ -34,6 +45,10 @@ const char* AppOptions::Usage() {
          "  --seed N          seed of the game's random generator (default: a new one each launch)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
          "  --scene NAME      start in this scene instead of the first one\n"
+         "  --time-server URL the daily rewards' web time service, as scheme://host[:port] (for example\n"
+         "                    http://127.0.0.1:8080); headless play asks none unless one is given\n"
+         "  --clock TIME      a simulated local clock from TIME (2026-12-23T10:00:00), moving with play\n"
+         "  --time-zone ZONE  the local time zone, as Area/City (Europe/Berlin)\n"
          "  --help            this text\n";
 }
 
@@ -106,6 +121,32 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       const char* v = value(i, "--scene");
       if (!v) return std::nullopt;
       o.scene = v;
+    } else if (a == "--time-server") {
+      const char* v = value(i, "--time-server");
+      if (!v) return std::nullopt;
+      std::string why;
+      const auto base = WebClient::BaseAddress(v, &why);
+      if (!base) {
+        error = "--time-server takes http(s)://host[:port], not '" + std::string(v) + "': " + why;
+        return std::nullopt;
+      }
+      o.timeServer = *base;
+    } else if (a == "--clock") {
+      const char* v = value(i, "--clock");
+      if (!v) return std::nullopt;
+      o.clock = ParseClock(v);
+      if (!o.clock) {
+        error = "--clock takes a date and time such as 2026-12-23T10:00:00, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--time-zone") {
+      const char* v = value(i, "--time-zone");
+      if (!v) return std::nullopt;
+      if (!TimeZone::Named(v)) {
+        error = "--time-zone takes a zone of the time-zone database such as Europe/Berlin, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.timeZone = v;
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

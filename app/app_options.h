@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/date_time.h"
+
 struct AppOptions {
   bool headless = false;
   bool autoplay = false;       // a bot plays
@@ -23,6 +25,9 @@ struct AppOptions {
   std::optional<std::uint64_t> seed;  // none: a fresh seed from the system for every launch
   std::string saveDir;         // empty: the user's data directory
   std::string scene;           // empty: the first scene of the build
+  std::string timeServer;      // base address of the web time service; empty: the scene's (none headless)
+  std::optional<DateTime> clock;  // a simulated clock from here (Local: wall time in the zone)
+  std::string timeZone;        // IANA name; empty: the system's
   std::vector<std::string> command;  // a tool command such as prefs list, and its arguments
 
   // Parses argv; on a bad option returns nothing and fills error.

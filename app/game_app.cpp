@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_platform.h"
 #include "run/object_pooler.h"
 #include "scenes/sounds.h"
+#include "core/clock.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -17,6 +18,7 @@
 #include "core/scripted_input.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
+#include "core/web_client.h"
 #include "platform/headless/headless_media.h"
 #include "scenes/demo/demo_announcer.h"
 #include "scenes/demo/demo_gate.h"
@@ -52,6 +54,12 @@ void PrintRunSummary(const RunReport& report) {
   for (const auto& p : report.Purchases())
     std::printf("bought %s for %d coins, %d left\n", p.key.c_str(), p.price, p.balanceAfter);
   for (const auto& s : report.Selections()) std::printf("selected %s %d\n", s.key.c_str(), s.index);
+  for (const auto& c : report.Claims()) {
+    if (c.item.empty())
+      std::printf("claimed daily reward %d: %d coins\n", c.slot + 1, c.coins);
+    else
+      std::printf("claimed daily reward %d: %s\n", c.slot + 1, c.item.c_str());
+  }
 }
 
 // Saved progress, the seed and the build; the first scene is asked for. False for an unknown scene.
@@ -68,7 +76,19 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
   engine.SetPrefs(&prefs);
   engine.Rng().Seed(seed);
   Log::Info("seed ", seed);
-  RegisterScenes(engine);
+  Clock& clock = engine.GetClock();
+  if (!options.timeZone.empty()) clock.SetTimeZone(options.timeZone);
+  if (options.clock) {
+    clock.SetSimulated(*options.clock);  // a local start is read in the zone just set
+    Log::Info("simulated clock from ", clock.Now().ToIso8601(), " local (", clock.Zone().Name(), ")");
+  }
+  SceneSettings settings;
+  // Headless play asks no service unless one is given, and then waits for each reply, so that a
+  // seeded run replays; a window asks the scene's own service, without waiting.
+  settings.webTime = !options.headless || !options.timeServer.empty();
+  settings.timeServer = options.timeServer;
+  engine.Web().SetWaitForReplies(options.headless);
+  RegisterScenes(engine, settings);
   // The render benchmark measures the street, not the splash and the menu before it.
   const std::string first = !options.scene.empty() ? options.scene
                             : options.benchRender >= 0 ? run_tuning::kSceneName

@@ -10,6 +10,7 @@
 #include "core/saved_prefs.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
+#include "menu/daily_rewards.h"
 #include "menu/game_manager.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
@@ -34,13 +35,19 @@ RunReport::RunReport(Engine& engine) : engine_(engine), errorsAtStart_(Log::Erro
 void RunReport::FindMenu() {
   menuVehicles_ = nullptr;
   menuWeapons_ = nullptr;
+  menuRewards_ = nullptr;
   bool menu = false;
   for (const auto& o : engine_.ActiveScene().Objects()) {
     if (const auto* g = o->Get<GameManager>(); g && g->inMenu) menu = true;
+    if (auto* r = o->Get<DailyRewards>()) menuRewards_ = r;
     if (auto* v = o->Get<VehicleSelection>(); v && v->inMenu) menuVehicles_ = v;
     if (auto* w = o->Get<WeaponSelection>(); w && w->inMenu) menuWeapons_ = w;
   }
   menuVisits_ += menu;
+  if (claimKeys_.empty())
+    for (int n = 0; n < DailyRewards::kSlots; ++n) claimKeys_.push_back("Claimed" + std::to_string(n));
+  claimed_.assign(claimKeys_.size(), false);
+  for (std::size_t n = 0; n < claimKeys_.size(); ++n) claimed_[n] = engine_.Prefs().GetInt(claimKeys_[n]) == 1;
   vehicleChosen_ = weaponChosen_ = 0;  // each visit's garages start with nothing selected
 }
 
@@ -63,7 +70,33 @@ void RunReport::ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, cons
   seen = chosen;
 }
 
+void RunReport::ObserveClaims() {
+  const DailyRewards* rewards = menuRewards_.Get();
+  if (!rewards) return;
+  const SavedPrefs& prefs = engine_.Prefs();
+  for (std::size_t n = 0; n < claimKeys_.size(); ++n) {
+    const bool claimed = prefs.GetInt(claimKeys_[n]) == 1;
+    if (claimed && !claimed_[n]) {
+      const int slot = static_cast<int>(n);
+      const bool item = slot == DailyRewards::kRareItemSlot && !rewards->grantedItem.empty();
+      const int coins = item ? 0 : slot == DailyRewards::kRareItemSlot ? DailyRewards::kRareItemFallbackCoins
+                                                                         : DailyRewards::SlotCoins(slot);
+      claims_.push_back({slot, coins, item ? rewards->grantedItem : std::string()});
+      // A granted weapon is owned now without being bought.
+      if (item) {
+        auto at = std::find_if(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.key == rewards->grantedItem; });
+        if (at != owned_.end())
+          at->owned = true;
+        else
+          owned_.push_back({rewards->grantedItem, true});
+      }
+    }
+    claimed_[n] = claimed;
+  }
+}
+
 void RunReport::ObserveMenu() {
+  ObserveClaims();
   if (const VehicleSelection* v = menuVehicles_.Get()) {
     ObserveOwnership(v->Vehicle_Playerprefs, v->Vehicle_costs);
     const SceneObject* chosen = v->selectedVehicle.Get();
@@ -166,6 +199,13 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   auto selections = nlohmann::ordered_json::array();
   for (const Selection& s : selections_) selections.push_back({{"key", s.key}, {"index", s.index}});
   j["selections"] = selections;
+  auto claims = nlohmann::ordered_json::array();
+  for (const Claim& c : claims_) {
+    nlohmann::ordered_json e{{"slot", c.slot}, {"coins", c.coins}};
+    if (!c.item.empty()) e["item"] = c.item;
+    claims.push_back(e);
+  }
+  j["claims"] = claims;
   j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();

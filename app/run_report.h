@@ -5,6 +5,8 @@
 // Purchases and selections are read off the saved store and the menu's garages, whoever pressed
 // the buttons: an ownership key that turns 1 is a purchase (at the garage's price, with the balance
 // left), and a garage's selected item that changes is a selection (with the index then stored).
+// A daily-reward slot whose "Claimed" mark turns 1 is a claim, with the coins it paid or the weapon
+// it granted (which is then no purchase).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "core/ref.h"
 
+class DailyRewards;
 class Engine;
 class VehicleSelection;
 class WeaponSelection;
@@ -38,6 +41,11 @@ class RunReport {
     std::string key;  // "SelectedVehicle" or "SelectedWeapon"
     int index;
   };
+  struct Claim {
+    int slot;
+    int coins;
+    std::string item;  // the ownership key granted; empty when coins were paid
+  };
 
   explicit RunReport(Engine& engine);
   void Observe();  // after every frame
@@ -46,6 +54,7 @@ class RunReport {
   const std::vector<Run>& Runs() const { return runs_; }
   const std::vector<Purchase>& Purchases() const { return purchases_; }
   const std::vector<Selection>& Selections() const { return selections_; }
+  const std::vector<Claim>& Claims() const { return claims_; }
   long long MenuVisits() const { return menuVisits_; }
 
  private:
@@ -53,6 +62,7 @@ class RunReport {
   void ObserveMenu();
   void ObserveOwnership(const std::vector<std::string>& keys, const std::vector<int>& prices);
   void ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, const char* key);
+  void ObserveClaims();
 
   Engine& engine_;
   std::vector<Run> runs_;
@@ -74,6 +84,10 @@ class RunReport {
   std::uint64_t vehicleChosen_ = 0, weaponChosen_ = 0;  // object ids of the garages' selected items
   std::vector<Purchase> purchases_;
   std::vector<Selection> selections_;
+  Ref<DailyRewards> menuRewards_;
+  std::vector<std::string> claimKeys_;  // "Claimed0" …, made once
+  std::vector<bool> claimed_;           // each slot's mark as last seen
+  std::vector<Claim> claims_;
   struct End {  // where play stood at the last observation, for the report's "end"
     std::string scene;
     bool inRun = false, hasVehicle = false, paused = false, gameOver = false;

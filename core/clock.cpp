@@ -16,14 +16,29 @@ DateTime Clock::UtcNow() const {
 
 DateTime Clock::Now() const { return UtcNow().ToLocal(*zone_); }
 
-void Clock::SetFixed(DateTime utc) { fixed_ = utc.Kind() == DateTimeKind::Local ? utc.ToUniversal(*zone_) : utc; }
+void Clock::SetFixed(DateTime utc) {
+  fixed_ = utc.Kind() == DateTimeKind::Local ? utc.ToUniversal(*zone_) : utc;
+  simulated_ = false;
+}
+
+void Clock::SetSimulated(DateTime start) {
+  SetFixed(start);
+  simulated_ = true;
+}
+
+void Clock::OnFrame(double realSeconds) {
+  if (simulated_ && realSeconds > 0) fixed_ = fixed_->AddSeconds(realSeconds);
+}
 
 void Clock::Advance(double seconds) {
   if (!fixed_) fixed_ = UtcNow();
   fixed_ = fixed_->AddSeconds(seconds);
 }
 
-void Clock::UseSystem() { fixed_.reset(); }
+void Clock::UseSystem() {
+  fixed_.reset();
+  simulated_ = false;
+}
 
 bool Clock::SetTimeZone(std::string_view ianaName) {
   auto z = TimeZone::Named(ianaName);

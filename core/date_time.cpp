@@ -7,6 +7,7 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -45,7 +46,15 @@ std::optional<DateTime> DateTime::FromCivil(int year, int month, int day, int ho
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
   std::string s(text);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  if (s.size() < 19 || s.size() > 64) return std::nullopt;
+  if (s.size() < 19 || s.size() > 128) return std::nullopt;
+  // A fraction of any length: the parser reads at most the seven digits of a tick, so the finer
+  // ones are dropped (truncation, like the ticks themselves); a '.' needs at least one digit.
+  if (s.size() > 19 && s[19] == '.') {
+    std::size_t end = 20;
+    while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
+    if (end == 20) return std::nullopt;
+    if (end > 27) s.erase(27, end - 27);
+  }
   if (s.back() == 'Z' || s.back() == 'z') {
     s.pop_back();
     s += "+00:00";

@@ -73,6 +73,7 @@ void Engine::Tick(float realDeltaSeconds) {
 
   if (inputSource_) inputSource_->Feed(*input_, time_.frameCount);
   input_->BeginFrame(real);
+  clock_->OnFrame(real);
   web_->Poll();
 
   ApplySceneLoad();                         // 1

@@ -61,7 +61,8 @@ class Engine {
 
   // [SECTION] frame
   // One frame, in this order:
-  //   0. time advances (real × time scale, capped); input and finished web requests come in
+  //   0. time advances (real × time scale, capped; a simulated clock by the real time); input and
+  //      finished web requests come in (waiting for those in flight when the web client is told to)
   //   1. a requested scene load takes effect: the old scene goes (but objects kept across loads),
   //      the new one gets OnCreate and OnEnable for every active behaviour, in creation order
   //   2. OnStart of every enabled behaviour that has not had it

@@ -11,11 +11,7 @@
 #include "menu/game_manager.h"
 
 namespace {
-struct WeaponRow {
-  const char* name;
-  int price;
-  const char* key;
-};
+using WeaponRow = WeaponSelection::WeaponRow;
 constexpr WeaponRow kWeaponTable[] = {
     {"C702", 75000, "Weapon_0"},     {"M19", 150000, "Weapon_1"},          {"MG42", 280000, "Weapon_2"},
     {"MiniGun", 350000, "Weapon_3"}, {"Saw Launcher", 550000, "Weapon_4"},
@@ -25,6 +21,8 @@ void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* s = o.Get()) s->SetActive(shown);
 }
 }  // namespace
+
+std::span<const WeaponSelection::WeaponRow> WeaponSelection::Table() { return kWeaponTable; }
 
 int WeaponSelection::StoredSelection(const SavedPrefs& prefs) {
   const int stored = prefs.GetInt("SelectedWeapon", 0);

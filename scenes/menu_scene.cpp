@@ -14,7 +14,7 @@
 
 using kit::Rgb;
 
-void BuildMenuScene(Scene& scene) {
+void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   // [SECTION] the showroom the garages stand in
   SceneObject& camera = scene.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
@@ -65,9 +65,11 @@ void BuildMenuScene(Scene& scene) {
   m.panels = &panels;
   m.sound = &effects;
   m.canvas = &kit::Canvas(scene, "MenuCanvas");
+  m.timeServer = !settings.webTime ? "" : settings.timeServer.empty() ? kTimeServer : settings.timeServer;
   menu_parts::BuildMainPanel(m);
   menu_parts::BuildGarages(m);
   menu_parts::BuildSpin(m);
+  menu_parts::BuildDailyRewards(m);
   menu_parts::BuildFirstStart(m);
   // After a dialog closes, the keys come back to PLAY.
   if (SceneObject* panel = panels.menuPanel.Get()) events.firstSelected = panel->FindChild("Play");

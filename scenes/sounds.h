@@ -26,11 +26,12 @@ inline const AudioClip kPurchase{"Purchase", 0.6f};
 inline const AudioClip kMenuMusic{"MenuMusic", 16.0f};
 inline const AudioClip kSpinTick{"SpinTick", 0.05f};
 inline const AudioClip kSpinWin{"SpinWin", 1.1f};
+inline const AudioClip kDailyReward{"DailyReward", 0.9f};
 
 // Every clip above, for the audio backend to prepare at start-up.
 inline const AudioClip* const kAll[] = {&kTireScreech, &kEdgeHit, &kGameOver, &kButtonClick, &kZombieHit,
                                         &kZombieDeath, &kCrash,     &kPickup,   &kGroan1,      &kGroan2,
                                         &kGroan3,      &kExplosion, &kReadyGo,  &kMusic,
                                         &kGunShot,     &kHeavyShot, &kMissileLaunch, &kShock,
-                                        &kPurchase,    &kMenuMusic, &kSpinTick, &kSpinWin};
+                                        &kPurchase,    &kMenuMusic, &kSpinTick, &kSpinWin, &kDailyReward};
 }  // namespace sounds

@@ -6,9 +6,12 @@
 #include <map>
 #include <sstream>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <cstdio>
+#include <mutex>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -44,6 +47,19 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--seconds soon", 2, "not 'soon'"},
       {"--seed -4", 2, "--seed takes a whole number"},
       {"launch", 2, "unknown command launch"},
+      {"--help", 0, "--time-server URL"},
+      {"--time-server", 2, "--time-server needs a value"},
+      {"--time-server ftp://127.0.0.1:21", 2, "must start with http:// or https://"},
+      {"--time-server http://127.0.0.1:99999", 2, "port must be a number from 1 to 65535"},
+      {"--time-server http://127.0.0.1:", 2, "port must be a number from 1 to 65535"},
+      {"--time-server http://127.0.0.1:8080/api/timezone/etc/UTC/", 2, "a path, query or fragment"},
+      {"--time-server 'http://user@time.example'", 2, "a user part"},
+      {"--time-server 'http://time example'", 2, "spaces or control characters"},
+      {"--time-server http://", 2, "no host"},
+      {"--clock", 2, "--clock needs a value"},
+      {"--clock tomorrow", 2, "--clock takes a date and time"},
+      {"--clock 2026-02-30T10:00:00", 2, "not '2026-02-30T10:00:00'"},
+      {"--time-zone Mars/Olympus", 2, "--time-zone takes a zone"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);
@@ -204,6 +220,52 @@ TEST(AppTest, WithoutASeedEveryLaunchDrivesADifferentStreet) {
     seeds.push_back(nlohmann::json::parse(ReadFile(report))["seed"].get<std::uint64_t>());
   }
   EXPECT_NE(seeds[0], seeds[1]);  // the report names the seed each launch drew
+}
+
+// Headless play asks no web time service unless one is given; given one, the menu's calendar asks
+// it once a minute, waits for each reply, and the same seed and server give the same store.
+TEST(AppTest, HeadlessMenuAsksTheTimeServerItIsGivenAndReplays) {
+  httplib::Server server;
+  std::mutex mutex;
+  int requests = 0;
+  server.Get("/api/timezone/etc/UTC/", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    ++requests;  // a day later with every request
+    const std::string day = requests < 10 ? "0" + std::to_string(requests) : std::to_string(requests);
+    res.set_content(R"({"datetime":"2027-01-)" + day + R"(T08:00:00.123456+00:00","unixtime":0})", "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();  // a stop() before the listen would be lost
+  const std::string menu = "--headless --scene BRXStartMenu --seed 5 --clock 2026-12-31T22:00:00 --time-zone Europe/Berlin";
+
+  TempDir offline;
+  const Result quiet = RunBrixvale(menu + " --seconds 125 --save-dir " + offline.Path().string());
+  EXPECT_EQ(quiet.code, 0) << quiet.out;
+  EXPECT_EQ(quiet.out.find("web request"), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("simulated clock from 2026-12-31T22:00:00"), std::string::npos) << quiet.out;
+
+  const Result refused = RunBrixvale(menu + " --seconds 65 --time-server http://127.0.0.1:1 --save-dir " + offline.Path().string());
+  EXPECT_EQ(refused.code, 0) << refused.out;
+  EXPECT_NE(refused.out.find("web request http://127.0.0.1:1/api/timezone/etc/UTC/ failed"), std::string::npos) << refused.out;
+
+  std::vector<std::string> stores;
+  for (int i = 0; i < 2; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      requests = 0;
+    }
+    TempDir d;
+    const Result r = RunBrixvale(menu + " --seconds 185 --time-server http://127.0.0.1:" + std::to_string(port) +
+                                 "/ --save-dir " + d.Path().string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(requests, 3);
+    EXPECT_EQ(RunBrixvale("prefs get Completed_days --save-dir " + d.Path().string()).out, "2\n");
+    stores.push_back(RunBrixvale("prefs list --save-dir " + d.Path().string()).out);
+  }
+  EXPECT_EQ(stores[0], stores[1]);
+  server.stop();
+  thread.join();
 }
 
 TEST(AppTest, PrefsToolSetsGetsAndLists) {

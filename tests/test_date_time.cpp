@@ -24,6 +24,9 @@ TEST(DateTimeTest, ParsesIso8601WithOffsets) {
       {"2026-12-22T12:07:40-08:00", Utc(2026, 12, 22, 20, 7, 40), 0},
       {"2026-12-22T20:07:40", Utc(2026, 12, 22, 20, 7, 40), 0},
       {"2027-01-01T00:30:00+01:00", Utc(2026, 12, 31, 23, 30, 0), 0},
+      {"2026-12-22T20:07:40.5Z", Utc(2026, 12, 22, 20, 7, 40), 5000000},
+      {"2026-12-22T20:07:40.123456789+00:00", Utc(2026, 12, 22, 20, 7, 40), 1234567},  // finer than a tick
+      {"2026-12-23T01:37:40.000000000001+05:30", Utc(2026, 12, 22, 20, 7, 40), 0},
   };
   for (const Case& c : cases) {
     const auto parsed = DateTime::ParseIso8601(c.text);
@@ -31,7 +34,8 @@ TEST(DateTimeTest, ParsesIso8601WithOffsets) {
     EXPECT_EQ(parsed->Kind(), DateTimeKind::Utc);
     EXPECT_EQ(parsed->Ticks(), c.utc.Ticks() + c.fractionTicks) << c.text;
   }
-  for (const char* bad : {"", "yesterday", "2026-13-01T00:00:00Z", "2026-12-22 20:07", "2026-12-22T20:07:40+00:00junk"})
+  for (const char* bad : {"", "yesterday", "2026-13-01T00:00:00Z", "2026-12-22 20:07", "2026-12-22T20:07:40+00:00junk",
+                          "2026-12-22T20:07:40.Z", "9999-12-31T23:59:59-01:00", "0001-01-01T00:00:00+01:00"})
     EXPECT_FALSE(DateTime::ParseIso8601(bad)) << bad;
 }
 

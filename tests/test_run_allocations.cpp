@@ -1,4 +1,5 @@
-// The run's steady driving frames allocate nothing, on a fresh save and on a late-game one.
+// The run's steady driving frames allocate nothing, on a fresh save and on a late-game one; nor do
+// the start menu's frames with the daily-reward calendar open and its countdown running.
 // The test binary counts its operator new calls while a probe is armed.
 #include <atomic>
 #include <cstdlib>
@@ -6,9 +7,13 @@
 #include <new>
 
 #include "app/autoplay_bot.h"
+#include "core/clock.h"
 #include "core/random.h"
+#include "core/ui_text.h"
 #include "core/saved_prefs.h"
+#include "menu/daily_rewards.h"
 #include "run/brx_game_controller.h"
+#include "scenes/menu_scene.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 #include "scenes/sounds.h"
@@ -86,6 +91,30 @@ TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
     EXPECT_GT(steadyFrames, 5000u) << c.save;
     EXPECT_EQ(steadyAllocations, 0u) << c.save;
   }
+}
+
+TEST(MenuAllocationTest, CalendarFramesAllocateNothing) {
+  Engine engine;
+  HeadlessMedia media;
+  media.Prepare(sounds::kAll);
+  engine.SetMedia(&media);
+  engine.Prefs().SetInt("PP_aggred", 1);
+  engine.Prefs().SetInt("claimed_days", 0);  // no claim waiting: the countdown runs
+  engine.GetClock().SetSimulated(*DateTime::FromCivil(2026, 12, 23, 13, 45, 0, 0, DateTimeKind::Local));
+  RegisterScenes(engine);
+  engine.LoadScene(kMenuSceneName);
+  for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60);
+  auto* rewards = engine.ActiveScene().FindByName("MenuController")->Get<DailyRewards>();
+  ASSERT_NE(rewards, nullptr);
+  rewards->DailyReward_panel->SetActive(true);
+  for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60);
+  const std::string first = rewards->timer_display->text;
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 5 * 60; ++i) engine.Tick(1.0f / 60);
+  counting = false;
+  EXPECT_NE(rewards->timer_display->text, first);  // it counted down meanwhile
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

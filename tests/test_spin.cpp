@@ -188,12 +188,8 @@ TEST_F(SpinTest, ClosingTheWheelEarlyStopsItOnThePrizeAlreadyPaid) {
 
 TEST_F(SpinTest, TheKeysReachTheSpinAndItsWheel) {
   Open(std::nullopt, 0);
-  for (Key k : {Key::Down, Key::Right}) {  // PLAY first, then along to the spin
-    script.TapKey(k, engine.FrameCount() + 1);
-    Tick(2);
-  }
-  for (int i = 0; i < 6 && engine.Events()->Selected() != &Button(); ++i) {
-    script.TapKey(Key::Down, engine.FrameCount() + 1);
+  for (int i = 0; i < 20 && engine.Events()->Selected() != &Button(); ++i) {  // Tab through the menu to it
+    script.TapKey(Key::Tab, engine.FrameCount() + 1);
     Tick(2);
   }
   ASSERT_EQ(engine.Events()->Selected(), &Button());

@@ -34,11 +34,20 @@ class WebTest : public EngineTest {
     server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(3000, 'x'), "text/plain");
     });
+    server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sink.write("x", 1);
+        if (offset >= 40) sink.done();
+        return true;
+      });
+    });
     server.Get("/bad", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"datetime": "2026-12-22T20:07:40)", "application/json");
     });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();  // a stop() before the listen would be lost
   }
   ~WebTest() override {
     server.stop();
@@ -82,10 +91,13 @@ TEST_F(WebTest, FailuresCompleteWithoutOk) {
   quick.readTimeout = 0.3f;
   WebOptions small;
   small.maxBodyBytes = 1000;
+  WebOptions hurried;  // each read comes in time, the whole reply does not
+  hurried.deadline = 0.5f;
   const Case cases[] = {
       {"/missing", {}, 404, "HTTP status 404"},
       {"/slow", quick, 0, "timed out"},
       {"/big", small, 0, "larger than 1000 bytes"},
+      {"/trickle", hurried, 0, "timed out: no whole reply within 0.5 s"},
   };
   for (const Case& c : cases) {
     auto r = engine.Web().Get(Url(c.path), c.options);
@@ -99,11 +111,57 @@ TEST_F(WebTest, FailuresCompleteWithoutOk) {
 
 TEST_F(WebTest, RefusedConnectionAndBadAddressesFail) {
   for (const std::string& url : {std::string("http://127.0.0.1:1/x"), std::string("ftp://example.com/"),
-                                std::string("http://host/with space")}) {
+                                std::string("http://host/with space"), std::string("http://127.0.0.1:99999/x"),
+                                std::string("http://127.0.0.1:http/x"), std::string("http:///x")}) {
     auto r = engine.Web().Get(url, WebOptions{0.5f, 0.5f, 1000});
     WaitFor(r);
     EXPECT_TRUE(r->IsDone()) << url;
     EXPECT_FALSE(r->ok) << url;
+  }
+}
+
+// Headless play: every frame's requests are answered before the next frame, without sleeping.
+TEST_F(WebTest, WaitingForRepliesHandsEachOverInTheNextFrame) {
+  engine.Web().SetWaitForReplies(true);
+  auto good = engine.Web().Get(Url("/api/timezone/etc/UTC/"));
+  auto missing = engine.Web().Get(Url("/missing"));
+  EXPECT_FALSE(good->IsDone());
+  Tick();
+  ASSERT_TRUE(good->IsDone());
+  EXPECT_TRUE(good->ok);
+  EXPECT_NE(good->body.find("datetime"), std::string::npos);
+  ASSERT_TRUE(missing->IsDone());
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(engine.Web().InFlight(), 0u);
+}
+
+TEST(WebAddressTest, BaseAddressesAreCheckedAndGivenWithoutTheirSlash) {
+  struct Good {
+    const char* text;
+    const char* base;
+  };
+  for (const Good& g : {Good{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+                        Good{"https://worldtimeapi.org/", "https://worldtimeapi.org"},
+                        Good{"http://[::1]:65535", "http://[::1]:65535"}, Good{"https://time-a.example.net:1", "https://time-a.example.net:1"}}) {
+    const auto base = WebClient::BaseAddress(g.text);
+    ASSERT_TRUE(base) << g.text;
+    EXPECT_EQ(*base, g.base);
+  }
+  struct Bad {
+    const char* text;
+    const char* why;
+  };
+  for (const Bad& b : {Bad{"", "http:// or https://"}, Bad{"127.0.0.1:8080", "http:// or https://"},
+                       Bad{"ftp://host", "http:// or https://"}, Bad{"http://", "no host"},
+                       Bad{"http://:80", "no host"}, Bad{"http://host:0", "port"}, Bad{"http://host:65536", "port"},
+                       Bad{"http://host:8o", "port"}, Bad{"http://host:1:2", "port"},
+                       Bad{"http://host/api", "a path"}, Bad{"http://host?x=1", "a path"},
+                       Bad{"http://me@host", "a user part"}, Bad{"http://ho st", "spaces"},
+                       Bad{"http://host_name", "letters, digits"}, Bad{"http://[::1", "unclosed"},
+                       Bad{"http://[zz]", "IPv6"}}) {
+    std::string why;
+    EXPECT_FALSE(WebClient::BaseAddress(b.text, &why)) << b.text;
+    EXPECT_NE(why.find(b.why), std::string::npos) << b.text << ": " << why;
   }
 }
 

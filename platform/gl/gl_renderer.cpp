@@ -394,8 +394,11 @@ void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, flo
   }
   if (const UiText* text = o.Get<UiText>(); text && text->Enabled() && rect) {
     float px = text->fontSize * scale;
-    if (const AnimatorRef* a = o.Get<AnimatorRef>(); a && a->State() == "Pulse" && engine.Time().time - a->StateStartTime() < 0.2)
-      px *= 1.2f;
+    if (const AnimatorRef* a = o.Get<AnimatorRef>()) {
+      if (a->State() == "Pulse" && engine.Time().time - a->StateStartTime() < 0.2) px *= 1.2f;
+      // "play" on: a slow throb for as long as it stays on (a reward that waits).
+      if (a->GetBool("play")) px *= 1.0f + 0.1f * static_cast<float>(0.5 + 0.5 * std::sin(time_ * 5.0));
+    }
     font_.AppendLabel(ui_, text->text, min, max, px, text->color, text->align, text->overflow);
   }
   const UiInputField* typed = o.Get<UiInputField>();

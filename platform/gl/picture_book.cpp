@@ -32,7 +32,8 @@ constexpr WheelNames kWheel = [] {
 }();
 
 constexpr std::string_view kFixed[] = {"avatar_0", "avatar_1", "avatar_2", "avatar_3", "coin", "lock", "spin_wheel",
-                                       "tut_steer", "tut_ram", "tut_bars", "tut_gun", "tut_unlocks", "tut_pause"};
+                                       "tut_steer", "tut_ram", "tut_bars", "tut_gun", "tut_unlocks", "tut_pause",
+                                       "rare_item", "check"};
 constexpr std::size_t kNameCount = std::size(kFixed) + kWheelSegments + kNeedles;
 constexpr std::array<std::string_view, kNameCount> kNames = [] {
   std::array<std::string_view, kNameCount> names{};
@@ -367,6 +368,36 @@ std::vector<std::uint8_t> TutorialPause() {
   return c.Bytes();
 }
 
+// A roof gun on a violet star: the weapon a daily reward grants.
+std::vector<std::uint8_t> RareItem() {
+  Canvas c;
+  c.Circle({0.5f, 0.5f}, 0.48f, Rgb(0.42f, 0.2f, 0.62f));
+  c.Ring({0.5f, 0.5f}, 0.48f, 0.05f, Rgb(0.95f, 0.75f, 0.25f));
+  const Vec4 metal = Rgb(0.78f, 0.8f, 0.86f), dark = Rgb(0.25f, 0.27f, 0.32f);
+  c.Box({0.18f, 0.4f}, {0.84f, 0.5f}, metal);    // barrel
+  c.Box({0.78f, 0.37f}, {0.86f, 0.53f}, dark);   // muzzle
+  c.Box({0.22f, 0.46f}, {0.52f, 0.6f}, metal);   // body
+  c.Box({0.3f, 0.6f}, {0.42f, 0.78f}, dark);     // grip
+  c.Box({0.3f, 0.34f}, {0.44f, 0.4f}, dark);     // sight
+  return c.Bytes();
+}
+
+// A white tick on a green disc: a claimed slot.
+std::vector<std::uint8_t> Check() {
+  Canvas c;
+  c.Circle({0.5f, 0.5f}, 0.46f, Rgb(0.2f, 0.65f, 0.3f));
+  auto near = [](float x, float y, Vec2 a, Vec2 b, float w) {
+    const Vec2 ab = b - a, ap = Vec2{x, y} - a;
+    const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+    const Vec2 d = ap - ab * t;
+    return d.x * d.x + d.y * d.y <= w * w;
+  };
+  c.Fill(Rgb(1, 1, 1), [&](float x, float y) {
+    return near(x, y, {0.28f, 0.52f}, {0.44f, 0.68f}, 0.06f) || near(x, y, {0.44f, 0.68f}, {0.74f, 0.34f}, 0.06f);
+  });
+  return c.Bytes();
+}
+
 }  // namespace
 
 std::span<const std::string_view> PictureBook::Names() { return kNames; }
@@ -386,5 +417,7 @@ std::vector<std::uint8_t> PictureBook::Paint(std::string_view name) {
   if (name == "tut_gun") return TutorialGun();
   if (name == "tut_unlocks") return TutorialUnlocks();
   if (name == "tut_pause") return TutorialPause();
+  if (name == "rare_item") return RareItem();
+  if (name == "check") return Check();
   return {};
 }

@@ -145,6 +145,12 @@ std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const 
     for (int i = 0; i < 4; ++i) t.Tone(static_cast<float>(i) * 0.09f, 0.25f, notes[i], notes[i], 0.2f, 1, 4);
     for (float f : {523.3f, 659.3f, 784.0f}) t.Tone(0.36f, 0.74f, f, f, 0.12f, 0, 2.5f);
     t.Tone(0.36f, 0.74f, 2093, 2093, 0.05f, 0, 3);
+  } else if (clip == "DailyReward") {
+    // A rising major arpeggio with a shimmer on top: a gift, brighter than a purchase.
+    const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f};
+    for (int i = 0; i < 4; ++i) t.Tone(static_cast<float>(i) * 0.09f, 0.45f, notes[i], notes[i], 0.18f, 0, 4);
+    t.Tone(0.36f, 0.5f, 2093, 2093, 0.1f, 0, 5);
+    t.Tone(0.4f, 0.5f, 2637, 2637, 0.08f, 0, 5);
   } else {
     t.Tone(0, len, 600, 600, 0.2f, 0, 8);
   }

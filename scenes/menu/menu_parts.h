@@ -1,6 +1,8 @@
 // The pieces the start menu is built from (scenes/menu_scene.cpp puts them together).
 #pragma once
 
+#include <string>
+
 #include "core/maths.h"
 #include "core/ref.h"
 
@@ -24,6 +26,7 @@ struct Menu {
   AudioPlayer* sound = nullptr;   // the "Sound" source: clicks and purchases
   SceneObject* canvas = nullptr;  // the menu's own canvas
   Brixvale::ButtonHotkey* quitKey = nullptr;  // Escape on the main panel: dialogs on top block it
+  std::string timeServer;  // the calendar's web time service; empty: it sends no request
 };
 
 // [SECTION] style
@@ -45,7 +48,7 @@ void BackOnCancel(UiButton& button);
 // menu. It holds the keys while it shows: the menu behind it cannot be reached by them.
 SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size);
 SceneObject& BoxOf(SceneObject& dialog);
-// first takes the keys when panel opens.
+// The control that has the keys' focus when panel opens.
 void Focus(SceneObject& panel, UiButton& first);
 
 // [SECTION] pieces
@@ -53,5 +56,6 @@ void BuildFirstStart(Menu& m);
 void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
 void BuildSpin(Menu& m);  // the spin button beside the main panel and its prize wheel
+void BuildDailyRewards(Menu& m);  // after BuildMainPanel: its button sits by the main panel
 
 }  // namespace menu_parts
