@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/event_system.h"
 #include "core/saved_prefs.h"
+#include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_input_field.h"
@@ -18,6 +19,7 @@
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 #include "run/brx_touchable.h"
+#include "menu/tutorial_manager.h"
 #include "run/game_over_override.h"
 #include "run/object_pooler.h"
 
@@ -199,11 +201,14 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
   BRXGameController* c = BRXGameController::instance.Get();
   if (c->Owner().Id() != runId_) {
     runId_ = c->Owner().Id();
+    SceneObject* tips = engine_.ActiveScene().FindByName("TutorialCanvas");
+    tutorial_ = tips ? tips->Get<TutorialManager>() : nullptr;
     revives_ = 0;
     leaving_ = false;
     holding_ = Steer::None;
     ++runsSinceMenu_;
   }
+  if (frame >= nextClickFrame_ && PlayTutorial(input, frame)) return;
   SceneObject* continuePanel = c->continuePanel.Get();
   if (continuePanel && continuePanel->ActiveInHierarchy()) {
     SteerTo(input, Steer::None);

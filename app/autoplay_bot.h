@@ -31,6 +31,10 @@ class Engine;
 class GameManager;
 class MenuManager;
 class SceneObject;
+class CoolDownTimer;
+class DailyRewards;
+class PrizeWheel;
+class TutorialManager;
 class UiButton;
 class VehicleSelection;
 class WeaponSelection;
@@ -64,6 +68,8 @@ class AutoplayBot : public InputSource {
     bool select;  // then select it
   };
   void PlayMenu(Input& input, std::uint64_t frame);
+  bool PlayRewards(Input& input, std::uint64_t frame, SceneObject& main);  // claims and spins; true while busy
+  bool PlayTutorial(Input& input, std::uint64_t frame);                    // pages to its close; true while shown
   bool PlayFirstStart(Input& input, std::uint64_t frame, GameManager& game);
   void PlayGarage(Input& input, std::uint64_t frame, SceneObject& panel, Errand& errand);
   void PlanVisit();
@@ -102,4 +108,10 @@ class AutoplayBot : public InputSource {
   int errandCount_ = 0, errandAt_ = 0;
   std::uint64_t visitStart_ = 0;
   bool playPressed_ = false;
+  Ref<DailyRewards> rewards_;
+  Ref<CoolDownTimer> spinTimer_;
+  Ref<PrizeWheel> wheel_;
+  Ref<TutorialManager> tutorial_;  // the run's, found when the run starts
+  int visits_ = 0;           // menu visits this launch
+  bool claimTried_ = false;  // this visit opened the calendar for what was waiting
 };

@@ -9,14 +9,19 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_input_field.h"
+#include "menu/cool_down_timer.h"
+#include "menu/daily_rewards.h"
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
+#include "menu/prize_wheel.h"
+#include "menu/tutorial_manager.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
 
 namespace {
 constexpr int kVan = 0;                      // the one vehicle that carries no gun
 constexpr std::uint64_t kVisitFrames = 3600;  // a visit that takes longer than a minute gives up and plays
+constexpr std::uint64_t kDwellFrames = 65 * 60;  // every third visit waits out the calendar's first fetch
 
 // What the bot reads off a garage: the item shown, prices and ownership keys, the paging arrows.
 struct GarageView {
@@ -67,11 +72,17 @@ void AutoplayBot::FindMenu() {
   panels_ = nullptr;
   vehicles_ = nullptr;
   weapons_ = nullptr;
+  rewards_ = nullptr;
+  spinTimer_ = nullptr;
+  wheel_ = nullptr;
   for (const auto& o : engine_.ActiveScene().Objects()) {
     if (auto* g = o->Get<GameManager>(); g && g->inMenu) menu_ = g;
     if (auto* m = o->Get<MenuManager>()) panels_ = m;
     if (auto* v = o->Get<VehicleSelection>(); v && v->inMenu) vehicles_ = v;
     if (auto* w = o->Get<WeaponSelection>(); w && w->inMenu) weapons_ = w;
+    if (auto* r = o->Get<DailyRewards>()) rewards_ = r;
+    if (auto* t = o->Get<CoolDownTimer>()) spinTimer_ = t;
+    if (auto* w = o->Get<PrizeWheel>()) wheel_ = w;
   }
   if (!menu_ || !panels_) return;
   // A new visit: the runs since the last one start again from nought.
@@ -80,6 +91,36 @@ void AutoplayBot::FindMenu() {
   planned_ = false;
   playPressed_ = false;
   errandCount_ = errandAt_ = 0;
+  claimTried_ = false;
+  ++visits_;
+}
+
+// A reward that waits is claimed, a ready spin spun; their dialogs are closed again after.
+bool AutoplayBot::PlayRewards(Input& input, std::uint64_t frame, SceneObject& main) {
+  if (PrizeWheel* wheel = wheel_.Get(); wheel && Open(wheel->dialog)) {
+    if (!wheel->Spinning()) TapWhenReady(input, wheel->dialog.Get(), "Box/Ok", frame);
+    return true;
+  }
+  if (DailyRewards* r = rewards_.Get(); r && Open(r->DailyReward_panel)) {
+    if (Open(r->rewardPopup_panel)) return true;  // it closes by itself
+    for (int slot = 0; slot < static_cast<int>(r->Reward_Claim_BT.size()); ++slot)
+      if (r->Claimable(slot)) {
+        TapWhenReady(input, r->Reward_Claim_BT[static_cast<std::size_t>(slot)].Get(), frame);
+        return true;
+      }
+    TapWhenReady(input, r->DailyReward_panel.Get(), "Box/Back", frame);
+    return true;
+  }
+  if (const DailyRewards* r = rewards_.Get(); r && r->ClaimWaiting() && !claimTried_) {
+    claimTried_ = true;
+    TapWhenReady(input, &main, "Daily", frame);
+    return true;
+  }
+  if (const CoolDownTimer* t = spinTimer_.Get(); t && t->Ready()) {
+    TapWhenReady(input, &main, "Spin", frame);
+    return true;
+  }
+  return false;
 }
 
 // The cheapest item it can afford and does not own is bought; then it drives what it bought, an
@@ -144,6 +185,7 @@ void AutoplayBot::PlayMenu(Input& input, std::uint64_t frame) {
     TapWhenReady(input, game->EnvironmetSelection_Panel.Get(), "Box/Back", frame);
     return;
   }
+  if (PlayRewards(input, frame, *main)) return;
   for (const char* close : {"Settings/Box/Back", "QuitQuestion/Box/No"})
     if (SceneObject* button = canvas->Find(close); button && button->ActiveInHierarchy()) {
       TapWhenReady(input, button, frame);
@@ -172,6 +214,8 @@ void AutoplayBot::PlayMenu(Input& input, std::uint64_t frame) {
   if (!main->ActiveInHierarchy()) return;
   if (errand)
     TapWhenReady(input, main, errand->garage == Garage::Vehicles ? "Garage" : "Weapons", frame);
+  else if (visits_ % 3 == 1 && frame - visitStart_ < kDwellFrames)
+    return;  // a player looking round the menu, as long as the calendar needs to fetch the day
   else if (!playPressed_ && TapWhenReady(input, main, "Play", frame))
     playPressed_ = true;
 }
@@ -183,7 +227,7 @@ bool AutoplayBot::PlayFirstStart(Input& input, std::uint64_t frame, GameManager&
     return true;
   }
   if (Open(game.needTutorialsPanel)) {
-    TapWhenReady(input, game.needTutorialsPanel.Get(), "Box/No", frame);  // no tips holding the runs
+    TapWhenReady(input, game.needTutorialsPanel.Get(), "Box/Yes", frame);  // the tips, as a new player would
     return true;
   }
   SceneObject* details = game.Details_Panel.Get();
@@ -225,4 +269,13 @@ void AutoplayBot::PlayGarage(Input& input, std::uint64_t frame, SceneObject& pan
     if (g.Owned(prefs, errand.index) && TapWhenReady(input, &panel, "Select", frame)) return;
   }
   if (TapWhenReady(input, &panel, "Back", frame)) ++errandAt_;
+}
+
+// The driving tips page by page to their close, as a new player reads them.
+bool AutoplayBot::PlayTutorial(Input& input, std::uint64_t frame) {
+  const TutorialManager* tutorial = tutorial_.Get();
+  if (!tutorial || !Open(tutorial->wholeUI)) return false;
+  const bool last = tutorial->panelID + 1 >= static_cast<int>(tutorial->arrayOfPanels.size());
+  TapWhenReady(input, tutorial->wholeUI.Get(), last ? "Box/Close" : "Box/Next", frame);
+  return true;
 }

@@ -60,6 +60,7 @@ void PrintRunSummary(const RunReport& report) {
     else
       std::printf("claimed daily reward %d: %s\n", c.slot + 1, c.item.c_str());
   }
+  for (int prize : report.Spins()) std::printf("spun the wheel: %d coins\n", prize);
 }
 
 // Saved progress, the seed and the build; the first scene is asked for. False for an unknown scene.

@@ -11,6 +11,7 @@
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "menu/daily_rewards.h"
+#include "menu/prize_wheel.h"
 #include "menu/game_manager.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
@@ -36,10 +37,12 @@ void RunReport::FindMenu() {
   menuVehicles_ = nullptr;
   menuWeapons_ = nullptr;
   menuRewards_ = nullptr;
+  menuWheel_ = nullptr;
   bool menu = false;
   for (const auto& o : engine_.ActiveScene().Objects()) {
     if (const auto* g = o->Get<GameManager>(); g && g->inMenu) menu = true;
     if (auto* r = o->Get<DailyRewards>()) menuRewards_ = r;
+    if (auto* w = o->Get<PrizeWheel>()) menuWheel_ = w;
     if (auto* v = o->Get<VehicleSelection>(); v && v->inMenu) menuVehicles_ = v;
     if (auto* w = o->Get<WeaponSelection>(); w && w->inMenu) menuWeapons_ = w;
   }
@@ -49,6 +52,7 @@ void RunReport::FindMenu() {
   claimed_.assign(claimKeys_.size(), false);
   for (std::size_t n = 0; n < claimKeys_.size(); ++n) claimed_[n] = engine_.Prefs().GetInt(claimKeys_[n]) == 1;
   vehicleChosen_ = weaponChosen_ = 0;  // each visit's garages start with nothing selected
+  lastSpin_.assign(engine_.Prefs().ViewString("LastSpinTime"));
 }
 
 void RunReport::ObserveOwnership(const std::vector<std::string>& keys, const std::vector<int>& prices) {
@@ -68,6 +72,15 @@ void RunReport::ObserveOwnership(const std::vector<std::string>& keys, const std
 void RunReport::ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, const char* key) {
   if (chosen != seen && chosen != 0) selections_.push_back({key, engine_.Prefs().GetInt(key)});
   seen = chosen;
+}
+
+void RunReport::ObserveSpins() {
+  const PrizeWheel* wheel = menuWheel_.Get();
+  if (!wheel) return;
+  const std::string_view stored = engine_.Prefs().ViewString("LastSpinTime");
+  if (stored == lastSpin_) return;
+  lastSpin_.assign(stored);
+  if (!stored.empty() && wheel->PrizeIndex() >= 0) spins_.push_back(wheel->Prize());
 }
 
 void RunReport::ObserveClaims() {
@@ -97,6 +110,7 @@ void RunReport::ObserveClaims() {
 
 void RunReport::ObserveMenu() {
   ObserveClaims();
+  ObserveSpins();
   if (const VehicleSelection* v = menuVehicles_.Get()) {
     ObserveOwnership(v->Vehicle_Playerprefs, v->Vehicle_costs);
     const SceneObject* chosen = v->selectedVehicle.Get();
@@ -206,6 +220,9 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
     claims.push_back(e);
   }
   j["claims"] = claims;
+  auto spins = nlohmann::ordered_json::array();
+  for (int prize : spins_) spins.push_back(nlohmann::ordered_json{{"prize", prize}});
+  j["spins"] = spins;
   j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();

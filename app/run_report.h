@@ -17,6 +17,7 @@
 #include "core/ref.h"
 
 class DailyRewards;
+class PrizeWheel;
 class Engine;
 class VehicleSelection;
 class WeaponSelection;
@@ -55,6 +56,7 @@ class RunReport {
   const std::vector<Purchase>& Purchases() const { return purchases_; }
   const std::vector<Selection>& Selections() const { return selections_; }
   const std::vector<Claim>& Claims() const { return claims_; }
+  const std::vector<int>& Spins() const { return spins_; }  // the coins each spin won
   long long MenuVisits() const { return menuVisits_; }
 
  private:
@@ -63,6 +65,7 @@ class RunReport {
   void ObserveOwnership(const std::vector<std::string>& keys, const std::vector<int>& prices);
   void ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, const char* key);
   void ObserveClaims();
+  void ObserveSpins();
 
   Engine& engine_;
   std::vector<Run> runs_;
@@ -88,6 +91,9 @@ class RunReport {
   std::vector<std::string> claimKeys_;  // "Claimed0" …, made once
   std::vector<bool> claimed_;           // each slot's mark as last seen
   std::vector<Claim> claims_;
+  Ref<PrizeWheel> menuWheel_;
+  std::string lastSpin_;   // "LastSpinTime" as last seen: a new value is a spin
+  std::vector<int> spins_;
   struct End {  // where play stood at the last observation, for the report's "end"
     std::string scene;
     bool inRun = false, hasVehicle = false, paused = false, gameOver = false;

@@ -175,6 +175,11 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
     EXPECT_GE(report["purchases"].size(), static_cast<std::size_t>(c.purchases));
     long long coins = c.startCoins ? c.startCoins : 1000;
     for (const auto& run : runs) coins += run["coins_paid"].get<long long>();
+    for (const auto& claim : report["claims"]) coins += claim["coins"].get<long long>();
+    for (const auto& spin : report["spins"]) coins += spin["prize"].get<long long>();
+    EXPECT_GE(report["claims"].size(), 1u);  // the reward waiting on a fresh calendar
+    EXPECT_GE(report["spins"].size(), 1u);   // and the spin that is ready at first
+    EXPECT_EQ(store["hasTuitorials"], "0");  // the tips were read to their close
     for (const auto& p : report["purchases"]) {
       const std::string key = p["key"];
       EXPECT_EQ(store[key], "1") << key;
