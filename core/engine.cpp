@@ -38,6 +38,7 @@ Engine::Engine()
       active_(std::make_unique<Scene>(*this, "", -1)),
       kept_(std::make_unique<Scene>(*this, "KeptAcrossLoads", -1)) {
   behaviours_.reserve(1024);
+  modals_.reserve(16);
   destroyQueue_.reserve(64);
   delayedDestroys_.reserve(256);  // bullets, missiles and effects timed out while driving
   scratch_.reserve(256);
@@ -205,6 +206,11 @@ void Engine::EndBuild(SceneObject* root) {
     if (!r->dead_) EnsureLifecycle(*r);
   }
   pendingRoots_.clear();
+}
+
+void Engine::RegisterModal(UiModal& modal, bool enabled) {
+  std::erase(modals_, &modal);
+  if (enabled) modals_.push_back(&modal);
 }
 
 void Engine::RegisterCanvas(Canvas& canvas, bool enabled) {

@@ -41,6 +41,7 @@ class SavedPrefs;
 class Scene;
 class SceneObject;
 class Scheduler;
+class UiModal;
 class WebClient;
 
 // Draws a frame between step 6 and step 7 (the platform's renderer).
@@ -100,6 +101,7 @@ class Engine {
   EventSystem* Events() const;                 // the live widget event system, if any
   Camera* MainCamera() const;                  // first active camera tagged "MainCamera"
   const std::vector<Canvas*>& Canvases() const { return canvases_; }  // enabled canvases
+  const std::vector<UiModal*>& Modals() const { return modals_; }      // enabled modal panels
 
   // [SECTION] objects
   // A new, active object under parent, or top level in the active scene (in a scene builder: the
@@ -162,6 +164,7 @@ class Engine {
   void OnEnabledChanged(Component& component);
   void RemoveComponent(Component& component);
   void RegisterCanvas(Canvas& canvas, bool enabled);
+  void RegisterModal(UiModal& modal, bool enabled);
   void RegisterEvents(EventSystem& events, bool enabled);
   bool Building() const { return buildDepth_ > 0; }
   std::uint64_t NextObjectId() { return nextObjectId_++; }
@@ -236,6 +239,7 @@ class Engine {
 
   std::vector<Behaviour*> behaviours_;  // creation order; removed ones dropped at frame end
   std::vector<Canvas*> canvases_;
+  std::vector<UiModal*> modals_;
   std::vector<Ref<EventSystem>> events_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;

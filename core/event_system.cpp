@@ -43,13 +43,6 @@ bool Focusable(const SceneObject& o) {
 
 bool Inside(const SceneObject& o, const SceneObject& panel) { return &o == &panel || o.IsChildOf(panel); }
 
-// The last active modal in drawing order: canvases by sort order, each tree in pre-order.
-void LastModal(const SceneObject& o, const SceneObject*& found) {
-  if (!o.ActiveInHierarchy()) return;
-  if (const auto* m = o.Get<UiModal>(); m && m->Enabled()) found = &o;
-  for (int i = 0; i < o.ChildCount(); ++i) LastModal(*o.Child(i), found);
-}
-
 template <class T> T* HandlerAbove(SceneObject* o) {
   for (; o; o = o->Parent())
     if (auto* t = o->Get<T>(); t && t->IsActiveAndEnabled()) return t;
@@ -117,15 +110,16 @@ void EventSystem::CollectTargets(SceneObject* also) {
 }
 
 const SceneObject* EventSystem::TopModal() const {
-  const auto& canvases = GetEngine().Canvases();
   const SceneObject* found = nullptr;
   int foundOrder = 0;
-  for (const Canvas* c : canvases) {
-    const SceneObject* inThis = nullptr;
-    LastModal(c->Owner(), inThis);
-    if (inThis && (!found || c->sortOrder >= foundOrder)) {
-      found = inThis;
-      foundOrder = c->sortOrder;
+  for (const UiModal* m : GetEngine().Modals()) {
+    const Canvas* canvas = nullptr;
+    for (const SceneObject* at = &m->Owner(); at && !canvas; at = at->Parent()) canvas = at->Get<Canvas>();
+    if (!canvas || !canvas->IsActiveAndEnabled()) continue;
+    const int order = canvas->sortOrder;
+    if (!found || order > foundOrder || (order == foundOrder && m->Owner().Id() > found->Id())) {
+      found = &m->Owner();
+      foundOrder = order;
     }
   }
   return found;
