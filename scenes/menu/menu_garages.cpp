@@ -1,4 +1,4 @@
-// The two garages of the start menu: their panels (name, price, specifications, paging, buy,
+// The two garages of the start menu: their panels (name, price, stats, paging, buy,
 // select, back) and the showroom stages with the same vehicle and weapon models the run uses.
 #include <cstdio>
 
@@ -16,7 +16,7 @@
 #include "menu/stage_for_panels.h"
 #include "menu/turntable.h"
 #include "menu/vehicle_selection.h"
-#include "menu/vehicle_specs.h"
+#include "menu/vehicle_stats.h"
 #include "menu/weapon_selection.h"
 #include "menu/weapon_showcase.h"
 #include "run/brx_player.h"
@@ -37,7 +37,7 @@ namespace {
 
 constexpr Vec3 kStage{2.9f, 0, 0.4f};  // right of the panels, in front of the camera
 
-// One stat of a specification panel: caption, bar and the number at its end.
+// One row of a stats panel: caption, bar and the number at its end.
 struct StatRow {
   UiImage* bar;
   UiText* value;
@@ -140,9 +140,9 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
     run_parts::BuildVehicleLook(body, i, wheels);
     garage.vehicles.emplace_back(car);
 
-    // Its specification panel, read from the same tuning when it shows.
+    // Its stats panel, read from the same tuning when it shows.
     SceneObject& specs = kit::Panel(*f.panel, std::string(v.name) + "Specs", {0.5f, 1}, {0, -268}, {400, 150}, kCard);
-    auto& reader = specs.Add<VehicleSpecs>();
+    auto& reader = specs.Add<VehicleStats>();
     reader.player = player;
     const float tops[] = {200, 130, 15, 34};
     const char* captions[] = {"HEALTH", "FUEL", "SPEED", "TURNING"};

@@ -1,4 +1,4 @@
-// VehicleSpecs — a vehicle's specification panel: its health, fuel, speed and turning as bars and
+// VehicleStats — a vehicle's stats panel in the garage: its health, fuel, speed and turning as bars and
 // numbers, read from the vehicle's own tuning when the panel shows.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace Brixvale {
 class BRXPlayer;
 }
 
-class VehicleSpecs : public Behaviour {
+class VehicleStats : public Behaviour {
  public:
   struct Stat {
     Ref<UiImage> bar;

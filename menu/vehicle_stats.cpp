@@ -1,4 +1,4 @@
-#include "menu/vehicle_specs.h"
+#include "menu/vehicle_stats.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "core/ui_text.h"
 #include "run/brx_player.h"
 
-void VehicleSpecs::OnEnable() {
+void VehicleStats::OnEnable() {
   const Brixvale::BRXPlayer* p = player.Get();
   if (!p) return;
   const float values[] = {p->health, p->fuel, p->speed, p->turnRange};
