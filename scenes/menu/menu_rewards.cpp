@@ -46,8 +46,9 @@ void Slot(Menu& m, DailyRewards& rewards, SceneObject& box, int n) {
   UiText& amount = kit::Label(o, "Reward", {0.5f, 0.5f}, {18, -6}, {110, 30},
                               item ? "WEAPON" : std::to_string(DailyRewards::SlotCoins(n)), item ? 18 : 22);
   amount.color = kGold;
-  SceneObject& lock = kit::FullPanel(o, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.85f));
-  Picture(lock, "Padlock", "lock", {0.5f, 0.5f}, {0, -6}, 34);
+  // Dimmed with the padlock in its corner, so the day's reward still reads through it.
+  SceneObject& lock = kit::FullPanel(o, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.7f));
+  Picture(lock, "Padlock", "lock", {1, 1}, {-17, -17}, 24);
   SceneObject& mark = kit::FullPanel(o, "Claimed", Rgb(0.1f, 0.35f, 0.16f, 0.97f));
   Picture(mark, "Check", "check", {0.5f, 0.5f}, {-36, -6}, 30);
   kit::Label(mark, "Caption", {0.5f, 0.5f}, {16, -6}, {100, 28}, "CLAIMED", 16);
