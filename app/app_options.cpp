@@ -39,6 +39,8 @@ const char* AppOptions::Usage() {
          "  --report FILE     write a JSON report of what happened\n"
          "  --verbose         echo the game's log lines in headless play\n"
          "  --screenshot FILE a PNG of the window after --seconds S of play\n"
+         "  --debug-shapes    draw the level-design aids (edges, rays, measures) in the window from the\n"
+         "                    start; F4 toggles them while playing\n"
          "  --bench-render S  the bot drives S seconds of the run as fast as the window draws; prints BENCH render\n"
          "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
          "  --seconds S       play S seconds of simulated time, then quit\n"
@@ -69,6 +71,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.autoplay = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--debug-shapes") {
+      o.debugShapes = true;
     } else if (a == "--report") {
       const char* v = value(i, "--report");
       if (!v) return std::nullopt;

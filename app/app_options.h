@@ -14,6 +14,7 @@ struct AppOptions {
   bool verbose = false;        // echo the game's info log lines in headless play
   std::string report;          // write a JSON report of the play here
   std::string screenshot;      // a PNG of the last frame (with --seconds)
+  bool debugShapes = false;    // the window draws the behaviours' debug shapes from the start
   double benchRender = -1;     // ≥ 0: render benchmark of that many seconds
   struct Tap {
     std::string button;        // a named input button ("Submit", "Cancel")

@@ -159,6 +159,7 @@ int GameApp::RunWindowed(const AppOptions& options) {
   run.seconds = options.seconds;
   run.screenshot = options.screenshot;
   run.benchSeconds = options.benchRender;
+  run.debugShapes = options.debugShapes;
   run.clips = sounds::kAll;
   run.overlay = [](std::vector<std::string>& lines) {
     int used = 0, total = 0;

@@ -20,7 +20,7 @@
 #include "core/maths.h"
 
 enum class Key : std::uint8_t {
-  Left, Right, Up, Down, A, D, W, S, Q, E, F, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F11, LeftShift, RightShift, Count
+  Left, Right, Up, Down, A, D, W, S, Q, E, F, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F4, F11, LeftShift, RightShift, Count
 };
 enum class PadButton : std::uint8_t {
   A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, LeftShoulder, RightShoulder, Count

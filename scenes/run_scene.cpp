@@ -9,6 +9,8 @@
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/saved_prefs.h"
+#include "devaids/distance_between.h"
+#include "devaids/gismosas.h"
 #include "menu/add_audio_source.h"
 #include "menu/environment_picker.h"
 #include "menu/game_manager.h"
@@ -86,6 +88,20 @@ void BuildRunScene(Scene& scene) {
   sparks.size = 0.08f;
   sparks.speed = 5;
   c.streetEdgeEffect = spark;
+  // Level-design aids on the rig (F4 or --debug-shapes): the line where road objects appear, and
+  // how far ahead of the vehicle that is.
+  SceneObject& spawnLine = scene.CreateObject("SpawnLine", &rig);
+  spawnLine.SetLocalPosition({0, 0.05f, kSpawnOffset});
+  auto& across = spawnLine.Add<Gismosas>();
+  across.direction = {1, 0, 0};
+  across.range = kStreetEdge;
+  across.color = Rgb(1, 0.9f, 0.2f);
+  auto& ahead = spawnLine.Add<DistanceBetween>();
+  ahead.p1 = rig;
+  ahead.p2 = spawnLine;
+  ahead.color = Rgb(0.2f, 0.8f, 1);
+  ahead.radius = 0.3f;
+  ahead.range = 0.5f;
 
   const run_parts::Armoury armoury = run_parts::BuildArmoury(scene);
   for (const auto& v : run_parts::BuildVehicles(scene, armoury)) garage.vehicles.push_back(v);

@@ -1,5 +1,6 @@
 // The test yard: a free-drive car (keyboard or on-screen drive control), a chase camera and an
-// overhead camera (Tab switches), and a parked mob car with its barrel stock. brixvale --scene TestYard
+// overhead camera (Tab switches), a parked mob car with its barrel stock, and a few level-design
+// aids (F4 shows them). brixvale --scene TestYard
 #pragma once
 
 class Scene;

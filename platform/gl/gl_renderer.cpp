@@ -139,7 +139,7 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(bool gles) {
   if (!lit_.Build(kLitVertex, kLitFragment, gles) || !sky_.Build(kSkyVertex, kSkyFragment, gles) ||
-      !uiShader_.Build(kUiVertex, kUiFragment, gles))
+      !uiShader_.Build(kUiVertex, kUiFragment, gles) || !debugLines_.Init(gles))
     return false;
   for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) {
     meshes_[k].Create(static_cast<GlMesh::Kind>(k));
@@ -174,7 +174,11 @@ void GlRenderer::Draw(Engine& engine) {
   glViewport(0, 0, width_, height_);
   glClearColor(0.5f, 0.6f, 0.7f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (const Camera* camera = engine.MainCamera()) DrawScene(engine, *camera);
+  if (const Camera* camera = engine.MainCamera()) {
+    const Mat4 viewProj = ViewProjection(*camera);
+    DrawScene(engine, *camera, viewProj);
+    if (debugShapes_) DrawDebugShapes(engine, viewProj);
+  }
   DrawUi(engine);
 }
 
@@ -202,17 +206,20 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
   for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), world, camPos, camForward, reach);
 }
 
-void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
-  const SceneObject& eye = camera.Owner();
-  const WorldPose pose = eye.World();
-  const Vec3 forward = pose.rotation * Maths::kForward;
+Mat4 GlRenderer::ViewProjection(const Camera& camera) const {
+  const WorldPose pose = camera.Owner().World();
   const float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
   // Our world has +z forward and +x right; GL's view space looks down −z: mirror z.
   Mat4 cameraWorld = glm::mat4_cast(pose.rotation);
   cameraWorld[3] = Vec4(pose.position, 1);
   const Mat4 view = glm::scale(Mat4(1), Vec3{1, 1, -1}) * glm::inverse(cameraWorld);
   const Mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
-  const Mat4 viewProj = projection * view;
+  return projection * view;
+}
+
+void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& viewProj) {
+  const WorldPose pose = camera.Owner().World();
+  const Vec3 forward = pose.rotation * Maths::kForward;
 
   for (auto& list : opaque_) list.clear();
   for (auto& list : blended_) list.clear();
@@ -289,6 +296,15 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+// [SECTION] debug shapes
+
+void GlRenderer::DrawDebugShapes(Engine& engine, const Mat4& viewProj) {
+  debugLines_.Begin();
+  engine.DrawDebug(debugLines_);
+  debugLines_.Draw(viewProj);
+  if (debugLines_.VertexCount() > 0) ++stats_.drawCalls;
 }
 
 // [SECTION] widgets

@@ -1,6 +1,7 @@
 // GlRenderer — draws a frame of the engine: sky, the lit and fogged scene (every MeshRenderer,
-// instanced per shape, culled beyond the fog), particles, then the widgets of every canvas and the
-// developer overlay. GL 3.3 core, or GLES 3.0 with the same shaders.
+// instanced per shape, culled beyond the fog), particles, the behaviours' debug shapes when they
+// are switched on, then the widgets of every canvas and the developer overlay. GL 3.3 core, or
+// GLES 3.0 with the same shaders.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "core/engine.h"
 #include "core/maths.h"
+#include "platform/gl/gl_debug_lines.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_shader.h"
@@ -27,6 +29,9 @@ class GlRenderer : public FrameRenderer {
   void SetViewport(int width, int height) { width_ = width; height_ = height; }
   ParticleField& Particles() { return particles_; }
   void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }  // empty: hidden
+  // Off by default: then no behaviour is asked for its shapes at all.
+  void SetDebugShapes(bool on) { debugShapes_ = on; }
+  bool DebugShapes() const { return debugShapes_; }
 
   struct Stats {
     int instances = 0, drawCalls = 0, particles = 0;
@@ -39,7 +44,9 @@ class GlRenderer : public FrameRenderer {
     MeshInstance instance;
   };
   void Collect(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach);
-  void DrawScene(Engine& engine, const Camera& camera);
+  Mat4 ViewProjection(const Camera& camera) const;
+  void DrawScene(Engine& engine, const Camera& camera, const Mat4& viewProj);
+  void DrawDebugShapes(Engine& engine, const Mat4& viewProj);
   void DrawUi(Engine& engine);
   void UiTree(Engine& engine, SceneObject& object, const UiBox& parent, float scale);
   void Rect(Vec2 min, Vec2 max, Vec4 color);  // pixels, origin top-left
@@ -64,6 +71,8 @@ class GlRenderer : public FrameRenderer {
   std::size_t uiCapacity_ = 0;
   std::vector<UiVertex> ui_;
   ParticleField particles_;
+  GlDebugLines debugLines_;
+  bool debugShapes_ = false;
   std::vector<std::string> overlay_;
   Stats stats_;
   double time_ = 0;

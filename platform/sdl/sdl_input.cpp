@@ -32,6 +32,7 @@ bool KeyOf(SDL_Scancode code, Key& out) {
     case SDL_SCANCODE_LSHIFT: out = Key::LeftShift; return true;
     case SDL_SCANCODE_RSHIFT: out = Key::RightShift; return true;
     case SDL_SCANCODE_F3: out = Key::F3; return true;
+    case SDL_SCANCODE_F4: out = Key::F4; return true;
     case SDL_SCANCODE_F11: out = Key::F11; return true;
     default: return false;
   }

@@ -104,6 +104,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
     SdlMedia media(audio, renderer.Particles());
     engine.SetMedia(&media);
     engine.SetRenderer(&renderer);
+    renderer.SetDebugShapes(run.debugShapes);
     SdlInput input;
 
     const std::uint64_t frames = bench ? static_cast<std::uint64_t>(run.benchSeconds * 60 + 0.5)
@@ -138,6 +139,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
             continue;
           }
           if (e.key.keysym.scancode == SDL_SCANCODE_F3) overlay = !overlay;
+          if (e.key.keysym.scancode == SDL_SCANCODE_F4) renderer.SetDebugShapes(!renderer.DebugShapes());
         }
         input.Handle(e, engine.GetInput(), window.PerPoint(), window.Drawable());
       }

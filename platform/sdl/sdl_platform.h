@@ -4,8 +4,8 @@
 // Checklist of what it implements: window 1280×720 (resizable, high-DPI aware; F11 or Alt+Enter
 // toggles fullscreen), GL 3.3 core or GLES 3.0 through epoxy, the engine's frame loop (fixed physics
 // step inside the engine), pause while the window has no focus (OnAppPause runs), keyboard, mouse,
-// touch and gamepad input, SDL2_mixer sound with a silent fall-back, F3 developer overlay, clean quit,
-// screenshots after a number of seconds, a render benchmark.
+// touch and gamepad input, SDL2_mixer sound with a silent fall-back, F3 developer overlay, F4 debug
+// shapes, clean quit, screenshots after a number of seconds, a render benchmark.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@ struct WindowedRun {
   double seconds = -1;           // ≥ 0: that many seconds of play at 60 frames a second, then quit
   std::string screenshot;        // with seconds: a PNG of the last frame
   double benchSeconds = -1;      // ≥ 0: as fast as possible, then the BENCH render line
+  bool debugShapes = false;      // the behaviours' debug shapes from the first frame (F4 toggles)
   std::span<const AudioClip* const> clips;              // synthesized at start-up
   std::function<void(std::vector<std::string>&)> overlay;  // the game's own overlay lines
 };
