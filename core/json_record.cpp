@@ -31,6 +31,8 @@ const nlohmann::json* Member(const nlohmann::json& object, std::string_view name
 }
 }  // namespace
 
+bool JsonDocument::Has(std::string_view name) const { return Member(impl_->value, name) != nullptr; }
+
 bool JsonDocument::Read(std::string_view name, std::string& out) const {
   const auto* m = Member(impl_->value, name);
   if (!m || !m->is_string()) return false;

@@ -19,6 +19,7 @@ class JsonDocument {
   JsonDocument();
   ~JsonDocument();
   bool Parse(std::string_view text);  // a JSON object; false (with a log line) otherwise
+  bool Has(std::string_view name) const;  // a member of that name, of any type
   bool Read(std::string_view name, std::string& out) const;
   bool Read(std::string_view name, int& out) const;
   bool Read(std::string_view name, long long& out) const;

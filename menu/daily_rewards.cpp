@@ -279,4 +279,10 @@ void DailyRewards::timer() {
     }
   }
   if (AnimatorRef* a = anim.Get()) a->SetBool("play", waiting);
+  if (waiting && !waitingTold_) {
+    waitingTold_ = true;
+    onClaimWaiting.Invoke();
+  } else if (!waiting) {
+    waitingTold_ = false;
+  }
 }

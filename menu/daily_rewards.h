@@ -16,6 +16,7 @@
 
 #include "core/behaviour.h"
 #include "core/date_time.h"
+#include "core/event_hook.h"
 #include "core/json_record.h"
 #include "core/web_client.h"
 
@@ -66,6 +67,7 @@ class DailyRewards : public Behaviour {
   std::string timeServer;
   WebOptions timeRequest;          // its timeouts and body cap
   std::string grantedItem;         // ownership key the last claim unlocked; empty when it paid coins
+  EventHook onClaimWaiting;        // each time a claim comes to wait (the first frame included)
 
   // [SECTION] steps and operations
   void OnCreate() override;
@@ -94,5 +96,6 @@ class DailyRewards : public Behaviour {
 
   std::vector<std::string> claimedKeys_;  // "Claimed0" …, made once so that frames build no keys
   long long shownSeconds_ = -1;           // what the label shows, to format it only on a change
+  bool waitingTold_ = false;              // onClaimWaiting ran for the claim that waits now
   char label_[32] = {};
 };

@@ -2,6 +2,7 @@
 
 #include "core/ui_text.h"
 #include "menu/game_manager.h"
+#include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
 
 namespace {
@@ -19,4 +20,5 @@ void SettingsStates::OnLateFrame() {
     Say(sound, !a->isSoundMuted);
   }
   if (const GameManager* g = game.Get()) Say(vibration, g->Toggle_Vibrations);
+  if (const ToggleAdverts* a = advertsSetting.Get()) Say(adverts, a->advertsOn);
 }

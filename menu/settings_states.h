@@ -5,6 +5,7 @@
 #include "core/behaviour.h"
 
 class GameManager;
+class ToggleAdverts;
 class ToggleAudio;
 class UiText;
 
@@ -12,8 +13,10 @@ class SettingsStates : public Behaviour {
  public:
   Ref<ToggleAudio> audio;
   Ref<GameManager> game;
-  Ref<UiText> music;  // the labels on the three toggles
+  Ref<ToggleAdverts> advertsSetting;
+  Ref<UiText> music;  // the labels on the toggles
   Ref<UiText> sound;
   Ref<UiText> vibration;
+  Ref<UiText> adverts;
   void OnLateFrame() override;
 };

@@ -25,6 +25,7 @@
 #include "run/brx_play_sound.h"
 #include "run/brx_player.h"
 #include "run/object_pooler.h"
+#include "services/ads.h"
 
 namespace Brixvale {
 
@@ -502,9 +503,10 @@ void BRXGameController::CallGameOver(bool value) {
   showReviveButton = value;
 }
 
+// Nothing here depends on whether an advert shows.
 void BRXGameController::Ad() {
-  // The ad placements take the request once the services exist; nothing here depends on it.
   GetEngine().Counters().Add("interstitials_requested");
+  if (Ads* ads = Ads::instance.Get()) ads->SecondaryInterstitial_Ad();
 }
 
 void BRXGameController::TryAndRevive() {

@@ -7,6 +7,12 @@
 
 namespace Brixvale {
 
+namespace {
+void Close(const Ref<UiButton>& button) {
+  if (UiButton* b = button.Get()) b->interactable = false;
+}
+}  // namespace
+
 void PayoutButton::OnStart() {
   if (UiButton* b = Get<UiButton>()) b->onClick.Add(*this, &PayoutButton::Collect);
 }
@@ -16,8 +22,25 @@ void PayoutButton::Collect() {
   if (paid || !w) return;
   w->A_SaveCollectedCoins();
   paid = true;
+  CloseRun();
+}
+
+void PayoutButton::PayDouble() {
+  CoinCollector* w = wallet.Get();
+  if (doubled || !w) return;
+  if (paid)
+    w->A_SaveCollectedCoins();
+  else
+    w->Give_2X();
+  paid = doubled = true;
+  CloseRun();
+}
+
+void PayoutButton::CloseRun() {
   if (UiButton* b = Get<UiButton>()) b->interactable = false;
-  if (UiButton* pay = payToContinue.Get()) pay->interactable = false;
+  Close(payToContinue);
+  Close(adRevive);
+  Close(doubleCoins);
 }
 
 // The scene is going: whatever the run earned and nobody collected is paid now. The controller

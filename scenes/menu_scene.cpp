@@ -2,12 +2,14 @@
 
 #include "core/audio_player.h"
 #include "core/camera.h"
+#include "core/engine.h"
 #include "core/event_system.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/toggle_audio.h"
+#include "scenes/boot_scene.h"
 #include "scenes/menu/menu_parts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/sounds.h"
@@ -66,11 +68,14 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   m.sound = &effects;
   m.canvas = &kit::Canvas(scene, "MenuCanvas");
   m.timeServer = !settings.webTime ? "" : settings.timeServer.empty() ? kTimeServer : settings.timeServer;
+  m.services = settings.services;
+  m.appStart = scene.GetEngine().ActiveSceneName() == kBootSceneName;  // the scene this one replaces
   menu_parts::BuildMainPanel(m);
   menu_parts::BuildGarages(m);
   menu_parts::BuildSpin(m);
   menu_parts::BuildDailyRewards(m);
   menu_parts::BuildFirstStart(m);
+  menu_parts::BuildServices(m);
   // After a dialog closes, the keys come back to PLAY.
   if (SceneObject* panel = panels.menuPanel.Get()) events.firstSelected = panel->FindChild("Play");
 }

@@ -23,6 +23,8 @@
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/sounds.h"
+#include "services/ad_manager.h"
+#include "services/ads.h"
 
 using namespace run_tuning;
 using kit::Rgb;
@@ -50,6 +52,9 @@ void BuildRunScene(Scene& scene) {
   controllerObject.Add<AudioPlayer>();
 
   controllerObject.Add<ToggleAudio>().inmenu = false;  // hands the mute settings to the controller
+  // The rewarded adverts: the game-over screen wires the wallet and its reward buttons into it.
+  controllerObject.Add<Ad_Manager>().bRXGameController = c;
+  scene.CreateObject("Ads").Add<Ads>();
 
   SceneObject& sound = scene.CreateObject("SoundSource");
   sound.SetTag("Sound");

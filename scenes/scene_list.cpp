@@ -12,7 +12,7 @@
 // Build order: the start-up scene moves on to the boot scene, which loads the start menu; the
 // menu's load button reaches it as build position 2.
 void RegisterScenes(Engine& engine, const SceneSettings& settings) {
-  engine.RegisterScene(kStartupSceneName, BuildStartupScene);
+  engine.RegisterScene(kStartupSceneName, [settings](Scene& scene) { BuildStartupScene(scene, settings); });
   engine.RegisterScene(kBootSceneName, BuildBootScene);
   engine.RegisterScene(kMenuSceneName, [settings](Scene& scene) { BuildMenuScene(scene, settings); });
   engine.RegisterScene(run_tuning::kSceneName, BuildRunScene);

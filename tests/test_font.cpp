@@ -53,6 +53,7 @@ TEST_F(FontTest, LatinGreekAndCyrillicHaveGlyphsOthersDrawThePlaceholder) {
       {"Cyrillic", "Ж", U'Ж', true},
       {"Cyrillic supplement end", "ӿ", 0x4FF, true},
       {"ellipsis", "…", 0x2026, true},
+      {"play mark", "▶", 0x25B6, true},
       {"CJK", "中", 0x4E2D, false},
       {"emoji", "🚗", 0x1F697, false},
       {"unassigned Greek", "\u0378", 0x378, false},

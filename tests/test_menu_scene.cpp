@@ -173,9 +173,7 @@ TEST_F(GameTest, EnterOnAFocusedGameOverControlDoesThatAlone) {
   Tick(3);
   EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), coins + 300);
   EXPECT_EQ(engine.ScenesLoaded(), loads);  // collected, not restarted
-  script.TapKey(Key::Right, engine.FrameCount() + 1);  // COLLECT is spent: the keys move on
-  Tick(2);
-  script.TapKey(Key::Down, engine.FrameCount() + 1);
+  script.TapKey(Key::Down, engine.FrameCount() + 1);  // COLLECT is spent: the keys move on
   Tick(2);
   const SceneObject* focused = engine.Events()->Selected();
   ASSERT_NE(focused, nullptr);

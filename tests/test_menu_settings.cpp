@@ -1,5 +1,5 @@
 // The menu panels and settings: panel switching, music and sound toggles, per-source muting in the
-// run, the vibration button's look, the delayed enable, and the services hub moving the game on.
+// run, the vibration button's look and the delayed enable.
 #include "tests/run_fixture.h"
 #include "core/saved_prefs.h"
 #include "menu/add_audio_source.h"
@@ -7,7 +7,6 @@
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
 #include "menu/toggle_audio.h"
-#include "services/qm_utils.h"
 
 namespace {
 
@@ -142,24 +141,6 @@ TEST_F(EngineTest, EnableAfterTimerEnablesItsBehaviourHalfASecondAfterItsFirstFr
   EXPECT_FALSE(target.Enabled());
   Tick(2);
   EXPECT_TRUE(target.Enabled());
-}
-
-TEST_F(EngineTest, ServicesHubMovesOnOneSceneAfterFourSecondsAndLivesOn) {
-  engine.RegisterScene("Start", [](Scene& s) { s.CreateObject("Hub").Add<QMutils>(); });
-  engine.RegisterScene("Boot", [](Scene& s) { s.CreateObject("BootOnly"); });
-  engine.RegisterScene("Menu", [](Scene& s) { s.CreateObject("MenuOnly"); });
-  engine.LoadScene("Start");
-  Tick(4 * 60 - 2);
-  EXPECT_EQ(engine.ActiveSceneName(), "Start");
-  Tick(4);
-  EXPECT_EQ(engine.ActiveSceneName(), "Boot");
-  ASSERT_NE(QMutils::instance.Get(), nullptr);
-  engine.LoadScene("Menu");
-  Tick(2);
-  EXPECT_NE(QMutils::instance.Get(), nullptr);  // kept across loads
-  EXPECT_NE(engine.FindByName("Hub"), nullptr);
-  Tick(5 * 60);
-  EXPECT_EQ(engine.ActiveSceneName(), "Menu");  // once only
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -122,9 +123,17 @@ TEST(WindowTest, CrashShowsTheGameOverScreen) {
   ASSERT_GT(img.w, 0);
   const Vec3 title = img.Mean(500, 80, 780, 115);
   EXPECT_GT(title.r, title.g + 15) << "red GAME OVER";
-  const Vec3 collect = img.Mean(670, 405, 890, 455);
+  const Vec3 collect = img.Mean(530, 405, 740, 455);
   EXPECT_GT(collect.g, collect.r + 50) << "green collect control";
   EXPECT_GT(img.Bright(550, 145, 730, 180, 200), 0.08f) << "SCORE label";
+  // The rewarded-advert controls, each beside what it stands in for: revive, COLLECT, the ways out.
+  for (const auto& [name, box] : {std::pair{"revive", std::array{800, 296, 1010, 344}},
+                                  std::pair{"double coins", std::array{800, 406, 1010, 454}},
+                                  std::pair{"free coins", std::array{810, 556, 1030, 604}}}) {
+    const Vec3 advert = img.Mean(box[0], box[1], box[2], box[3]);
+    EXPECT_GT(advert.b, advert.g + 60) << "purple " << name << " advert control";
+    EXPECT_GT(img.Bright(box[0], box[1], box[2], box[3], 200), 0.04f) << "its caption";
+  }
 }
 
 // Clicks a field, then types into it, through SDL's own event queue: what a player's mouse and
@@ -339,13 +348,30 @@ TEST(WindowTest, MenuScreensShowTheConsentTheProfileAndTheGarage) {
   EXPECT_GT(rod.r, rod.g + 25) << "the red hot rod under the guns";
 }
 
+TEST(WindowTest, TheSettingsShowTheAdvertsSwitchDimmedWhenOff) {
+  TempDir dir;
+  const Image settings = MenuShot(dir, "settings", [](SavedPrefs& p) {
+    Profile(p);
+    p.SetInt("AdvertsOn", 0);
+  }, {"MenuCanvas/MainPanel/Settings"});
+  ASSERT_EQ(settings.w, 1280);
+  const Vec3 music = settings.Mean(500, 210, 700, 250);
+  const Vec3 adverts = settings.Mean(500, 450, 700, 490);
+  EXPECT_GT(music.b, music.r + 60) << "the blue MUSIC switch, on";
+  EXPECT_GT(adverts.b, adverts.r + 20) << "the ADVERTS switch below it, blue too";
+  EXPECT_LT(adverts.b, music.b - 30) << "but dimmed: off";
+  EXPECT_GT(settings.Bright(520, 455, 700, 485, 150), 0.02f) << "its caption";
+}
+
 TEST(WindowTest, TheSpinWheelShowsItsColouredSegmentsInAGoldRim) {
   TempDir dir;
   const Image menu = MenuShot(dir, "menu", Profile, {});
   ASSERT_EQ(menu.w, 1280);
-  const Vec3 spin = menu.Mean(830, 612, 960, 668);
+  const Vec3 spin = menu.Mean(830, 602, 960, 656);
   EXPECT_GT(spin.b, spin.g + 60) << "the purple SPIN control beside the main panel";
-  EXPECT_GT(menu.Bright(850, 615, 930, 645, 200), 0.05f) << "its caption";
+  EXPECT_GT(menu.Bright(850, 605, 930, 635, 200), 0.05f) << "its caption";
+  const Vec3 banner = menu.Mean(480, 670, 800, 720);
+  EXPECT_LT(std::max({banner.r, banner.g, banner.b}), 90) << "the banner's strip along the bottom is free of controls";
 
   const Image wheel = MenuShot(dir, "wheel", Profile, {"MenuCanvas/MainPanel/Spin"});
   ASSERT_EQ(wheel.w, 1280);

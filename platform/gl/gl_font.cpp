@@ -14,7 +14,8 @@ namespace {
 struct Range {
   char32_t first, last;
 };
-// What a gamer ID may hold, with the ellipsis of cut labels and the placeholder.
+// What a gamer ID may hold, with the ellipsis of cut labels, the play mark of the advert controls
+// and the placeholder.
 constexpr Range kRanges[] = {
     {0x20, 0x7E},    // Basic Latin
     {0xA0, 0xFF},    // Latin-1 Supplement
@@ -22,6 +23,7 @@ constexpr Range kRanges[] = {
     {0x370, 0x3FF},  // Greek and Coptic
     {0x400, 0x4FF},  // Cyrillic
     {0x2026, 0x2026},
+    {0x25B6, 0x25B6},
     {0xFFFD, 0xFFFD},
 };
 constexpr int kPadding = 2;     // keeps neighbours out of a glyph's edge when filtered

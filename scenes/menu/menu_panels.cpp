@@ -16,6 +16,7 @@
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
 #include "menu/settings_states.h"
+#include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
@@ -128,11 +129,11 @@ SceneObject& StreetPicker(Menu& m) {
   return dialog;
 }
 
-// [SECTION] settings: music, sound, vibration
+// [SECTION] settings: music, sound, vibration, adverts
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 460});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 500});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
@@ -147,12 +148,17 @@ SceneObject& Settings(Menu& m) {
   auto& look = vibration.Owner().Add<OpacityChanger>();
   vibration.onClick.Add(g, &GameManager::Vibrations_Toggle);
   vibration.onClick.Add(look, &OpacityChanger::ChangeButtonOpacity);
+  UiButton& advertsButton = Button(m, box, "Adverts", {0.5f, 1}, {0, -360}, {320, 64}, "ADVERTS", kBlue);
+  auto& adverts = advertsButton.Owner().Add<ToggleAdverts>();
+  adverts.image = advertsButton.Get<UiImage>();
+  advertsButton.onClick.Add(adverts, &ToggleAdverts::Toggle);
   auto& states = box.Add<SettingsStates>();
   states.audio = audio;
   states.game = g;
-  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration};
-  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration};
-  for (int i = 0; i < 3; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
+  states.advertsSetting = adverts;
+  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts};
+  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton};
+  for (int i = 0; i < 4; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
   // The captions make room for the state on the right.
   for (const UiButton* b : buttons)
     if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};

@@ -5,6 +5,7 @@
 
 #include "core/maths.h"
 #include "core/ref.h"
+#include "services/outside_services.h"
 
 class AudioPlayer;
 class GameManager;
@@ -27,6 +28,8 @@ struct Menu {
   SceneObject* canvas = nullptr;  // the menu's own canvas
   Brixvale::ButtonHotkey* quitKey = nullptr;  // Escape on the main panel: dialogs on top block it
   std::string timeServer;  // the calendar's web time service; empty: it sends no request
+  OutsideServices services;  // the clients the advert behaviours use
+  bool appStart = false;     // reached at the app's start (from the boot scene), not after a run
 };
 
 // [SECTION] style
@@ -38,6 +41,9 @@ inline constexpr Vec4 kBlue{0.2f, 0.4f, 0.75f, 1};
 inline constexpr Vec4 kGrey{0.32f, 0.33f, 0.37f, 1};
 inline constexpr Vec4 kGold{0.85f, 0.65f, 0.15f, 1};
 inline constexpr Vec4 kRed{0.75f, 0.2f, 0.18f, 1};
+// Height of the DAILY and SPIN controls over the main panel's bottom edge: their lower edge stays
+// clear of a standard banner along the bottom of the screen.
+inline constexpr float kBesidePanelY = 50;
 
 // A button that clicks through the "Sound" source.
 UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption,
@@ -57,5 +63,8 @@ void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
 void BuildSpin(Menu& m);  // the spin button beside the main panel and its prize wheel
 void BuildDailyRewards(Menu& m);  // after BuildMainPanel: its button sits by the main panel
+// The adverts (placements, the app-open advert, the banner, interstitial hooks on the garages'
+// way out) and the daily reward's notification: after the garages and the calendar.
+void BuildServices(Menu& m);
 
 }  // namespace menu_parts

@@ -105,7 +105,7 @@ void BuildDailyRewards(Menu& m) {
 
   // The way in, beside the main panel; its caption pulses ("play") while a claim waits.
   SceneObject* panel = m.panels->menuPanel.Get();
-  UiButton& open = Button(m, panel ? *panel : *m.canvas, "Daily", {1, 0}, {160, 40}, {220, 64}, "DAILY", kGold);
+  UiButton& open = Button(m, panel ? *panel : *m.canvas, "Daily", {1, 0}, {160, kBesidePanelY}, {220, 64}, "DAILY", kGold);
   open.onClick.Add(dialog, &SceneObject::SetActive, true);
   if (SceneObject* caption = open.Owner().FindChild("Caption")) rewards.anim = caption->Add<AnimatorRef>();
   if (m.quitKey) m.quitKey->blockedBy.emplace_back(dialog);

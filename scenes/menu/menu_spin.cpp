@@ -78,8 +78,8 @@ void BuildSpin(Menu& m) {
   dialog.SetActive(false);
   if (m.quitKey) m.quitKey->blockedBy.emplace_back(dialog);
 
-  // [SECTION] the spin button, beside the main panel
-  UiButton& spin = Button(m, panel, "Spin", {1, 0}, {400, 40}, {220, 64}, "", kPurple);
+  // [SECTION] the spin button, beside the main panel (above the banner's strip, as DAILY)
+  UiButton& spin = Button(m, panel, "Spin", {1, 0}, {400, kBesidePanelY}, {220, 64}, "", kPurple);
   SceneObject& button = spin.Owner();
   Picture(button, "Icon", {-74, 0}, {52, 52}, "spin_wheel");
   kit::Label(button, "Caption", {0.5f, 0.5f}, {28, 10}, {150, 32}, "SPIN", 28);

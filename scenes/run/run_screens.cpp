@@ -1,5 +1,5 @@
-// The run's screens: the HUD with its steering controls, pause, game over with the coin wallet,
-// the continue countdown after a revive, and the tutorial.
+// The run's screens: the HUD with its steering controls, pause, game over with the coin wallet and
+// the rewarded-advert controls, the continue countdown after a revive, and the tutorial.
 #include "core/animator_ref.h"
 #include "core/event_hook.h"
 #include "core/scene.h"
@@ -22,6 +22,7 @@
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/sounds.h"
+#include "services/ad_manager.h"
 
 using namespace run_tuning;
 using kit::Rgb;
@@ -34,6 +35,12 @@ constexpr Vec4 kGreen = Rgb(0.18f, 0.6f, 0.28f);
 constexpr Vec4 kBlue = Rgb(0.2f, 0.4f, 0.75f);
 constexpr Vec4 kGrey = Rgb(0.35f, 0.35f, 0.38f);
 constexpr Vec4 kGold = Rgb(0.85f, 0.65f, 0.15f);
+constexpr Vec4 kAdvert = Rgb(0.48f, 0.3f, 0.78f);  // controls that play a rewarded video
+
+// The reward types of the advert controls.
+constexpr int kRewardCoins = 0;
+constexpr int kRewardRevive = 1;
+constexpr int kRewardDoubleCoins = 2;
 
 // A button that clicks, waits and then loads (sceneName) or restarts (empty).
 UiButton& LoadButton(SceneObject& parent, const char* name, Vec2 at, const char* caption, Vec4 color,
@@ -186,11 +193,13 @@ void PauseScreen(Scene& scene, BRXGameController& c) {
   box.Add<UiModal>().firstSelected = resume.Owner();
 }
 
+// Three rows under the result: revive (paid, or by advert), the wallet (COLLECT, or twice the
+// coins by advert instead), and the ways out beside the free coins.
 void GameOverScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "GameOverCanvas", 6);
   c.gameOverCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0.1f, 0, 0, 0.55f));
-  SceneObject& base = kit::Panel(canvas, "Base", {0.5f, 0.5f}, {0, 0}, {640, 620}, kPanel);
+  SceneObject& base = kit::Panel(canvas, "Base", {0.5f, 0.5f}, {0, 0}, {880, 620}, kPanel);
   c.gameOverBasePanel = base;
   kit::Label(base, "Title", {0.5f, 1}, {0, -48}, {600, 64}, "GAME OVER", 56).color = Rgb(1, 0.3f, 0.25f);
   kit::Label(base, "TextScore", {0.5f, 1}, {0, -112}, {600, 44}, "SCORE 0", 34);
@@ -198,31 +207,48 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   kit::Label(base, "TextDistances", {0.5f, 1}, {0, -194}, {600, 36}, "DISTANCE 0", 26);
   auto& newBest = base.Add<Brixvale::BRXGetHighScore>();
   newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -226}, {600, 28}, "", 20);
+  Ad_Manager* rewards = c.Owner().Get<Ad_Manager>();
 
-  // Pay score points to go on.
-  SceneObject& revive = kit::Panel(base, "Revive", {0.5f, 0.5f}, {0, 40}, {560, 86}, Rgb(1, 1, 1, 0.06f));
+  // Pay score points to go on, or watch an advert.
+  SceneObject& revive = kit::Panel(base, "Revive", {0.5f, 0.5f}, {0, 40}, {820, 86}, Rgb(1, 1, 1, 0.06f));
   kit::Label(revive, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "YOUR SCORE", 18);
   c.scoreTextOnGMOpanel = kit::Label(revive, "ScoreOnPanel", {0, 0.5f}, {130, -16}, {240, 36}, "0", 30);
-  UiButton& pay = kit::Button(revive, "PayToContinue", {1, 0.5f}, {-140, 0}, {250, 64}, "", kGold);
+  UiButton& pay = kit::Button(revive, "PayToContinue", {1, 0.5f}, {-415, 0}, {250, 64}, "", kGold);
   kit::Label(pay.Owner(), "Price", {0.5f, 0.5f}, {0, 8}, {240, 34}, "0", 28);  // first child: the price
   kit::Label(pay.Owner(), "Caption", {0.5f, 0.5f}, {0, -18}, {240, 20}, "CONTINUE", 16);
   pay.onClick.Add(c, &BRXGameController::TryAndRevive);
   c.payToContinue = pay;
+  UiButton* adRevive = nullptr;
+  if (rewards) {
+    adRevive = &kit::Button(revive, "ReviveByAdvert", {1, 0.5f}, {-145, 0}, {250, 64}, "REVIVE  ▶ AD", kAdvert);
+    adRevive->onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardRevive);
+  }
 
-  // The coin wallet: shows the balance, collects the run's score once.
-  SceneObject& wallet = kit::Panel(base, "Wallet", {0.5f, 0.5f}, {0, -70}, {560, 80}, Rgb(1, 1, 1, 0.06f));
+  // The coin wallet: shows the balance, pays the run's score out once (or twice over by advert).
+  SceneObject& wallet = kit::Panel(base, "Wallet", {0.5f, 0.5f}, {0, -70}, {820, 80}, Rgb(1, 1, 1, 0.06f));
   auto& collector = wallet.Add<CoinCollector>();
   collector.animator = wallet.Add<AnimatorRef>();
   kit::Label(wallet, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "COINS", 18);
   collector.totalCoins = kit::Label(wallet, "TotalCoins", {0, 0.5f}, {130, -16}, {240, 36}, "0", 30);
-  UiButton& collect = kit::Button(wallet, "Collect", {1, 0.5f}, {-140, 0}, {250, 64}, "COLLECT", kGreen);
+  UiButton& collect = kit::Button(wallet, "Collect", {1, 0.5f}, {-415, 0}, {250, 64}, "COLLECT", kGreen);
   auto& payout = collect.Owner().Add<Brixvale::PayoutButton>();
   payout.wallet = collector;
   payout.payToContinue = pay;
   payout.controller = c;
+  payout.adRevive = adRevive;
 
-  LoadButton(base, "Restart", {-140, -220}, "RESTART", kBlue, nullptr);
-  LoadButton(base, "Menu", {140, -220}, "MENU", kGrey, kStartMenu);
+  LoadButton(base, "Restart", {-280, -220}, "RESTART", kBlue, nullptr);
+  LoadButton(base, "Menu", {0, -220}, "MENU", kGrey, kStartMenu);
+  if (rewards) {
+    UiButton& twice = kit::Button(wallet, "DoubleCoins", {1, 0.5f}, {-145, 0}, {250, 64}, "2× COINS ▶ AD", kAdvert);
+    twice.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardDoubleCoins);
+    payout.doubleCoins = twice;
+    rewards->coinCollector = collector;
+    rewards->Button_2x = twice;
+    rewards->payoutButton = payout;
+    UiButton& free = kit::Button(base, "FreeCoins", {0.5f, 0.5f}, {280, -220}, {260, 64}, "+100 ▶ AD", kAdvert);
+    free.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardCoins);
+  }
   base.Add<Brixvale::BRXSelectButton>().selectedButton = collect.Owner();
   base.Add<UiModal>().firstSelected = collect.Owner();
 }

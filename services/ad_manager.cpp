@@ -1,0 +1,73 @@
+#include "services/ad_manager.h"
+
+#include <limits>
+
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/saved_prefs.h"
+#include "core/ui_button.h"
+#include "menu/coin_collector.h"
+#include "run/brx_game_controller.h"
+#include "run/payout_button.h"
+#include "services/qm_utils.h"
+
+namespace {
+constexpr int kFreeCoins = 100;
+}  // namespace
+
+void Ad_Manager::OnCreate() {
+  Set_AdDisplay(1);
+  if (UiButton* b = Button_2x.Get()) b->interactable = true;
+}
+
+// The banner this run asked for goes with the run.
+void Ad_Manager::OnDestroy() {
+  if (QMutils* hub = QMutils::instance.Get()) hub->DestroyBannerAd();
+}
+
+void Ad_Manager::Set_AdDisplay(int type) {
+  QMutils* hub = QMutils::instance.Get();
+  if (!hub) return;
+  if (type == 0) hub->ShowInterstitialAD();
+  if (type == 1) hub->ShowBannerAd();
+}
+
+void Ad_Manager::Set_RewardedAd(int type) {
+  QMutils* hub = QMutils::instance.Get();
+  if (!hub || !hub->IsRewardedVideoAvailable()) return;
+  hub->ShowRewardedVideo([manager = Ref<Ad_Manager>(this), type](bool result) {
+    if (Ad_Manager* m = manager.Get(); m && result) m->Reward_player(type);
+  });
+}
+
+void Ad_Manager::Reward_player(int type) {
+  SavedPrefs& prefs = GetEngine().Prefs();
+  skulls = prefs.GetInt("SavedCoins", 0);
+  Brixvale::PayoutButton* payout = payoutButton.Get();
+  switch (type) {
+    case 0:
+      skulls = skulls > std::numeric_limits<int>::max() - kFreeCoins ? std::numeric_limits<int>::max() : skulls + kFreeCoins;
+      prefs.SetInt("SavedCoins", skulls);
+      break;
+    case 1:
+      // A reward that comes late (the run revived or paid out meanwhile) is not a second life.
+      if (payout && payout->paid) {
+        Log::Info("revive reward refused: this run is paid out already");
+      } else if (Brixvale::BRXGameController* c = bRXGameController.Get()) {
+        if (c->isGameOver)
+          c->Rewiveplayer_AD();
+        else
+          Log::Info("revive reward refused: the run is not over");
+      }
+      break;
+    case 2:
+      if (payout)
+        payout->PayDouble();
+      else if (CoinCollector* w = coinCollector.Get())
+        w->Give_2X();
+      if (UiButton* b = Button_2x.Get()) b->interactable = false;
+      break;
+    default:
+      break;
+  }
+}
