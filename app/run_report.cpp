@@ -223,6 +223,12 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   auto spins = nlohmann::ordered_json::array();
   for (int prize : spins_) spins.push_back(nlohmann::ordered_json{{"prize", prize}});
   j["spins"] = spins;
+  nlohmann::ordered_json ads = nlohmann::ordered_json::object();
+  for (const char* shown : {"interstitials_shown", "app_open_shown", "rewarded_watched"}) ads[shown] = counters.Get("ads", shown);
+  nlohmann::ordered_json rewards = nlohmann::ordered_json::object();
+  for (const char* reward : {"coins", "revive", "double_coins"}) rewards[reward] = counters.Get("ad_rewards", reward);
+  ads["rewards"] = rewards;
+  j["ads"] = ads;
   j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/engine.h"
+#include "core/event_counters.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
 #include "core/ui_button.h"
@@ -48,15 +49,17 @@ void Ad_Manager::Reward_player(int type) {
     case 0:
       skulls = skulls > std::numeric_limits<int>::max() - kFreeCoins ? std::numeric_limits<int>::max() : skulls + kFreeCoins;
       prefs.SetInt("SavedCoins", skulls);
+      GetEngine().Counters().Add("ad_rewards", "coins");
       break;
     case 1:
       // A reward that comes late (the run revived or paid out meanwhile) is not a second life.
       if (payout && payout->paid) {
         Log::Info("revive reward refused: this run is paid out already");
       } else if (Brixvale::BRXGameController* c = bRXGameController.Get()) {
-        if (c->isGameOver)
+        if (c->isGameOver) {
           c->Rewiveplayer_AD();
-        else
+          GetEngine().Counters().Add("ad_rewards", "revive");
+        } else
           Log::Info("revive reward refused: the run is not over");
       }
       break;
@@ -66,6 +69,7 @@ void Ad_Manager::Reward_player(int type) {
       else if (CoinCollector* w = coinCollector.Get())
         w->Give_2X();
       if (UiButton* b = Button_2x.Get()) b->interactable = false;
+      GetEngine().Counters().Add("ad_rewards", "double_coins");
       break;
     default:
       break;

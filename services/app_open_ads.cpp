@@ -1,5 +1,7 @@
 #include "services/app_open_ads.h"
 
+#include "core/engine.h"
+#include "core/event_counters.h"
 #include "core/log.h"
 
 void AppOpenAds::OnCreate() {
@@ -64,14 +66,19 @@ void AppOpenAds::OnAppStateChanged(AppState state) {
   if (state == AppState::Foreground && IsAdAvailable()) ShowAppOpenAd();
 }
 
-// They only write log lines, so they hold nothing that could be gone when they run.
+// They only write log lines (and count the showing for reports), so they hold nothing that could
+// be gone when they run but the engine's counters.
 void AppOpenAds::RegisterEventHandlers(AppOpenAd& advert) {
+  EventCounters& counters = GetEngine().Counters();
   advert.paid.Subscribe([](std::int64_t value, const std::string& currency) {
     Log::Info("App open ad paid ", static_cast<long long>(value), " ", currency, ".");
   });
   advert.impressionRecorded.Subscribe([] { Log::Info("App open ad recorded an impression."); });
   advert.clicked.Subscribe([] { Log::Info("App open ad was clicked."); });
-  advert.fullScreenContentOpened.Subscribe([] { Log::Info("App open ad full screen content opened."); });
+  advert.fullScreenContentOpened.Subscribe([&counters] {
+    Log::Info("App open ad full screen content opened.");
+    counters.Add("ads", "app_open_shown");
+  });
   advert.fullScreenContentClosed.Subscribe([] { Log::Info("App open ad full screen content closed."); });
   advert.fullScreenContentFailed.Subscribe([](const std::string& error) {
     Log::Error("App open ad failed to open full screen content with error : ", error);

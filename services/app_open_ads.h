@@ -33,7 +33,7 @@ class AppOpenAds : public Behaviour {
 
  private:
   void OnAppStateChanged(AppState state);
-  static void RegisterEventHandlers(AppOpenAd& advert);
+  void RegisterEventHandlers(AppOpenAd& advert);
   void OnAdLoaded(std::shared_ptr<AppOpenAd> advert, const std::optional<std::string>& error);
 
   std::uint64_t appStateToken_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine.h"
+#include "core/event_counters.h"
 #include "core/json_record.h"
 #include "core/log.h"
 #include "core/scene_object.h"
@@ -254,6 +255,7 @@ void QMutils::HandleOnAdFailedToLoad(MobileInterstitial& sender, const std::stri
 void QMutils::HandleOnAdOpening(MobileInterstitial& sender) {
   (void)sender;
   Log::Info("HandleAdOpening event received");
+  GetEngine().Counters().Add("ads", "interstitials_shown");
 }
 
 void QMutils::HandleOnAdClosed(MobileInterstitial& sender) {
@@ -293,7 +295,10 @@ void QMutils::InterstitialAdLoadFailedEvent(const MediationError& error) {
   Log::Info("I got InterstitialAdLoadFailedEvent, code :  ", error.code, ", description : ", error.description);
 }
 
-void QMutils::InterstitialAdShowSucceededEvent() { Log::Info("I got InterstitialAdShowSucceededEvent"); }
+void QMutils::InterstitialAdShowSucceededEvent() {
+  Log::Info("I got InterstitialAdShowSucceededEvent");
+  GetEngine().Counters().Add("ads", "interstitials_shown");
+}
 
 void QMutils::InterstitialAdShowFailedEvent(const MediationError& error) {
   Log::Info("I got InterstitialAdShowFailedEvent, code :  ", error.code, ", description : ", error.description);
@@ -332,6 +337,7 @@ void QMutils::RewardedVideoAdClickedEvent(const MediationPlacement& placement) {
 // The reward comes with the closing, not with the network's rewarded event.
 void QMutils::RewardedVideoAdClosedEvent() {
   Log::Info("I got RewardedVideoAdClosedEvent");
+  GetEngine().Counters().Add("ads", "rewarded_watched");
   VideoWatchedSuccessfully(true);
 }
 
