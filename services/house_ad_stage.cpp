@@ -67,6 +67,18 @@ UiText& SpanLabel(SceneObject& parent, const char* name, Vec2 min, Vec2 max, std
   return t;
 }
 
+// A label from x0 to x1 and y0 to y1 of its parent (shares), left and right units in from those edges.
+UiText& RowLabel(SceneObject& parent, const char* name, Vec2 x, Vec2 y, float left, float right, std::string_view text,
+                 float fontSize, Vec4 color, UiText::Align align) {
+  UiText& t = Label(parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, text, fontSize, color, align);
+  auto* r = t.Get<UiRect>();
+  r->anchorMin = {x.x, y.x};
+  r->anchorMax = {x.y, y.y};
+  r->sizeDelta = {-(left + right), 0};
+  r->anchoredPosition = {(left - right) * 0.5f, 0};
+  return t;
+}
+
 UiButton& Button(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption, Vec4 color) {
   SceneObject& o = Panel(parent, name, anchor, at, size, color, true);
   auto& b = o.Add<UiButton>();
@@ -307,6 +319,8 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
 
 // [SECTION] banners ----------------------------------------------------------------------------
 
+float HouseAdStage::SmartHeight(Vec2 canvas) { return canvas.y > 720 ? 90.0f : 50.0f; }
+
 std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
   const std::uint64_t id = nextBanner_++;
   const HouseOffer& offer = NextOffer();
@@ -316,17 +330,24 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
   band.Get<UiRect>()->Stretch({0, 0}, {0, 1});
   band.Get<UiRect>()->sizeDelta = {4, 0};
   band.Get<UiRect>()->anchoredPosition = {2, 0};
-  const float h = size.y > 0 ? size.y : 50;
+  const Vec2 canvas = bannerLayer_->Get<Canvas>()->Size();
+  const float h = size.y > 0 ? size.y : SmartHeight(canvas);
+  const float w = size.x > 0 ? size.x : canvas.x;
   if (h >= 120) {  // a medium rectangle: the offer stacked
     Badge(root, {0, 1}, {36, -20}, 24);
     SpanLabel(root, "Title", {0.06f, 0.42f}, {0.94f, 0.8f}, offer.title, 40, kOrange, UiText::Align::Center);
     SpanLabel(root, "Line", {0.06f, 0.12f}, {0.94f, 0.42f}, offer.line, 18, kWhite, UiText::Align::Center);
-  } else {  // a strip: badge, title, line in a row
+  } else {
     const float badge = std::min(h * 0.5f, 30.0f);
     Badge(root, {0, 0.5f}, {12 + badge, 0}, badge);
-    const float left = (24 + badge * 2) / std::max(1.0f, size.x > 0 ? size.x : 320.0f);
-    SpanLabel(root, "Title", {left, 0}, {0.56f, 1}, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
-    SpanLabel(root, "Line", {0.57f, 0}, {0.98f, 1}, offer.line, h * 0.26f, kWhite, UiText::Align::Left);
+    const float left = 24 + badge * 2;
+    if (w >= 600) {  // a wide strip: title and line side by side
+      RowLabel(root, "Title", {0, 0.5f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
+      RowLabel(root, "Line", {0.5f, 1}, {0, 1}, 8, 16, offer.line, h * 0.3f, kWhite, UiText::Align::Left);
+    } else {  // a narrow one: the line under the title
+      RowLabel(root, "Title", {0, 1}, {0.45f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
+      RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, offer.line, h * 0.26f, kWhite, UiText::Align::Left);
+    }
   }
   banners_.push_back({id, root, size, top, true});
   root.SetActive(advertsOn_);
@@ -367,7 +388,7 @@ void HouseAdStage::LayOutBanners() {
   const auto* canvas = bannerLayer_ ? bannerLayer_->Get<Canvas>() : nullptr;
   if (!canvas) return;
   laidOutFor_ = canvas->Size();
-  const float smartHeight = laidOutFor_.y > 720 ? 90.0f : 50.0f;
+  const float smartHeight = SmartHeight(laidOutFor_);
   float offset[2] = {0, 0};
   for (const Banner& b : banners_) {
     SceneObject* root = b.root.Get();
@@ -383,6 +404,8 @@ void HouseAdStage::LayOutBanners() {
     rect->anchoredPosition = {0, b.top ? -used : used};
     used += height;
   }
+  topBanners_ = offset[1];
+  LayOutToasts();  // below the banners at the top
 }
 
 void HouseAdStage::CheckAdvertsSetting() {
@@ -412,7 +435,7 @@ void HouseAdStage::Toast(std::string_view title, std::string_view line, float se
 }
 
 void HouseAdStage::LayOutToasts() {
-  float y = -24;
+  float y = -topBanners_ - 16;
   for (const Timed& t : toasts_)
     if (SceneObject* root = t.root.Get()) {
       root->Get<UiRect>()->anchoredPosition = {0, y};
@@ -492,6 +515,7 @@ void HouseAdStage::OnAppPause(bool paused) {
 }
 
 void HouseAdStage::Shutdown() {
+  SetEnabled(false);  // what it shared with its owner is gone: no more frames until it is freed
   queue_.clear();
   onAppPause = {};
   card_.card = Card{};

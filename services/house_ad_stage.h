@@ -134,6 +134,7 @@ class HouseAdStage : public Behaviour {
   void TickCard();
   void TickTimed();
   void CheckAdvertsSetting();
+  static float SmartHeight(Vec2 canvas);  // of a smart banner
   void LayOutBanners();
   void LayOutToasts();
   void BuildCard(ShownCard& shown);
@@ -160,4 +161,5 @@ class HouseAdStage : public Behaviour {
   bool advertsOn_ = true;
   double nextSettingCheck_ = 0;  // unscaled time
   Vec2 laidOutFor_{0};           // canvas size the banners were placed for
+  float topBanners_ = 0;         // height the banners at the top take
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_bot.h"
 #include "core/canvas.h"
 #include "core/clock.h"
 #include "core/event_system.h"
@@ -591,6 +592,21 @@ TEST_F(HouseAdsTest, SeededFillDrawsReplay) {
   };
   EXPECT_EQ(draws(7), draws(7));
   EXPECT_NE(draws(7), draws(8));
+}
+
+TEST_F(HouseAdsTest, TheBotWatchesAnAdvertToItsEndAndClosesIt) {
+  HouseAdSettings s = Quick();
+  s.rewardedSeconds = 2;
+  Start(s);
+  InitMediation();
+  AutoplayBot bot(engine);
+  engine.SetInputSource(&bot);
+  Mediation().ShowRewardedVideo();
+  Tick(100);
+  EXPECT_TRUE(Stage().CardShowing());  // it waits for the close control
+  EXPECT_GT(TicksUntil([&] { return !Stage().CardShowing(); }, 120), 0);
+  Tick();
+  EXPECT_TRUE(Saw("rewardedClosed"));
 }
 
 }  // namespace
