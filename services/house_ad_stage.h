@@ -17,8 +17,8 @@
 //                    (stacked when several share one), below the cards; they never take the
 //                    pointer. While the adverts setting is off ("AdvertsOn" 0, read four times a
 //                    second) they hide, and come back when it is on again.
-// [SECTION] toasts   a title and a line at the top for a few seconds; notices, a small card in the
-//                    middle. Neither takes input.
+// [SECTION] toasts   a title and a line at the top (below the banners there) for a few seconds;
+//                    notices, a small card in the middle. Neither takes input.
 //
 // Frames with nothing due and nothing changing allocate nothing.
 #pragma once
