@@ -51,6 +51,9 @@ const char* AppOptions::Usage() {
          "                    http://127.0.0.1:8080); headless play asks none unless one is given\n"
          "  --clock TIME      a simulated local clock from TIME (2026-12-23T10:00:00), moving with play\n"
          "  --time-zone ZONE  the local time zone, as Area/City (Europe/Berlin)\n"
+         "  --ad-fill F       share of house advert loads that succeed, 0 to 1 (default 0.9): 0 fails\n"
+         "                    every load, 1 fills every one\n"
+         "  --ad-delay S      seconds a house advert load takes (default 1)\n"
          "  --help            this text\n";
 }
 
@@ -151,6 +154,24 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         return std::nullopt;
       }
       o.timeZone = v;
+    } else if (a == "--ad-fill") {
+      const char* v = value(i, "--ad-fill");
+      if (!v) return std::nullopt;
+      double fill = 0;
+      if (!ParseDouble(v, fill) || fill < 0 || fill > 1) {
+        error = "--ad-fill takes a share from 0 to 1, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.adFill = static_cast<float>(fill);
+    } else if (a == "--ad-delay") {
+      const char* v = value(i, "--ad-delay");
+      if (!v) return std::nullopt;
+      double delay = 0;
+      if (!ParseDouble(v, delay) || delay < 0 || delay > 3600) {
+        error = "--ad-delay takes a number of seconds from 0 to 3600, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.adDelay = static_cast<float>(delay);
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

@@ -29,6 +29,8 @@ struct AppOptions {
   std::string timeServer;      // base address of the web time service; empty: the scene's (none headless)
   std::optional<DateTime> clock;  // a simulated clock from here (Local: wall time in the zone)
   std::string timeZone;        // IANA name; empty: the system's
+  std::optional<float> adFill;   // share of house advert loads that fill, 0 … 1; none: the default
+  std::optional<float> adDelay;  // seconds a house advert load takes, ≥ 0; none: the default
   std::vector<std::string> command;  // a tool command such as prefs list, and its arguments
 
   // Parses argv; on a bad option returns nothing and fills error.

@@ -22,6 +22,7 @@
 #include "menu/tutorial_manager.h"
 #include "run/game_over_override.h"
 #include "run/object_pooler.h"
+#include "services/house_ad_stage.h"
 
 using Brixvale::BRXGameController;
 using Brixvale::BRXPlayer;
@@ -191,10 +192,22 @@ void AutoplayBot::Feed(Input& input, std::uint64_t frame) {
     pointerDown_ = false;
     return;
   }
+  if (WatchAdvert(input, frame)) return;
   if (BRXGameController::instance.Get())
     PlayRun(input, frame);
   else
     PlayMenu(input, frame);
+}
+
+// A house advert over the game: let go of everything, and close it once it can be closed.
+bool AutoplayBot::WatchAdvert(Input& input, std::uint64_t frame) {
+  const SceneObject* holder = engine_.KeptScene().FindByName(HouseAdStage::kObjectName);
+  const HouseAdStage* stage = holder ? holder->Get<HouseAdStage>() : nullptr;
+  if (!stage || !stage->CardShowing()) return false;
+  SteerTo(input, Steer::None);
+  input.SetVirtualButton("Fire1", false);
+  if (stage->CloseShowing()) TapWhenReady(input, stage->CloseControl(), frame);
+  return true;
 }
 
 void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {

@@ -12,6 +12,8 @@
 // afford something), and otherwise restarts. Started in the run scene directly (--scene), it only
 // drives and restarts.
 //
+// A house advert that covers the game is watched to its end and closed with its close control.
+//
 // It is an input source: it steers and fights through the input a pad would give (the on-screen
 // controls follow it), taps widgets with the pointer only where the widget is the one under the
 // pointer, and types text through the input, so every decision goes through the widgets a player
@@ -74,6 +76,8 @@ class AutoplayBot : public InputSource {
   void PlayGarage(Input& input, std::uint64_t frame, SceneObject& panel, Errand& errand);
   void PlanVisit();
   void FindMenu();  // the menu's behaviours, after a scene load
+
+  bool WatchAdvert(Input& input, std::uint64_t frame);  // true while a house advert covers the game
 
   // [SECTION] the pointer
   bool TapWhenReady(Input& input, SceneObject* widget, std::uint64_t frame);

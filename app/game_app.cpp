@@ -1,12 +1,18 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/autoplay_bot.h"
 #include "app/run_report.h"
+#include "menu/vehicle_selection.h"
+#include "menu/weapon_selection.h"
 #include "platform/sdl/sdl_platform.h"
 #include "run/object_pooler.h"
 #include "scenes/sounds.h"
@@ -24,6 +30,7 @@
 #include "scenes/demo/demo_gate.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
+#include "services/desktop_services.h"
 
 namespace {
 constexpr double kDefaultHeadlessSeconds = 10;
@@ -72,11 +79,40 @@ std::uint64_t SeedOf(const AppOptions& options) {
   return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
-bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed) {
+// What the house adverts show: the garages' vehicles and weapons with their prices, the daily
+// rewards and the spin.
+std::vector<HouseOffer> GarageOffers() {
+  auto upper = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+  };
+  std::vector<HouseOffer> vehicles, weapons;
+  for (const auto& v : VehicleSelection::Table())
+    if (v.price > 0) vehicles.push_back({upper(v.name), std::to_string(v.price) + " COINS IN THE GARAGE"});
+  for (const auto& w : WeaponSelection::Table())
+    weapons.push_back({upper(w.name), "A ROOF GUN FOR " + std::to_string(w.price) + " COINS"});
+  std::vector<HouseOffer> offers;
+  for (std::size_t i = 0; i < std::max(vehicles.size(), weapons.size()); ++i) {
+    if (i < vehicles.size()) offers.push_back(vehicles[i]);
+    if (i < weapons.size()) offers.push_back(weapons[i]);
+    if (i == 0) offers.push_back({"DAILY REWARDS", "COINS EVERY DAY: CLAIM TODAY'S IN THE MENU"});
+    if (i == 1) offers.push_back({"SPIN THE WHEEL", "A FREE SPIN EVERY SIX DAYS"});
+  }
+  return offers;
+}
+
+bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed,
+               std::unique_ptr<DesktopServices>& services) {
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
   engine.SetPrefs(&prefs);
   engine.Rng().Seed(seed);
   Log::Info("seed ", seed);
+  HouseAdSettings ads;
+  if (options.adFill) ads.fill = *options.adFill;
+  if (options.adDelay) ads.loadDelay = *options.adDelay;
+  services = std::make_unique<DesktopServices>(engine, prefs.Persistent() ? prefs.FilePath().parent_path() : std::filesystem::path(),
+                                               ads, GarageOffers());
   Clock& clock = engine.GetClock();
   if (!options.timeZone.empty()) clock.SetTimeZone(options.timeZone);
   if (options.clock) {
@@ -89,6 +125,7 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
   settings.webTime = !options.headless || !options.timeServer.empty();
   settings.timeServer = options.timeServer;
   engine.Web().SetWaitForReplies(options.headless);
+  settings.services = services->Clients();
   RegisterScenes(engine, settings);
   // The render benchmark measures the street, not the splash and the menu before it.
   const std::string first = !options.scene.empty() ? options.scene
@@ -145,8 +182,9 @@ int GameApp::Run(const AppOptions& options) {
 int GameApp::RunWindowed(const AppOptions& options) {
   Engine engine;
   SavedPrefs prefs;
+  std::unique_ptr<DesktopServices> services;
   const std::uint64_t seed = SeedOf(options);
-  if (!StartGame(engine, prefs, options, seed)) return 2;
+  if (!StartGame(engine, prefs, options, seed, services)) return 2;
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
@@ -186,6 +224,7 @@ int GameApp::RunWindowed(const AppOptions& options) {
   }
   report.Observe();
   engine.UnloadAll();  // closing the game: a run left open is paid out
+  services.reset();
   report.Close();
   const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, options.seconds));
   return written ? code : 1;
@@ -198,8 +237,9 @@ int GameApp::RunHeadless(const AppOptions& options) {
   HeadlessMedia media;
   media.Prepare(sounds::kAll);
   engine.SetMedia(&media);
+  std::unique_ptr<DesktopServices> services;
   const std::uint64_t seed = SeedOf(options);
-  if (!StartGame(engine, prefs, options, seed)) return 2;
+  if (!StartGame(engine, prefs, options, seed, services)) return 2;
 
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
@@ -217,6 +257,7 @@ int GameApp::RunHeadless(const AppOptions& options) {
 
   PrintDemoSummary(engine);
   engine.UnloadAll();  // closing the game: a run left open is paid out
+  services.reset();
   report.Close();
   PrintRunSummary(report);
   const bool written = options.report.empty() || WriteFileWhole(options.report, report.Json(seed, seconds));

@@ -6,6 +6,7 @@
 #include "core/behaviour.h"
 #include "core/camera.h"
 #include "core/canvas.h"
+#include "core/clipboard.h"
 #include "core/clock.h"
 #include "core/collider.h"
 #include "core/event_counters.h"
@@ -29,6 +30,8 @@ Engine::Engine()
       random_(std::make_unique<Random>(1)),
       haptics_(std::make_unique<Haptics>(*this)),
       clock_(std::make_unique<Clock>()),
+      memoryClipboard_(std::make_unique<Clipboard>()),
+      clipboard_(memoryClipboard_.get()),
       web_(std::make_unique<WebClient>()),
       counters_(std::make_unique<EventCounters>()),
       memoryPrefs_(std::make_unique<SavedPrefs>()),
@@ -52,7 +55,20 @@ Engine::~Engine() {
   kept_.reset();
 }
 
-void Engine::SetTimeScale(float scale) { time_.timeScale = std::isnan(scale) ? 0.0f : std::max(0.0f, scale); }
+void Engine::SetTimeScale(float scale) {
+  gameTimeScale_ = std::isnan(scale) ? 0.0f : std::max(0.0f, scale);
+  if (timeHolds_ == 0) time_.timeScale = gameTimeScale_;
+}
+
+void Engine::HoldTime() {
+  ++timeHolds_;
+  time_.timeScale = 0;
+}
+
+void Engine::ReleaseTime() {
+  if (timeHolds_ == 0) return;
+  if (--timeHolds_ == 0) time_.timeScale = gameTimeScale_;
+}
 
 void Engine::SetFixedStep(float seconds) {
   if (seconds > 0.0005f) time_.fixedDeltaTime = seconds;
@@ -60,6 +76,7 @@ void Engine::SetFixedStep(float seconds) {
 
 void Engine::SetPrefs(SavedPrefs* prefs) { prefs_ = prefs ? prefs : memoryPrefs_.get(); }
 void Engine::SetMedia(MediaBackend* media) { media_ = media ? media : silentMedia_.get(); }
+void Engine::SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard ? clipboard : memoryClipboard_.get(); }
 
 // [SECTION] frame ------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // Engine — the scene, the frame loop and the services behaviours use. One per running game.
 //
-// [SECTION] frame       Tick, time, time scale, physics step
-// [SECTION] services    input, physics, random, media, haptics, prefs, web, clock, widgets
+// [SECTION] frame       Tick, time, time scale, time holds, physics step
+// [SECTION] services    input, physics, random, media, haptics, prefs, web, clock, clipboard, widgets
 // [SECTION] objects     create, clone, destroy, keep across loads, find by tag
 // [SECTION] named calls an operation of every behaviour of an object, by name, with a number
 // [SECTION] scenes      registry by name and build position, load, background load
@@ -26,6 +26,7 @@ class Behaviour;
 class Camera;
 class Canvas;
 class Clock;
+class Clipboard;
 class Component;
 class DebugDraw;
 class Engine;
@@ -75,8 +76,16 @@ class Engine {
   //   7. drawing (by the platform), then destruction of what was destroyed during the frame
   void Tick(float realDeltaSeconds);
   const FrameTime& Time() const { return time_; }
-  float TimeScale() const { return time_.timeScale; }
+  // The game's own time scale. While time is held the effective one (Time().timeScale) is 0, but
+  // this keeps what the game set: a game that pauses itself during a hold stays paused after it.
+  float TimeScale() const { return gameTimeScale_; }
   void SetTimeScale(float scale);              // 0 pauses; negative is taken as 0
+  // Holds the game's time, counted (an advert over the game): while any hold lasts, scaled time
+  // stands still from the next frame on (frame time 0, no physics steps, timed waits and delayed
+  // calls wait); real time goes on. The last release brings back the game's own time scale.
+  void HoldTime();
+  void ReleaseTime();                          // one hold less; an unmatched release is ignored
+  bool TimeHeld() const { return timeHolds_ > 0; }
   void SetFixedStep(float seconds);            // physics step length (default 0.02)
   std::uint64_t FrameCount() const { return time_.frameCount; }
   std::uint64_t PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
@@ -87,6 +96,7 @@ class Engine {
   Random& Rng() { return *random_; }
   Haptics& GetHaptics() { return *haptics_; }
   Clock& GetClock() { return *clock_; }
+  Clipboard& GetClipboard() { return *clipboard_; }  // in memory until SetClipboard
   WebClient& Web() { return *web_; }
   SavedPrefs& Prefs() { return *prefs_; }      // memory-only until SetPrefs
   MediaBackend& Media() { return *media_; }
@@ -94,6 +104,7 @@ class Engine {
   Scheduler& GetScheduler() { return *scheduler_; }
   void SetPrefs(SavedPrefs* prefs);            // not owned; none = back to memory-only
   void SetMedia(MediaBackend* media);          // not owned; none = the silent backend
+  void SetClipboard(Clipboard* clipboard);     // not owned; none = back to the in-memory one
   void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   void SetInputSource(InputSource* source) { inputSource_ = source; }  // fed at the start of a frame
   Vec2 ScreenSize() const { return screenSize_; }                   // pixels
@@ -210,6 +221,8 @@ class Engine {
   void MoveTree(SceneObject& object, Scene& to);
 
   FrameTime time_;
+  float gameTimeScale_ = 1;
+  int timeHolds_ = 0;
   double physicsAccumulator_ = 0;
   std::uint64_t physicsStepsLastFrame_ = 0;
 
@@ -219,6 +232,8 @@ class Engine {
   std::unique_ptr<Random> random_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Clipboard> memoryClipboard_;
+  Clipboard* clipboard_;
   std::unique_ptr<WebClient> web_;
   std::unique_ptr<EventCounters> counters_;
   std::unique_ptr<SavedPrefs> memoryPrefs_;

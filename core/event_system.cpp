@@ -150,6 +150,7 @@ bool EventSystem::TakeFirstSelected() {
   if (s && s->ActiveInHierarchy()) return false;
   SceneObject* first = firstSelected.Get();
   if (!first || !first->ActiveInHierarchy() || !Focusable(*first) || first == s) return false;
+  if (const SceneObject* modal = TopModal(); modal && !Inside(*first, *modal)) return false;  // Submit would reach behind it
   selected_ = first;
   return true;
 }
@@ -269,6 +270,8 @@ SceneObject* EventSystem::WidgetAt(Vec2 pixels) const {
 
 void EventSystem::Process() {
   Input& in = GetEngine().GetInput();
+  // The widgets read the real input under a hold: a panel drawn over a held game works.
+  const Input::PassThrough through(in);
 
   if (in.PointerDown()) {
     SceneObject* hit = WidgetAt(in.PointerPosition());

@@ -15,7 +15,8 @@
 // (its panel closed), the first move selects firstSelected when it is usable, and does nothing
 // otherwise. Text fields are reached too: selected by the keys, a field takes text at once, and
 // Tab, Up or Down end its edit. While a UiModal shows, the focus, "Submit" and the moves stay
-// among its own controls (see core/ui_modal.h).
+// among its own controls (see core/ui_modal.h). It reads the real input while the input is held
+// (Input::Hold): the panels drawn over a held game answer to it.
 #pragma once
 
 #include <cstdint>

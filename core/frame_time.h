@@ -3,6 +3,8 @@
 // deltaTime is the scaled length of this frame: real time × timeScale, capped at maximumDeltaTime.
 // Inside a physics step it reads fixedDeltaTime instead, so a timer counted down "by the frame
 // time" in OnPhysicsStep counts physics steps. timeScale 0 pauses everything that counts it.
+// timeScale is the effective scale: 0 while the engine holds time (Engine::HoldTime), the game's
+// own (Engine::TimeScale) otherwise.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@ struct FrameTime {
   float deltaTime = 0;                  // seconds of scaled time (physics step length inside one)
   float frameDeltaTime = 0;             // seconds of scaled time of the frame, wherever read
   float unscaledDeltaTime = 0;          // real seconds of the frame
-  float timeScale = 1;                  // 0 pauses
+  float timeScale = 1;                  // effective: 0 pauses, and reads 0 while time is held
   float fixedDeltaTime = 0.02f;         // physics step length, scaled seconds
   float maximumDeltaTime = 1.0f / 3.0f; // cap on a frame's scaled length
   double time = 0;                      // scaled seconds since start, at this frame

@@ -22,6 +22,9 @@ void Input::Held::Snapshot() {
   frameUp = released;
   frameHeld = held || pressed;
   pressed = released = false;
+  if (!swallowed) return;
+  if (!frameHeld) swallowed = false;  // let go: its next press counts
+  frameDown = frameUp = frameHeld = false;
 }
 
 Input::Input() {
@@ -45,10 +48,10 @@ Input::Input() {
 
 // [SECTION] reading
 
-bool Input::GetKey(Key k) const { return k < Key::Count && keys_[Index(k)].frameHeld; }
-bool Input::GetKeyDown(Key k) const { return k < Key::Count && keys_[Index(k)].frameDown; }
-bool Input::GetKeyUp(Key k) const { return k < Key::Count && keys_[Index(k)].frameUp; }
-bool Input::GetPadButton(PadButton b) const { return b < PadButton::Count && pads_[Index(b)].frameHeld; }
+bool Input::GetKey(Key k) const { return k < Key::Count && !Blocked() && keys_[Index(k)].frameHeld; }
+bool Input::GetKeyDown(Key k) const { return k < Key::Count && !Blocked() && keys_[Index(k)].frameDown; }
+bool Input::GetKeyUp(Key k) const { return k < Key::Count && !Blocked() && keys_[Index(k)].frameUp; }
+bool Input::GetPadButton(PadButton b) const { return b < PadButton::Count && !Blocked() && pads_[Index(b)].frameHeld; }
 
 const Input::Button* Input::FindButton(std::string_view name) const {
   for (const auto& b : buttons_)
@@ -63,23 +66,23 @@ const Input::Axis* Input::FindAxis(std::string_view name) const {
 }
 
 bool Input::GetButton(std::string_view name) const {
-  const Button* b = FindButton(name);
+  const Button* b = Blocked() ? nullptr : FindButton(name);
   return b && b->held;
 }
 bool Input::GetButtonDown(std::string_view name) const {
-  const Button* b = FindButton(name);
+  const Button* b = Blocked() ? nullptr : FindButton(name);
   return b && b->down;
 }
 bool Input::GetButtonUp(std::string_view name) const {
-  const Button* b = FindButton(name);
+  const Button* b = Blocked() ? nullptr : FindButton(name);
   return b && b->up;
 }
 float Input::GetAxis(std::string_view name) const {
-  const Axis* a = FindAxis(name);
+  const Axis* a = Blocked() ? nullptr : FindAxis(name);
   return a ? a->smoothed : 0.0f;
 }
 float Input::GetAxisRaw(std::string_view name) const {
-  const Axis* a = FindAxis(name);
+  const Axis* a = Blocked() ? nullptr : FindAxis(name);
   return a ? a->raw : 0.0f;
 }
 
@@ -159,9 +162,32 @@ void Input::ReleaseAll() {
   primaryTouch_ = -1;
 }
 
+// [SECTION] holds
+
+void Input::Hold() {
+  ++holds_;
+  blocked_ = true;
+}
+
+void Input::Release() {
+  if (holds_ > 0) --holds_;  // blocked_ stays until the next snapshot
+}
+
+void Input::SwallowHeld() {
+  auto swallow = [](Held& h) {
+    if (h.held || h.pressed || h.released) h.swallowed = true;  // the up of a press the game never saw, too
+  };
+  for (auto& k : keys_) swallow(k);
+  for (auto& p : pads_) swallow(p);
+  for (auto& b : buttons_) swallow(b.virtualState);
+  swallow(pointerState_);
+}
+
 // [SECTION] frame snapshot
 
 void Input::BeginFrame(float dt) {
+  if (blocked_ && holds_ == 0) SwallowHeld();
+  blocked_ = holds_ > 0;
   for (auto& k : keys_) k.Snapshot();
   for (auto& p : pads_) p.Snapshot();
   pointerState_.Snapshot();

@@ -9,6 +9,15 @@
 // pad Y; "Fire1" F or Left Ctrl / pad X; "Fire2" E / pad right shoulder; "Fire3" Q / pad left
 // shoulder; "Horizontal" Left/Right, A/D, pad stick and d-pad;
 // "Vertical" Down/Up, S/W, pad stick and d-pad. Virtual buttons and axes set by name override.
+//
+// A hold (an advert over the game) takes the input away from the game: while any hold lasts,
+// every reading call reports nothing pressed, held or typed, axes and the stick 0 and no touches
+// (the pointer keeps its position). It lasts up to the next frame's snapshot after the last
+// release, so the key that ended a hold in frame N is not seen in frame N either; and a key,
+// button or pointer still down when the hold ends stays unseen until it is let go, so that the
+// Escape that closed an advert does not also press a Back control a frame later. The widget event
+// system reads through a PassThrough, and so does whatever draws over the game and must be
+// answered (the advert's own close keys).
 #pragma once
 
 #include <array>
@@ -46,15 +55,15 @@ class Input {
   float GetAxis(std::string_view name) const;     // smoothed toward the raw value
   float GetAxisRaw(std::string_view name) const;
   bool GetPadButton(PadButton b) const;             // held (any gamepad)
-  Vec2 PadStick() const { return stick_; }          // left stick, −1 … 1, y up
+  Vec2 PadStick() const { return Blocked() ? Vec2{0} : stick_; }  // left stick, −1 … 1, y up
   Vec2 PointerPosition() const { return pointer_; }  // pixels, origin top-left
-  bool PointerHeld() const { return pointerHeld_; }
-  bool PointerDown() const { return pointerDown_; }  // pressed this frame
-  bool PointerUp() const { return pointerUp_; }      // released this frame
-  int TouchCount() const { return static_cast<int>(frameTouches_.size()); }
+  bool PointerHeld() const { return pointerHeld_ && !Blocked(); }
+  bool PointerDown() const { return pointerDown_ && !Blocked(); }  // pressed this frame
+  bool PointerUp() const { return pointerUp_ && !Blocked(); }      // released this frame
+  int TouchCount() const { return Blocked() ? 0 : static_cast<int>(frameTouches_.size()); }
   const Touch& GetTouch(int index) const { return frameTouches_[static_cast<std::size_t>(index)]; }
   bool multiTouchEnabled = true;                     // off: only the first finger is tracked
-  const std::string& TextTyped() const { return frameText_; }  // characters typed this frame
+  const std::string& TextTyped() const { return Blocked() ? kNoText : frameText_; }  // typed this frame
 
   // [SECTION] writing (input sources)
   void SetKey(Key k, bool down);
@@ -72,13 +81,33 @@ class Input {
   // Engine use: takes the events since the last frame into this frame's snapshot.
   void BeginFrame(float unscaledDeltaTime);
 
+  // [SECTION] holds
+  void Hold();                            // counted
+  void Release();                         // one hold less; an unmatched release is ignored
+  bool Holding() const { return blocked_; }  // readers see nothing now (held, or released this frame)
+  // While one lives, reading calls see the real input even under a hold.
+  class PassThrough {
+   public:
+    explicit PassThrough(Input& input) : input_(input) { ++input_.passThrough_; }
+    ~PassThrough() { --input_.passThrough_; }
+    PassThrough(const PassThrough&) = delete;
+    PassThrough& operator=(const PassThrough&) = delete;
+
+   private:
+    Input& input_;
+  };
+
  private:
+  bool Blocked() const { return blocked_ && passThrough_ == 0; }
+
   struct Held {
     bool held = false, pressed = false, released = false;  // since the last frame
     bool frameHeld = false, frameDown = false, frameUp = false;
+    bool swallowed = false;  // down when a hold ended: reads as up until let go
     void Set(bool down);
     void Snapshot();
   };
+  void SwallowHeld();
   struct Button {
     std::string name;
     std::vector<Key> keys;
@@ -109,6 +138,10 @@ class Input {
   std::vector<Touch> frameTouches_;  // this frame's snapshot
   int primaryTouch_ = -1;
   std::string text_, frameText_;
+  static inline const std::string kNoText;
+  int holds_ = 0;
+  int passThrough_ = 0;
+  bool blocked_ = false;  // a hold lasts, or ended after this frame's snapshot
 };
 
 // Something that writes into Input at the start of every frame (a device backend, a script, a bot).

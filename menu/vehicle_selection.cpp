@@ -12,11 +12,7 @@
 #include "run/brx_player.h"
 
 namespace {
-struct VehicleRow {
-  const char* name;
-  int price;
-  const char* key;
-};
+using VehicleRow = VehicleSelection::VehicleRow;
 constexpr VehicleRow kVehicleTable[] = {
     {"VAN", 0, "Vehicle_0"},          {"BUGGY", 100000, "Vehicle_1"},      {"SUV", 300000, "Vehicle_2"},
     {"HOT ROD", 700000, "Vehicle_3"}, {"MUSCLE CAR", 1000000, "Vehicle_4"}, {"PRISION BUS", 0, "Vehicle_5"},
@@ -26,6 +22,8 @@ void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* s = o.Get()) s->SetActive(shown);
 }
 }  // namespace
+
+std::span<const VehicleSelection::VehicleRow> VehicleSelection::Table() { return kVehicleTable; }
 
 int VehicleSelection::StoredSelection(const SavedPrefs& prefs) {
   const int stored = prefs.GetInt("SelectedVehicle", 0);

@@ -60,6 +60,14 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--clock tomorrow", 2, "--clock takes a date and time"},
       {"--clock 2026-02-30T10:00:00", 2, "not '2026-02-30T10:00:00'"},
       {"--time-zone Mars/Olympus", 2, "--time-zone takes a zone"},
+      {"--help", 0, "--ad-fill F"},
+      {"--help", 0, "--ad-delay S"},
+      {"--ad-fill", 2, "--ad-fill needs a value"},
+      {"--ad-fill 1.5", 2, "--ad-fill takes a share from 0 to 1, not '1.5'"},
+      {"--ad-fill -0.1", 2, "--ad-fill takes a share from 0 to 1"},
+      {"--ad-fill most", 2, "not 'most'"},
+      {"--ad-delay -1", 2, "--ad-delay takes a number of seconds from 0 to 3600, not '-1'"},
+      {"--ad-delay nan", 2, "not 'nan'"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);

@@ -1,4 +1,6 @@
 // Named buttons and axes, went-down-this-frame, touch and the scripted source.
+#include <functional>
+
 #include "tests/test_support.h"
 #include "core/input.h"
 #include "core/scripted_input.h"
@@ -83,6 +85,89 @@ TEST(InputTest, SingleTouchWhenMultiTouchIsOff) {
   in.TouchBegan(4, {1, 1});
   in.BeginFrame(0.016f);
   EXPECT_EQ(in.TouchCount(), 2);
+}
+
+TEST(InputTest, AHoldHidesEveryReadingUntilTheSnapshotAfterItsRelease) {
+  Input in;
+  in.SetKey(Key::Right, true);
+  in.SetKey(Key::Enter, true);
+  in.SetPointer({10, 10}, true);
+  in.TouchBegan(1, {10, 10});
+  in.TypeText("x");
+  in.Hold();
+  in.Hold();
+  in.BeginFrame(0.1f);
+  auto nothing = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(in.Holding());
+    EXPECT_FALSE(in.GetKey(Key::Right));
+    EXPECT_FALSE(in.GetKeyDown(Key::Enter));
+    EXPECT_FALSE(in.GetButton("Submit"));
+    EXPECT_FALSE(in.GetButtonDown("Submit"));
+    EXPECT_EQ(in.GetAxis("Horizontal"), 0);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);
+    EXPECT_FALSE(in.PointerDown());
+    EXPECT_FALSE(in.PointerHeld());
+    EXPECT_EQ(in.TouchCount(), 0);
+    EXPECT_TRUE(in.TextTyped().empty());
+  };
+  nothing("held");
+  {
+    const Input::PassThrough through(in);  // the widgets' view: the real input
+    EXPECT_TRUE(in.GetButtonDown("Submit"));
+    EXPECT_TRUE(in.GetKey(Key::Right));
+    EXPECT_TRUE(in.PointerDown());
+    EXPECT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.TextTyped(), "x");
+  }
+  in.Release();
+  in.BeginFrame(0.1f);
+  nothing("one of two holds released");
+  in.Release();
+  nothing("released, before the next snapshot");
+  in.Release();  // one too many: ignored
+  in.SetKey(Key::Right, false);
+  in.SetKey(Key::Enter, false);
+  in.SetPointer({10, 10}, false);
+  in.BeginFrame(0.1f);
+  EXPECT_FALSE(in.Holding());
+  EXPECT_FALSE(in.GetButtonUp("Submit"));  // the end of a press the game never saw
+  in.SetKey(Key::Enter, true);
+  in.BeginFrame(0.1f);
+  EXPECT_TRUE(in.GetButtonDown("Submit"));
+}
+
+TEST(InputTest, WhatIsStillDownWhenAHoldEndsStaysUnseenUntilLetGo) {
+  struct Case {
+    const char* what;
+    std::function<void(Input&, bool)> set;
+    std::function<bool(const Input&)> seen;
+  };
+  const Case cases[] = {
+      {"a key", [](Input& in, bool down) { in.SetKey(Key::Escape, down); }, [](const Input& in) { return in.GetButton("Cancel"); }},
+      {"a pad button", [](Input& in, bool down) { in.SetPadButton(PadButton::B, down); }, [](const Input& in) { return in.GetButton("Cancel"); }},
+      {"a virtual button", [](Input& in, bool down) { in.SetVirtualButton("Cancel", down); }, [](const Input& in) { return in.GetButton("Cancel"); }},
+      {"the pointer", [](Input& in, bool down) { in.SetPointer({5, 5}, down); }, [](const Input& in) { return in.PointerHeld(); }},
+      {"a steering key", [](Input& in, bool down) { in.SetKey(Key::Left, down); }, [](const Input& in) { return in.GetAxisRaw("Horizontal") != 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input in;
+    in.Hold();
+    in.BeginFrame(0.016f);
+    c.set(in, true);  // the press that closes the advert
+    in.BeginFrame(0.016f);
+    in.Release();
+    in.BeginFrame(0.016f);
+    in.BeginFrame(0.016f);
+    EXPECT_FALSE(in.Holding());
+    EXPECT_FALSE(c.seen(in));
+    c.set(in, false);
+    in.BeginFrame(0.016f);
+    c.set(in, true);  // a new press counts
+    in.BeginFrame(0.016f);
+    EXPECT_TRUE(c.seen(in));
+  }
 }
 
 TEST_F(EngineTest, ScriptedInputFeedsFramesInOrder) {

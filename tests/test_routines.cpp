@@ -60,6 +60,52 @@ TEST_F(EngineTest, WaitCountsScaledSecondsAndStopsWhileTimeScaleIsZero) {
   EXPECT_EQ(w.resumedAt.size(), 1u);
 }
 
+TEST_F(EngineTest, AHeldTimeStandsStillAndGivesTheGameItsOwnScaleBack) {
+  auto& w = Make("w").Add<Waiter>();
+  w.StartRoutine(w.WaitThenNote(1, 1));
+  Tick(30);
+  engine.HoldTime();
+  engine.HoldTime();
+  Tick();
+  const double heldAt = engine.Time().time;
+  Tick(600);
+  EXPECT_TRUE(w.resumedAt.empty());
+  EXPECT_EQ(engine.Time().time, heldAt);
+  EXPECT_EQ(engine.Time().deltaTime, 0);
+  EXPECT_EQ(engine.Time().timeScale, 0);
+  EXPECT_EQ(engine.TimeScale(), 1);  // the game's own
+  EXPECT_EQ(engine.PhysicsStepsLastFrame(), 0u);
+  EXPECT_GT(engine.Time().unscaledDeltaTime, 0);
+
+  struct Case {
+    const char* game;
+    float scaleDuringTheHold;
+    bool resumes;
+  };
+  for (const Case& c : {Case{"paused itself meanwhile (focus lost)", 0, false}, Case{"kept running", 1, true}}) {
+    SCOPED_TRACE(c.game);
+    engine.SetTimeScale(c.scaleDuringTheHold);
+    EXPECT_EQ(engine.Time().timeScale, 0);
+    engine.ReleaseTime();
+    EXPECT_TRUE(engine.TimeHeld());  // one hold left
+    engine.ReleaseTime();
+    engine.ReleaseTime();  // unmatched: ignored
+    EXPECT_FALSE(engine.TimeHeld());
+    EXPECT_EQ(engine.Time().timeScale, c.scaleDuringTheHold);
+    const double before = engine.Time().time;
+    Tick(10);
+    EXPECT_EQ(engine.Time().time > before, c.resumes);
+    engine.SetTimeScale(1);
+    engine.HoldTime();
+    engine.HoldTime();
+    Tick();
+  }
+  engine.ReleaseTime();
+  engine.ReleaseTime();
+  Tick(60);
+  EXPECT_EQ(w.resumedAt.size(), 1u);  // the wait goes on from where the hold stopped it
+}
+
 TEST_F(EngineTest, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
   auto& a = Make("a");
   auto& wa = a.Add<Waiter>();

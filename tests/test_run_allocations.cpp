@@ -1,5 +1,6 @@
 // The run's steady driving frames allocate nothing, on a fresh save and on a late-game one; nor do
-// the start menu's frames with the daily-reward calendar open and its countdown running.
+// the start menu's frames with the daily-reward calendar open and its countdown running; nor do the
+// house adverts' frames with banners up and nothing due, or with rewarded loads failing over and over.
 // The test binary counts its operator new calls while a probe is armed.
 #include <atomic>
 #include <cstdlib>
@@ -17,6 +18,10 @@
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 #include "scenes/sounds.h"
+#include "services/desktop_services.h"
+#include "services/house_ad_stage.h"
+#include "services/house_mediation_network.h"
+#include "services/house_mobile_ads.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -115,6 +120,28 @@ TEST(MenuAllocationTest, CalendarFramesAllocateNothing) {
   counting = false;
   EXPECT_NE(rewards->timer_display->text, first);  // it counted down meanwhile
   EXPECT_EQ(allocations, 0u);
+}
+
+TEST(HouseAdsAllocationTest, FramesWithBannersUpOrLoadsRetryingAllocateNothing) {
+  for (float fill : {1.0f, 0.0f}) {
+    SCOPED_TRACE(fill);
+    Engine engine;
+    HouseAdSettings settings;
+    settings.fill = fill;
+    settings.loadDelay = 0.5f;
+    DesktopServices services(engine, {}, settings);
+    services.Mediation().Init("key", {MediationAdUnit::RewardedVideo, MediationAdUnit::Banner});
+    services.Mediation().LoadBanner(MediationBannerSize::Smart, MediationBannerPosition::Bottom, "");
+    auto view = services.MobileAdsClient().CreateBannerView("unit", AdSize::Banner(), AdPosition::Top);
+    view->Load({});
+    for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60);
+    ASSERT_EQ(services.Mediation().IsRewardedVideoAvailable(), fill == 1);
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 20 * 60; ++i) engine.Tick(1.0f / 60);  // fill 0: a rewarded load fails every few seconds
+    counting = false;
+    EXPECT_EQ(allocations, 0u);
+  }
 }
 
 }  // namespace

@@ -152,6 +152,33 @@ TEST_F(WidgetTest, SubmitClicksTheSelectedButton) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, UnderAnInputHoldTheWidgetsStillAnswerButBehavioursSeeNothing) {
+  class Watcher : public Behaviour {
+   public:
+    int submits = 0, pointers = 0;
+    void OnFrame() override {
+      submits += GetInput().GetButtonDown("Submit");
+      pointers += GetInput().PointerDown();
+    }
+  };
+  auto& watcher = Make("Watcher").Add<Watcher>();
+  engine.GetInput().Hold();
+  script.Click(Pixels({200, 100}), 2);
+  Tick(3);
+  EXPECT_EQ(clicks, 1);
+  events->SetSelected(buttonObject);
+  script.TapButton("Submit", 5);
+  // The Submit that releases the hold: the widget takes it, the behaviour does not see it that frame.
+  button->onClick.Add([this] { engine.GetInput().Release(); });
+  Tick(3);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(watcher.submits, 0);
+  EXPECT_EQ(watcher.pointers, 0);
+  script.TapButton("Submit", engine.FrameCount() + 1);
+  Tick();
+  EXPECT_EQ(watcher.submits, 1);  // after the hold, as ever
+}
+
 TEST_F(WidgetTest, HitsFollowTheCanvasScale) {
   engine.SetScreenSize({2560, 1440});  // twice the reference: the button doubles
   script.Click({400, 1440 - 200}, 2);

@@ -16,6 +16,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_media.h"
 
@@ -105,6 +106,8 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
     engine.SetMedia(&media);
     engine.SetRenderer(&renderer);
     renderer.SetDebugShapes(run.debugShapes);
+    SdlClipboard clipboard;
+    engine.SetClipboard(&clipboard);
     SdlInput input;
 
     const std::uint64_t frames = bench ? static_cast<std::uint64_t>(run.benchSeconds * 60 + 0.5)
@@ -193,6 +196,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
     }
     engine.SetRenderer(nullptr);
     engine.SetMedia(nullptr);
+    engine.SetClipboard(nullptr);
     if (bench) {
       const double median = Percentile(samples, 0.5), p99 = Percentile(samples, 0.99);
       std::printf("render: %zu frames at %dx%d, GL %s\n", samples.size(), static_cast<int>(window.Drawable().x),

@@ -4,8 +4,9 @@
 // Checklist of what it implements: window 1280×720 (resizable, high-DPI aware; F11 or Alt+Enter
 // toggles fullscreen), GL 3.3 core or GLES 3.0 through epoxy, the engine's frame loop (fixed physics
 // step inside the engine), pause while the window has no focus (OnAppPause runs), keyboard, mouse,
-// touch and gamepad input, SDL2_mixer sound with a silent fall-back, F3 developer overlay, F4 debug
-// shapes, clean quit, screenshots after a number of seconds, a render benchmark.
+// touch and gamepad input, the desktop clipboard, SDL2_mixer sound with a silent fall-back, F3
+// developer overlay, F4 debug shapes, clean quit, screenshots after a number of seconds, a render
+// benchmark.
 #pragma once
 
 #include <functional>
