@@ -217,6 +217,7 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
     SceneObject* tips = engine_.ActiveScene().FindByName("TutorialCanvas");
     tutorial_ = tips ? tips->Get<TutorialManager>() : nullptr;
     revives_ = 0;
+    advertRevived_ = advertDoubled_ = false;
     leaving_ = false;
     holding_ = Steer::None;
     ++runsSinceMenu_;
@@ -233,10 +234,20 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
     SteerTo(input, Steer::None);
     input.SetVirtualButton("Fire1", false);
     if (!gameOver || !gameOver->ActiveInHierarchy() || holding_ != Steer::None || leaving_) return;
-    // Revive with score a few times; then cash the run in and go again, or shop first.
+    // Revive with score a few times, then once by advert (sooner when the score cannot pay); then
+    // cash the run in (twice over by advert when one plays) and go again, or shop first.
     UiButton* pay = c->payToContinue.Get();
     if (revives_ < maxRevivesPerRun && pay && TapWhenReady(input, &pay->Owner(), frame)) {
       ++revives_;
+      return;
+    }
+    if (!advertRevived_ && (revives_ >= maxRevivesPerRun || !(pay && pay->Usable())) &&
+        TapWhenReady(input, gameOver, "Base/Revive/ReviveByAdvert", frame)) {
+      advertRevived_ = true;
+      return;
+    }
+    if (!advertDoubled_ && c->score > 0 && TapWhenReady(input, gameOver, "Base/Wallet/DoubleCoins", frame)) {
+      advertDoubled_ = true;
       return;
     }
     if (TapWhenReady(input, gameOver, "Base/Wallet/Collect", frame)) return;

@@ -7,10 +7,10 @@
 //
 // In the run (app/autoplay_bot.cpp): steers around obstacles, road blocks and civilians, rams
 // zombies, takes fuel and health when low, holds the trigger while the gun has a target, fires
-// the launcher when it is ready, shocks clinging zombies off, revives with score when it can and
-// collects the coins; then goes back to the menu at least every third run (sooner when it can
-// afford something), and otherwise restarts. Started in the run scene directly (--scene), it only
-// drives and restarts.
+// the launcher when it is ready, shocks clinging zombies off, revives with score a few times and
+// then once by advert, collects the coins (twice over by advert where one plays); then goes back to
+// the menu at least every third run (sooner when it can afford something), and otherwise restarts.
+// Started in the run scene directly (--scene), it only drives and restarts.
 //
 // A house advert that covers the game is watched to its end and closed with its close control.
 //
@@ -92,6 +92,8 @@ class AutoplayBot : public InputSource {
   std::uint64_t decisions_ = 0;
   std::uint64_t runId_ = 0;  // the run controller's object (ids are never reused)
   int revives_ = 0;
+  bool advertRevived_ = false;  // this run's one revive by advert is asked for
+  bool advertDoubled_ = false;  // this run's coins asked to be doubled by advert
   bool leaving_ = false;     // RESTART or MENU pressed; waits for the load
   Steer decided_ = Steer::None;
   const char* tap_ = nullptr;  // a combat control to tap next
