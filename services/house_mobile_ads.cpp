@@ -60,15 +60,17 @@ class HouseInterstitial : public MobileInterstitial, public std::enable_shared_f
       return;
     }
     loaded_ = false;  // an interstitial shows once
-    const std::weak_ptr<HouseInterstitial> weak = weak_from_this();
-    stage.Post(0, [weak] {
-      if (const auto self = Live(weak)) self->opening.Raise(*self);
+    // A shown advert lives until it closes, whoever still holds its handle: the game replaces its
+    // handle at the moment of showing and destroys the one that closes.
+    const std::shared_ptr<HouseInterstitial> self = shared_from_this();
+    stage.Post(0, [self] {
+      if (!self->Destroyed()) self->opening.Raise(*self);
     });
     HouseAdStage::Card card;
     card.kind = HouseAdStage::CardKind::Interstitial;
     card.closeAfter = stage.Settings().interstitialCloseAfter;
-    card.onClosed = [weak] {
-      if (const auto self = Live(weak)) self->closed.Raise(*self);
+    card.onClosed = [self] {
+      if (!self->Destroyed()) self->closed.Raise(*self);
     };
     stage.ShowCard(std::move(card));
   }

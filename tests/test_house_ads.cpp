@@ -388,7 +388,7 @@ TEST_F(HouseAdsTest, ADestroyedInterstitialRaisesNothingMore) {
   }
 }
 
-TEST_F(HouseAdsTest, AMobileInterstitialShowsOnceWithOpeningThenClosed) {
+TEST_F(HouseAdsTest, AMobileInterstitialShowsOnceWithOpeningThenClosedWhoeverHoldsItsHandle) {
   Start();
   auto ad = Mobile().CreateInterstitial("unit");
   std::vector<std::string> events;
@@ -404,6 +404,7 @@ TEST_F(HouseAdsTest, AMobileInterstitialShowsOnceWithOpeningThenClosed) {
   ad->Show();
   EXPECT_TRUE(Stage().CardShowing());
   EXPECT_FALSE(ad->IsLoaded());
+  ad.reset();  // the game's handle goes to the next interstitial as this one shows
   Tick();
   ClickOn(*Stage().CloseControl());
   Tick();
