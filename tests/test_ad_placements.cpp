@@ -13,6 +13,8 @@
 #include "services/ad_manager.h"
 #include "services/ads.h"
 #include "services/basic_ui.h"
+#include "services/desktop_services.h"
+#include "services/house_ad_stage.h"
 #include "services/qm_utils.h"
 
 namespace {
@@ -386,6 +388,57 @@ TEST_F(PayoutTest, AdvertReviveAndFreeCoinsFromTheScreen) {
   fake.mediation.CloseRewardedVideo();
   Leave();
   EXPECT_EQ(Coins(), 1100 + 2 * score);
+}
+
+
+// [SECTION] the whole way, through the house adverts a player sees
+
+// The player revives by advert and closes the card with Enter or Escape: the run is revived, and
+// the same key does not also restart the run or leave for the menu behind the card.
+TEST(HouseRewardEndToEnd, ARevivingAdvertClosedByKeyRevivesAndTheKeyActsOnNothingBehind) {
+  for (const char* key : {"Submit", "Cancel"}) {
+    SCOPED_TRACE(key);
+    Engine engine;
+    HouseAdSettings quick;
+    quick.fill = 1;
+    quick.loadDelay = 0;
+    quick.rewardedSeconds = 1;
+    DesktopServices services(engine, {}, quick);
+    ScriptedInput script;
+    engine.SetInputSource(&script);
+    RegisterScenes(engine);
+    MakeHub(engine, services.Clients());
+    auto tick = [&](int n = 1) {
+      for (int i = 0; i < n; ++i) engine.Tick(1.0f / 60);
+    };
+    engine.LoadScene(run_tuning::kSceneName);
+    tick(3);
+    BRXGameController* c = BRXGameController::instance.Get();
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < 120 && !c->canSteer; ++i) tick();
+    c->ChangeHealth(-1000);
+    for (int i = 0; i < 120 && !c->gameOverCanvas->ActiveSelf(); ++i) tick();
+    ASSERT_TRUE(c->gameOverCanvas->ActiveSelf());
+    const std::uint64_t loads = engine.ScenesLoaded();
+
+    c->gameOverCanvas->Find("Base/Revive/ReviveByAdvert")->Get<UiButton>()->onClick.Invoke();
+    const HouseAdStage& stage = services.Stage();
+    ASSERT_TRUE(stage.CardShowing());
+    tick(30);
+    EXPECT_FALSE(stage.CloseShowing());
+    EXPECT_TRUE(c->isGameOver) << "the card holds the game";
+    for (int i = 0; i < 120 && !stage.CloseShowing(); ++i) tick();
+    ASSERT_TRUE(stage.CloseShowing());
+    script.TapButton(key, engine.FrameCount() + 1);
+    tick(3);
+    EXPECT_FALSE(stage.CardShowing());
+    EXPECT_FALSE(c->isGameOver);
+    EXPECT_TRUE(c->continuePanel->ActiveSelf());
+    tick(10);
+    EXPECT_EQ(engine.ScenesLoaded(), loads) << "the key closed the card only";
+    EXPECT_EQ(engine.Counters().Get("ads", "rewarded_watched"), 1);
+    EXPECT_EQ(engine.Counters().Get("ad_rewards", "revive"), 1);
+  }
 }
 
 }  // namespace
