@@ -15,6 +15,10 @@ std::vector<std::string> StreetFill::Kinds(const Brixvale::BRXGameController& co
     for (int k = 0; k < s.spawnChance; ++k) pick.push_back(s.spawnName);
   std::vector<std::string> kinds;
   if (pick.empty()) return kinds;
+  // Shuffled once, so that a short street already mixes kinds instead of taking the first entries.
+  Random rng(11);
+  for (std::size_t i = pick.size() - 1; i > 0; --i)
+    std::swap(pick[i], pick[static_cast<std::size_t>(rng.Range(0, static_cast<int>(i) + 1))]);
   for (int i = 0; i < count; ++i) kinds.push_back(pick[static_cast<std::size_t>(i) % pick.size()]);
   return kinds;
 }

@@ -1,9 +1,9 @@
 // StreetFill — a run street held at a fixed number of active road objects, taken from the pool.
 //
-// Kinds come in the spawner's own proportions (its pick list, weighted by spawn chance). Copies
-// are placed ahead of the vehicle across the street and moved one span further ahead before the
-// vehicle or its turret detector can reach them, so they never touch it and never go back to
-// the pool: their return-to-pool timers are pushed out of the run.
+// Kinds come in the spawner's own proportions (its pick list, weighted by spawn chance, shuffled
+// once and taken in turn). Copies are placed ahead of the vehicle across the street and moved one
+// span further ahead before the vehicle or its turret detector can reach them, so they never touch
+// it and never go back to the pool: their return-to-pool timers are pushed out of the run.
 #pragma once
 
 #include <string>
