@@ -4,10 +4,11 @@
 //
 // The street: N copies taken from the pool with GetSpecificObject, in the spawner's own kind
 // proportions, kept ahead of the vehicle (see bench/street_fill.h) so that none touches it or goes
-// back to the pool; the spawner is off and the controller's distance gates are at 0 so gated kinds
-// stay out. A pool entry placed from is raised to what the street takes from it when its scaled
-// amount is short, so N is always exact; pooled=M counts every copy in the pool after that. The
-// vehicle's health and fuel are refilled before each frame (fuel burns while driving).
+// back to the pool; the spawner is off, and the controller's distance gates are at 0 so that gated
+// kinds (hordes, big zombies, civilians) do not switch themselves off. A pool entry placed from is
+// raised to what the street takes from it when its scaled amount is short, so N is always exact;
+// pooled=M counts every copy in the pool after that. The vehicle's health and fuel are refilled
+// before each frame (fuel burns while driving).
 //
 // The bare world: one copy of every collider in the engine's world (shape at world scale, group =
 // its layer's bit, mask = the engine's layer row, triggers without contact response), taking its
