@@ -380,7 +380,7 @@ SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rot
 // the copy out allocates nothing for them.
 void Engine::PrepareColliders(SceneObject& o) {
   for (const auto& c : o.components_)
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) physics_->Prepare(*collider);
+    if (auto* collider = c->As<Collider>()) physics_->Prepare(*collider);
   for (SceneObject* child : o.children_) PrepareColliders(*child);
 }
 
