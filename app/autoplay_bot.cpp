@@ -59,6 +59,7 @@ Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
 AutoplayBot::AutoplayBot(Engine& engine) : engine_(engine) {
   seen_.reserve(256);
   pickups_.reserve(64);
+  judged_.reserve(320);
 }
 
 // [SECTION] the pointer
@@ -154,17 +155,24 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
   engine_.FindAllWithTag("Pickup", pickups_);
   seen_.insert(seen_.end(), pickups_.begin(), pickups_.end());
 
+  // Each object in reach is judged once (its components looked up once), then met on every lane.
+  judged_.clear();
+  for (const SceneObject* o : seen_) {
+    const Vec3 p = o->Position();
+    const float dz = p.z - v.z;
+    if (dz < -0.5f || dz > kLookAhead) continue;
+    const Judgement j = Judge(*o, fuelShare, healthShare);
+    if (j.value != 0) judged_.push_back({p, j.value, j.halfWidth});
+  }
+
   float bestX = v.x, bestScore = -1e30f;
   const float lateralSpeed = std::max(1.0f, speed * 0.45f);
   for (int i = 0; i < kLanes; ++i) {
     const float x = -edge + 2 * edge * static_cast<float>(i) / (kLanes - 1);
     float score = -std::fabs(x - v.x) * 2 - std::fabs(x) * 0.5f;  // stay put, keep off the kerbs
-    for (const SceneObject* o : seen_) {
-      const Vec3 p = o->Position();
+    for (const Judged& j : judged_) {
+      const Vec3 p = j.position;
       const float dz = p.z - v.z;
-      if (dz < -0.5f || dz > kLookAhead) continue;
-      const Judgement j = Judge(*o, fuelShare, healthShare);
-      if (j.value == 0) continue;
       // An object is met on this lane when the lane passes through it; a near one counts more,
       // and one the vehicle can no longer reach sideways only counts on the lanes it can reach.
       const float overlap = std::fabs(x - p.x) - (j.halfWidth + kVehicleHalf + (j.value < 0 ? 0.25f : 0));

@@ -100,6 +100,12 @@ class AutoplayBot : public InputSource {
   std::uint64_t nextTapFrame_ = 0;
   std::vector<SceneObject*> seen_;
   std::vector<SceneObject*> pickups_;
+  struct Judged {  // a road object as ChooseLane reads it, once per decision rather than per lane
+    Vec3 position;
+    float value;
+    float halfWidth;
+  };
+  std::vector<Judged> judged_;
 
   std::uint64_t scenesSeen_ = UINT64_MAX;
   Ref<GameManager> menu_;

@@ -12,6 +12,7 @@
 // among behaviours is their creation order.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -66,5 +67,7 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   bool started_ = false;
+  bool live_ = false;        // in the engine's per-step lists (started, enabled, active, not removed)
+  std::uint8_t steps_ = 0;   // the per-frame steps this class overrides (Engine::StepBit)
 };
 

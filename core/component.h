@@ -11,13 +11,37 @@
 // at the end of the frame or, when a scene load comes first, before the old scene goes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/ref.h"
 
 class Behaviour;
 class Engine;
 class SceneObject;
+
+// A per-class type tag: every class added with SceneObject::Add<T> has one, and each component
+// points at its own class's. A typed lookup (Get<T>) compares the tag's key with T's and, for a
+// base or another class, reads the answer that a dynamic_cast gave the first time this class was
+// asked for T (a base's offset within a complete object of one class never changes). So no lookup
+// walks type information after the first for each (class, T) pair. The engine runs on one thread.
+template <class T> inline const char kComponentTypeKey = 0;  // its address tells T from others
+struct ComponentType {
+  static constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;  // not a T
+  struct Cast {
+    const void* key;
+    std::ptrdiff_t offset;  // of the T within the component, or kNot
+  };
+  const void* key;  // of the class itself
+  std::array<Cast, 12> casts{};
+  std::uint8_t used = 0;
+};
+template <class T> ComponentType& ComponentTypeOf() {
+  static ComponentType type{&kComponentTypeKey<T>};
+  return type;
+}
 
 class Component : public Object {
  public:
@@ -37,6 +61,30 @@ class Component : public Object {
     return static_cast<const Owner*>(owner_)->template Get<T>();
   }
 
+  // This component as a T (a base, its own class or any other), or none: dynamic_cast's answer,
+  // from the class's type tag after the first time (see ComponentType).
+  template <class T> T* As() {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+      return this;
+    } else {
+      if (!type_) return dynamic_cast<T*>(this);
+      const void* key = &kComponentTypeKey<U>;
+      if constexpr (std::is_base_of_v<Component, U>)
+        if (type_->key == key) return static_cast<T*>(this);
+      for (std::uint8_t i = 0; i < type_->used; ++i)
+        if (type_->casts[i].key == key) {
+          const std::ptrdiff_t offset = type_->casts[i].offset;
+          return offset == ComponentType::kNot ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+        }
+      T* t = dynamic_cast<T*>(this);
+      if (type_->used < type_->casts.size())
+        type_->casts[type_->used++] = {key, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(this)
+                                              : ComponentType::kNot};
+      return t;
+    }
+  }
+
   // Lifecycle steps (called by the engine only).
   virtual void OnCreate() {}
   virtual void OnEnable() {}
@@ -49,6 +97,7 @@ class Component : public Object {
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
   Behaviour* behaviour_ = nullptr;  // this, when the component is a behaviour
+  ComponentType* type_ = nullptr;   // its class's tag; none when attached other than by Add<T>
   std::uint64_t seq_ = 0;
   bool enabled_ = true;
   bool created_ = false;

@@ -98,12 +98,14 @@ void Engine::Tick(float realDeltaSeconds) {
   RunStarts();                              // 2
   RunPhysics();                             // 3
   if (EventSystem* events = Events()) events->Process();  // 4
-  RunPass(&Behaviour::OnFrame);
+  RunPass(Step::Frame, &Behaviour::OnFrame);
   scheduler_->RunDueInvokes();              // 5
   scheduler_->ResumeDue();
-  RunPass(&Behaviour::OnLateFrame);         // 6
+  RunPass(Step::LateFrame, &Behaviour::OnLateFrame);  // 6
   if (renderer_) renderer_->Draw(*this);    // 7
   ProcessDestroys();
+  stepsRunLastFrame_ = stepsRun_;
+  stepsRun_ = 0;
 }
 
 void Engine::RunStarts() {
@@ -114,16 +116,101 @@ void Engine::RunStarts() {
       Behaviour* b = behaviours_[i];
       if (b->started_ || b->removed_ || !b->enabledState_) continue;
       b->started_ = true;
+      SyncLive(*b);
       b->OnStart();
     }
   }
 }
 
-void Engine::RunPass(void (Behaviour::*step)()) {
-  const std::size_t count = behaviours_.size();  // ones added during the pass wait a frame
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->enabledState_ && !b->removed_) (b->*step)();
+// Whether a class overrides a step: the address its bound virtual resolves to against the base
+// class's (GCC's bound member function extension, built with -Wno-pmf-conversions; the project
+// builds with g++ only). Three vtable reads when a behaviour is attached, so no per-type cache is
+// needed. Should a linker fold an empty override into the base's empty body, skipping it changes
+// nothing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+std::uint8_t Engine::OverriddenSteps(Behaviour& b) {
+  using Fn = void (*)(Behaviour*);
+  static Behaviour base;
+  std::uint8_t steps = 0;
+  const auto check = [&](Step step, void (Behaviour::*call)()) {
+    if ((Fn)(b.*call) != (Fn)(base.*call))
+      steps |= static_cast<std::uint8_t>(1u << static_cast<int>(step));
+  };
+  check(Step::PhysicsStep, &Behaviour::OnPhysicsStep);
+  check(Step::Frame, &Behaviour::OnFrame);
+  check(Step::LateFrame, &Behaviour::OnLateFrame);
+  return steps;
+}
+#pragma GCC diagnostic pop
+
+// A behaviour is in the lists of the steps it overrides while it is started, enabled on an active
+// object and not removed. Inserted by sequence number (creation order). Out of a list that a pass
+// is walking it leaves a hole with its sequence number, compacted after the pass; otherwise it is
+// erased. Entries never outnumber the behaviours registered for the step, and the lists are
+// reserved for those when they register: activating a pooled object allocates nothing.
+void Engine::SyncLive(Behaviour& b) {
+  const bool live = b.started_ && b.enabledState_ && !b.removed_;
+  if (live == b.live_) return;
+  b.live_ = live;
+  for (int s = 0; s < kStepCount; ++s) {
+    if (!(b.steps_ & (1u << s))) continue;
+    LiveList& list = live_[s];
+    auto& e = list.entries;
+    auto at = std::lower_bound(e.begin(), e.end(), b.seq_, [](const LiveEntry& x, std::uint64_t seq) { return x.seq < seq; });
+    if (live) {
+      if (at != e.end() && at->seq == b.seq_) {
+        at->behaviour = &b;  // its own hole, left earlier in this pass
+      } else {
+        e.insert(at, LiveEntry{b.seq_, &b});
+        ++list.inserts;
+      }
+    } else if (at != e.end() && at->behaviour == &b) {
+      if (list.passing) {
+        at->behaviour = nullptr;
+        list.holes = true;
+      } else {
+        e.erase(at);
+      }
+    }
+  }
+}
+
+std::size_t Engine::LiveCount(Step step) const {
+  const auto& e = live_[static_cast<int>(step)].entries;
+  return static_cast<std::size_t>(std::count_if(e.begin(), e.end(), [](const LiveEntry& x) { return x.behaviour; }));
+}
+
+// Walks the step's live list by position. A call that inserted entries (enabled or activated
+// behaviours) may have moved the rest: the walk goes on from the first entry after the sequence
+// number of the one just run, so a behaviour enabled during the pass runs in it only if it comes
+// later in creation order. Removals leave holes, so positions stay put.
+void Engine::RunPass(Step step, void (Behaviour::*call)()) {
+  LiveList& list = live_[static_cast<int>(step)];
+  auto& e = list.entries;
+  list.passing = true;
+  for (std::size_t i = 0; i < e.size();) {
+    Behaviour* b = e[i].behaviour;
+    if (!b) {
+      ++i;
+      continue;
+    }
+    const std::uint64_t seq = e[i].seq;
+    const std::uint64_t inserts = list.inserts;
+    ++stepsRun_;
+    (b->*call)();
+    if (list.inserts == inserts) {
+      ++i;
+    } else {
+      i = static_cast<std::size_t>(
+          std::upper_bound(e.begin(), e.end(), seq, [](std::uint64_t s, const LiveEntry& x) { return s < x.seq; }) -
+          e.begin());
+    }
+  }
+  list.passing = false;
+  if (list.holes) {
+    list.holes = false;
+    std::erase_if(e, [](const LiveEntry& x) { return !x.behaviour; });
   }
 }
 
@@ -136,7 +223,7 @@ void Engine::RunPhysics() {
     time_.fixedTime += step;
     time_.inPhysicsStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    RunPass(&Behaviour::OnPhysicsStep);
+    RunPass(Step::PhysicsStep, &Behaviour::OnPhysicsStep);
     physics_->Step();
     time_.inPhysicsStep = false;
     time_.deltaTime = time_.frameDeltaTime;
@@ -155,13 +242,17 @@ void Engine::EnableSteps(Component& c) {
   }
   if (c.removed_ || !o.activeInHierarchy_ || !c.enabled_ || c.enabledState_) return;
   c.enabledState_ = true;
-  if (c.behaviour_ && !c.behaviour_->started_) startsPending_ = true;
+  if (c.behaviour_) {
+    if (!c.behaviour_->started_) startsPending_ = true;
+    SyncLive(*c.behaviour_);
+  }
   c.OnEnable();
 }
 
 void Engine::DisableSteps(Component& c) {
   if (!c.enabledState_) return;
   c.enabledState_ = false;
+  if (c.behaviour_) SyncLive(*c.behaviour_);
   c.OnDisable();
 }
 
@@ -194,7 +285,15 @@ void Engine::EnsureLifecycle(SceneObject& o) {
 
 void Engine::OnComponentAttached(Component& c) {
   c.seq_ = nextComponentSeq_++;
-  if (c.behaviour_) behaviours_.push_back(c.behaviour_);
+  if (Behaviour* b = c.behaviour_) {
+    behaviours_.push_back(b);
+    b->steps_ = OverriddenSteps(*b);
+    for (int s = 0; s < kStepCount; ++s) {
+      if (!(b->steps_ & (1u << s))) continue;
+      LiveList& list = live_[s];
+      if (++list.registered > list.entries.capacity()) list.entries.reserve(std::max<std::size_t>(64, 2 * list.registered));
+    }
+  }
   if (!Building()) EnableSteps(c);
 }
 
@@ -211,6 +310,7 @@ void Engine::OnEnabledChanged(Component& c) {
 void Engine::RemoveComponent(Component& c) {
   if (c.removed_) return;
   c.removed_ = true;
+  if (c.behaviour_) SyncLive(*c.behaviour_);
   removedComponents_.push_back(Ref<Component>(c));
 }
 
@@ -280,7 +380,7 @@ SceneObject& Engine::Clone(const ObjectTemplate& source, Vec3 position, Quat rot
 // the copy out allocates nothing for them.
 void Engine::PrepareColliders(SceneObject& o) {
   for (const auto& c : o.components_)
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) physics_->Prepare(*collider);
+    if (auto* collider = c->As<Collider>()) physics_->Prepare(*collider);
   for (SceneObject* child : o.children_) PrepareColliders(*child);
 }
 
@@ -379,7 +479,10 @@ void Engine::FinishComponent(Component& c) {
     c.OnDestroy();
   }
   c.removed_ = true;
-  if (c.behaviour_) scheduler_->Forget(*c.behaviour_);
+  if (c.behaviour_) {
+    SyncLive(*c.behaviour_);
+    scheduler_->Forget(*c.behaviour_);
+  }
 }
 
 void Engine::FinishRemovals() {
@@ -400,7 +503,12 @@ void Engine::RetireScene(std::unique_ptr<Scene> scene) {
 // or at the end of a frame.
 void Engine::FreeDead() {
   FinishRemovals();
-  std::erase_if(behaviours_, [](const Behaviour* b) { return b->removed_; });
+  std::erase_if(behaviours_, [&](const Behaviour* b) {
+    if (!b->removed_) return false;
+    for (int s = 0; s < kStepCount; ++s)
+      if (b->steps_ & (1u << s)) --live_[s].registered;
+    return true;
+  });
   for (auto& ref : removedComponents_) {
     Component* c = ref.Get();
     if (!c) continue;

@@ -74,6 +74,14 @@ class Engine {
   //   5. delayed named calls that are due, then routines that are due
   //   6. every OnLateFrame
   //   7. drawing (by the platform), then destruction of what was destroyed during the frame
+  // Steps 3, 4 and 6 visit only the behaviours in that step's live list: started, enabled on an
+  // active object, not removed, and overriding the step; pooled (inactive) objects cost nothing.
+  // Changes made during one of these passes:
+  //   - a behaviour enabled (or its object activated) during a pass runs in that pass only if it
+  //     comes later in creation order than the one running;
+  //   - a behaviour disabled, deactivated, removed or destroyed during a pass gets no further
+  //     step in it;
+  //   - ones created during the pass (or never started yet) wait for the next frame's OnStart.
   void Tick(float realDeltaSeconds);
   const FrameTime& Time() const { return time_; }
   // The game's own time scale. While time is held the effective one (Time().timeScale) is 0, but
@@ -89,6 +97,11 @@ class Engine {
   void SetFixedStep(float seconds);            // physics step length (default 0.02)
   std::uint64_t FrameCount() const { return time_.frameCount; }
   std::uint64_t PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+  // The steps that run every frame from a live list, and what those lists hold (tests, F3 overlay).
+  enum class Step : std::uint8_t { PhysicsStep, Frame, LateFrame };
+  static constexpr int kStepCount = 3;
+  std::size_t LiveCount(Step step) const;                      // behaviours in the list now
+  std::uint64_t StepsRunLastFrame() const { return stepsRunLastFrame_; }  // calls in the last Tick
 
   // [SECTION] services
   Input& GetInput() { return *input_; }
@@ -203,7 +216,22 @@ class Engine {
   void ApplySceneLoad();
   void ActivateScene(std::unique_ptr<Scene> scene);
   void RunStarts();
-  void RunPass(void (Behaviour::*step)());
+  // One entry of a live list; a hole (no behaviour) is left by a removal during that list's pass
+  // and keeps its sequence number, so that the list stays sorted by it.
+  struct LiveEntry {
+    std::uint64_t seq;
+    Behaviour* behaviour;
+  };
+  struct LiveList {
+    std::vector<LiveEntry> entries;  // creation order
+    std::size_t registered = 0;      // behaviours that override the step; entries never exceed it
+    std::uint64_t inserts = 0;       // tells a pass that entries moved
+    bool passing = false;
+    bool holes = false;
+  };
+  static std::uint8_t OverriddenSteps(Behaviour& b);
+  void SyncLive(Behaviour& b);       // puts b in or out of its lists, from its state
+  void RunPass(Step step, void (Behaviour::*call)());
   void RunPhysics();
   void ProcessDestroys();
   void EnableSteps(Component& c);
@@ -253,6 +281,9 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> retired_;  // torn down unseen; freed at FreeDead
 
   std::vector<Behaviour*> behaviours_;  // creation order; removed ones dropped at frame end
+  LiveList live_[kStepCount];
+  std::uint64_t stepsRun_ = 0;
+  std::uint64_t stepsRunLastFrame_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<UiModal*> modals_;
   std::vector<Ref<EventSystem>> events_;

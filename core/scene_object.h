@@ -93,13 +93,15 @@ class SceneObject : public Object {
   template <class T, class... A> T& Add(A&&... args) {
     auto component = std::make_unique<T>(std::forward<A>(args)...);
     T& added = *component;
+    static_cast<Component&>(added).type_ = &ComponentTypeOf<T>();
     Attach(std::move(component));
     return added;
   }
+  // Typed lookups read the components' type tags (see ComponentType), not type information.
   template <class T> T* Get() const {
     for (const auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   template <class T> T* GetInChildren(bool includeInactive = false) const {
@@ -112,7 +114,7 @@ class SceneObject : public Object {
   template <class T> void GetAll(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (!c->removed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->template As<T>()) out.push_back(t);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }

@@ -6,9 +6,11 @@
 
 namespace Brixvale {
 
+void ButtonHotkey::OnStart() { button_ = Get<UiButton>(); }
+
 void ButtonHotkey::OnFrame() {
-  UiButton* b = Get<UiButton>();
-  if (!b) return;
+  UiButton* b = button_.Get();
+  if (!b || b->Removed()) return;
   bool blocked = false;
   for (const auto& lock : blockedBy)
     if (const SceneObject* o = lock.Get(); o && o->ActiveInHierarchy()) blocked = true;

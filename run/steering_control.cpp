@@ -9,15 +9,16 @@
 namespace Brixvale {
 
 void SteeringControl::OnStart() {
-  if (UiButton* b = Get<UiButton>()) {
+  button_ = Get<UiButton>();
+  if (UiButton* b = button_.Get()) {
     b->onPressed.Add(*this, &SteeringControl::Press);
     b->onReleased.Add(*this, &SteeringControl::Release);
   }
 }
 
 void SteeringControl::OnFrame() {
-  UiButton* b = Get<UiButton>();
-  if (!b) return;
+  UiButton* b = button_.Get();
+  if (!b || b->Removed()) return;
   const bool toward = GetInput().GetAxisRaw("Horizontal") * direction > 0.5f;
   if (toward && !b->Pressed()) {
     b->Press();

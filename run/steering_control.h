@@ -6,6 +6,8 @@
 
 #include "core/behaviour.h"
 
+class UiButton;
+
 namespace Brixvale {
 
 class SteeringControl : public Behaviour {
@@ -17,6 +19,7 @@ class SteeringControl : public Behaviour {
   void Release();
 
  private:
+  Ref<UiButton> button_;  // the object's control, found once at OnStart
   bool heldByAxis_ = false;
   bool steering_ = false;  // this press reached the controller
 };
