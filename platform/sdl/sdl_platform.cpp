@@ -150,6 +150,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
         SDL_Delay(30);
         continue;
       }
+      audio.Collect();
       const EventSystem* events = engine.Events();
       input.SetTextEntry(events && events->EditingText());
 
