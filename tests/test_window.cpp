@@ -26,6 +26,7 @@
 #include "core/ui_rect.h"
 #include "core/ui_text.h"
 #include "platform/gl/particle_field.h"
+#include "platform/sdl/clip_synthesizer.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_media.h"
 #include "platform/sdl/sdl_platform.h"
@@ -482,6 +483,57 @@ TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Clips are synthesized on a worker from start-up; one played before its turn must still sound.
+TEST(BackgroundSoundTest, ClipsPlayBeforeDuringAndAfterTheirSynthesis) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const AudioClip music{"Music", 8}, menu{"MenuMusic", 8}, click{"ButtonClick", 0.1f};
+  const AudioClip* const clips[] = {&music, &menu, &click};
+  {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.Open());
+    audio.Prepare(clips);
+    EXPECT_FALSE(audio.Prepared()) << "nothing is taken before the first Collect";
+    const int early = audio.Play(click, 1, false, 1);  // the worker is still on the music
+    EXPECT_GE(early, 0);
+    EXPECT_TRUE(audio.Playing(early));
+    EXPECT_GE(audio.Play(menu, 1, true, 1), 0);
+    while (!audio.Prepared()) {
+      audio.Collect();
+      std::this_thread::yield();
+    }
+    for (const AudioClip* c : clips) EXPECT_GE(audio.Play(*c, 1, false, 1), 0) << c->name;
+    EXPECT_GE(audio.Play(click, 1.5f, false, 1), 0) << "another pitch, made on demand";
+  }
+  {
+    SdlAudio audio;  // closed while the worker is under way
+    ASSERT_TRUE(audio.Open());
+    audio.Prepare(clips);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(BackgroundSoundTest, WorkerMakesTheSameSamplesAsTheMainThread) {
+  const MixerFormat format{44100, 2, AUDIO_S16SYS};
+  const std::vector<ClipSynthesizer::Recipe> recipes = {{"EdgeHit", 0.4f, 1}, {"Pickup", 0.3f, 1}, {"Nameless", 0.2f, 1}};
+  ClipSynthesizer synth;
+  synth.Start(recipes, format);
+  std::vector<ClipSynthesizer::Pcm> got;
+  while (!synth.Done()) {
+    synth.Take(got);
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(got.size(), recipes.size());
+  for (std::size_t i = 0; i < recipes.size(); ++i) {
+    SCOPED_TRACE(recipes[i].name);
+    const ClipSynthesizer::Pcm here = ClipSynthesizer::Render(recipes[i], format);
+    EXPECT_EQ(got[i].key, here.key);
+    EXPECT_EQ(got[i].bytes, here.bytes);
+    EXPECT_FALSE(got[i].bytes.empty());
+  }
+  synth.Take(got);
+  EXPECT_EQ(got.size(), recipes.size()) << "taken clips are not handed out twice";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "core/log.h"
 #include "core/utf8.h"
@@ -47,8 +46,14 @@ bool GlFont::Pack(const char* ttfPath) {
   for (int y = kAtlasH - kWhiteRows; y < kAtlasH; ++y)
     for (int x = kAtlasW - kWhiteRows; x < kAtlasW; ++x) bitmap_[static_cast<std::size_t>(y * kAtlasW + x)] = 255;
 
-  std::ifstream in(ttfPath, std::ios::binary);
-  const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), {});
+  // One read of the whole file: a stream iterator would copy it byte by byte.
+  std::vector<unsigned char> ttf;
+  std::ifstream in(ttfPath, std::ios::binary | std::ios::ate);
+  if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+    ttf.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(ttf.data()), size)) ttf.clear();
+  }
   stbtt_fontinfo info;
   if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     Log::Error("cannot read the font ", ttfPath, "; text is not drawn");

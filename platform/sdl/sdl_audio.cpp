@@ -5,21 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "core/audio_clip.h"
 #include "core/log.h"
-#include "platform/sdl/sound_synth.h"
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (auto& [name, chunk] : chunks_) {
-    SDL_free(chunk->abuf);
-    chunk->abuf = nullptr;
-    Mix_FreeChunk(chunk);
-  }
+  for (auto& [key, sound] : sounds_) Mix_FreeChunk(sound.chunk);  // QuickLoad_RAW chunks do not own their bytes
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -32,51 +25,39 @@ bool SdlAudio::Open() {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
-  rate_ = frequency;
-  channels_ = channels;
-  format_ = format;
+  format_ = {frequency, channels, format};
   Mix_AllocateChannels(kChannels);
   open_ = true;
   return true;
 }
 
 void SdlAudio::Prepare(std::span<const AudioClip* const> clips) {
+  if (!open_) return;
+  std::vector<ClipSynthesizer::Recipe> recipes;
   for (const AudioClip* c : clips)
-    if (c) Chunk(*c, 1);
+    if (c) recipes.push_back({c->name, c->length, 1});
+  arrived_.reserve(recipes.size());
+  synth_.Start(std::move(recipes), format_);
+}
+
+void SdlAudio::Collect() {
+  synth_.Take(arrived_);
+  for (ClipSynthesizer::Pcm& pcm : arrived_)
+    if (!sounds_.count(pcm.key)) Keep(std::move(pcm));  // else already made on demand
+  arrived_.clear();
+}
+
+Mix_Chunk* SdlAudio::Keep(ClipSynthesizer::Pcm pcm) {
+  Sound& sound = sounds_[pcm.key];
+  sound.pcm = std::move(pcm.bytes);
+  sound.chunk = Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
+  return sound.chunk;
 }
 
 Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip, float pitch) {
-  // Pitch by playing the clip faster or slower: a resampled copy per pitch in use.
-  const int cents = static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 4.0f) * 100));
-  const std::string key = clip.name + "@" + std::to_string(cents);
-  if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
-  const float rate = static_cast<float>(cents) / 100.0f;
-  const std::vector<float> mono = SoundSynth(rate_).Make(clip.name, clip.length);
-  const std::size_t frames = static_cast<std::size_t>(static_cast<float>(mono.size()) / rate);
-  // Generated in the mixer's own format (QuickLoad_RAW converts nothing).
-  std::vector<Sint16> s16(frames * static_cast<std::size_t>(channels_));
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float at = static_cast<float>(i) * rate;
-    const std::size_t k = std::min(mono.size() - 1, static_cast<std::size_t>(at));
-    const auto v = static_cast<Sint16>(std::lround(mono[k] * 30000.0f));
-    for (int c = 0; c < channels_; ++c) s16[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)] = v;
-  }
-  SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels_), rate_, format_,
-                                      static_cast<Uint8>(channels_), rate_);
-  const std::size_t bytes = s16.size() * sizeof(Sint16);
-  Uint8* buffer = static_cast<Uint8*>(SDL_malloc(bytes * static_cast<std::size_t>(built > 0 ? cvt.len_mult : 1)));
-  std::memcpy(buffer, s16.data(), bytes);
-  Uint32 length = static_cast<Uint32>(bytes);
-  if (built > 0) {
-    cvt.buf = buffer;
-    cvt.len = static_cast<int>(bytes);
-    SDL_ConvertAudio(&cvt);
-    length = static_cast<Uint32>(cvt.len_cvt);
-  }
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, length);
-  chunks_[key] = chunk;
-  return chunk;
+  const std::string key = ClipSynthesizer::Key(clip.name, pitch);
+  if (auto it = sounds_.find(key); it != sounds_.end()) return it->second.chunk;
+  return Keep(ClipSynthesizer::Render({clip.name, clip.length, pitch}, format_));
 }
 
 int SdlAudio::Play(const AudioClip& clip, float pitch, bool loop, float volume) {

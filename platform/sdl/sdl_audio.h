@@ -1,10 +1,14 @@
 // SdlAudio — the mixer (SDL2_mixer): synthesized clips, channels, volume; silent where no sound
-// device exists (one log line).
+// device exists (one log line). The clips named at start-up are synthesized in the background; one
+// played before its turn is synthesized there and then.
 #pragma once
 
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "platform/sdl/clip_synthesizer.h"
 
 struct AudioClip;
 struct Mix_Chunk;
@@ -18,7 +22,9 @@ class SdlAudio {
 
   bool Open();                                   // false: silent from now on
   bool Live() const { return open_; }
-  void Prepare(std::span<const AudioClip* const> clips);  // synthesize them now
+  void Prepare(std::span<const AudioClip* const> clips);  // synthesize them in the background
+  void Collect();        // once a frame: takes the clips synthesized since, never waits
+  bool Prepared() const { return synth_.Done(); }
   int Play(const AudioClip& clip, float pitch, bool loop, float volume);  // channel, or −1
   void SetVolume(int channel, float volume);     // 0 … 1
   void Halt(int channel);
@@ -26,10 +32,15 @@ class SdlAudio {
   static constexpr int kChannels = 32;
 
  private:
+  struct Sound {
+    std::vector<std::uint8_t> pcm;  // the chunk plays from these bytes
+    Mix_Chunk* chunk = nullptr;
+  };
   Mix_Chunk* Chunk(const AudioClip& clip, float pitch);
+  Mix_Chunk* Keep(ClipSynthesizer::Pcm pcm);
   bool open_ = false;
-  int rate_ = 44100;
-  int channels_ = 2;
-  unsigned short format_ = 0;
-  std::map<std::string, Mix_Chunk*> chunks_;  // by clip name and pitch
+  MixerFormat format_;
+  std::map<std::string, Sound> sounds_;  // by ClipSynthesizer::Key
+  std::vector<ClipSynthesizer::Pcm> arrived_;
+  ClipSynthesizer synth_;  // last: its worker stops before the rest goes
 };

@@ -150,6 +150,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
         SDL_Delay(30);
         continue;
       }
+      audio.Collect();
       const EventSystem* events = engine.Events();
       input.SetTextEntry(events && events->EditingText());
 
@@ -201,8 +202,8 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
       const double median = Percentile(samples, 0.5), p99 = Percentile(samples, 0.99);
       std::printf("render: %zu frames at %dx%d, GL %s\n", samples.size(), static_cast<int>(window.Drawable().x),
                   static_cast<int>(window.Drawable().y), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-      std::printf("BENCH render fps_median=%.1f frame_ms_median=%.2f frame_ms_p99=%.2f\n",
-                  median > 0 ? 1000.0 / median : 0.0, median, p99);
+      std::printf("BENCH render fps_median=%.1f frame_ms_median=%.2f frame_ms_p99=%.2f p99_over_median=%.2f\n",
+                  median > 0 ? 1000.0 / median : 0.0, median, p99, median > 0 ? p99 / median : 0.0);
     }
   }
   SDL_Quit();

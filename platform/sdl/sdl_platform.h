@@ -22,7 +22,7 @@ struct WindowedRun {
   std::string screenshot;        // with seconds: a PNG of the last frame
   double benchSeconds = -1;      // ≥ 0: as fast as possible, then the BENCH render line
   bool debugShapes = false;      // the behaviours' debug shapes from the first frame (F4 toggles)
-  std::span<const AudioClip* const> clips;              // synthesized at start-up
+  std::span<const AudioClip* const> clips;              // synthesized in the background from start-up
   std::function<void(std::vector<std::string>&)> overlay;  // the game's own overlay lines
 };
 

@@ -1,0 +1,74 @@
+#include "platform/sdl/clip_synthesizer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/sdl/sound_synth.h"
+
+ClipSynthesizer::~ClipSynthesizer() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void ClipSynthesizer::Start(std::vector<Recipe> recipes, MixerFormat format) {
+  if (worker_.joinable() || recipes.empty()) return;
+  left_ = static_cast<int>(recipes.size());
+  worker_ = std::thread(&ClipSynthesizer::Work, this, std::move(recipes), format);
+}
+
+void ClipSynthesizer::Work(std::vector<Recipe> recipes, MixerFormat format) {
+  for (const Recipe& r : recipes) {
+    if (stop_) return;
+    Pcm pcm = Render(r, format);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back(std::move(pcm));
+  }
+}
+
+void ClipSynthesizer::Take(std::vector<Pcm>& out) {
+  if (Done()) return;
+  const std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock() || finished_.empty()) return;
+  left_ -= static_cast<int>(finished_.size());
+  for (Pcm& p : finished_) out.push_back(std::move(p));
+  finished_.clear();
+}
+
+std::string ClipSynthesizer::Key(const std::string& name, float pitch) {
+  const int cents = static_cast<int>(std::lround(std::clamp(pitch, 0.1f, 4.0f) * 100));
+  return name + "@" + std::to_string(cents);
+}
+
+ClipSynthesizer::Pcm ClipSynthesizer::Render(const Recipe& recipe, const MixerFormat& format) {
+  // Pitch by playing the clip faster or slower: a resampled copy per pitch in use.
+  const int cents = static_cast<int>(std::lround(std::clamp(recipe.pitch, 0.1f, 4.0f) * 100));
+  const float rate = static_cast<float>(cents) / 100.0f;
+  const std::vector<float> mono = SoundSynth(format.rate).Make(recipe.name, recipe.seconds);
+  const std::size_t frames = static_cast<std::size_t>(static_cast<float>(mono.size()) / rate);
+  const auto channels = static_cast<std::size_t>(format.channels);
+  std::vector<Sint16> s16(frames * channels);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float at = static_cast<float>(i) * rate;
+    const std::size_t k = std::min(mono.size() - 1, static_cast<std::size_t>(at));
+    const auto v = static_cast<Sint16>(std::lround(mono[k] * 30000.0f));
+    for (std::size_t c = 0; c < channels; ++c) s16[i * channels + c] = v;
+  }
+  // Made as 16-bit and converted once to the mixer's own format (QuickLoad_RAW converts nothing).
+  SDL_AudioCVT cvt;
+  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(format.channels), format.rate,
+                                      format.format, static_cast<Uint8>(format.channels), format.rate);
+  const std::size_t bytes = s16.size() * sizeof(Sint16);
+  Pcm pcm{Key(recipe.name, recipe.pitch), std::vector<std::uint8_t>(bytes)};
+  std::memcpy(pcm.bytes.data(), s16.data(), bytes);
+  if (built > 0) {
+    pcm.bytes.resize(bytes * static_cast<std::size_t>(cvt.len_mult));  // the converter's room
+    cvt.buf = pcm.bytes.data();
+    cvt.len = static_cast<int>(bytes);
+    SDL_ConvertAudio(&cvt);
+    pcm.bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+  }
+  return pcm;
+}
