@@ -128,8 +128,15 @@ void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
   SetRotation(q);
 }
 
+// One walk up the parents instead of three (position, rotation, then the parent for the set).
 void SceneObject::Translate(Vec3 delta, bool worldSpace) {
-  SetPosition(Position() + (worldSpace ? delta : Rotation() * delta));
+  const Trs p = WorldOf(parent_);
+  const Vec3 position = p.position + p.rotation * (p.scale * localPosition_);
+  const Vec3 world = position + (worldSpace ? delta : (p.rotation * localRotation_) * delta);
+  if (!parent_)
+    localPosition_ = world;
+  else
+    localPosition_ = SafeDivide(glm::inverse(p.rotation) * (world - p.position), p.scale);
 }
 
 void SceneObject::Rotate(Vec3 eulerDegrees, bool worldSpace) {
