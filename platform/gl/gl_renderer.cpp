@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/animator_ref.h"
@@ -168,6 +169,7 @@ bool GlRenderer::Init(bool gles) {
 
 void GlRenderer::Draw(Engine& engine) {
   if (!ready_) return;
+  TakePictures(false);
   stats_ = {};
   time_ = engine.Time().unscaledTime;
   particles_.Update(engine.Time().frameDeltaTime);
@@ -310,36 +312,55 @@ void GlRenderer::DrawDebugShapes(Engine& engine, const Mat4& viewProj) {
 // [SECTION] widgets
 
 // Every picture of the book side by side in one RGBA texture.
+// The atlas layout is known at once; painting its 128-pixel pictures takes a few hundred
+// milliseconds, so it runs on a worker and the first frames go without them.
 void GlRenderer::LoadPictures() {
   const auto names = PictureBook::Names();
   // In rows of at most 16, so the texture stays within what small GPUs take (2048 wide).
   const int size = PictureBook::kSize, count = static_cast<int>(names.size());
   const int columns = std::max(1, std::min(count, 16)), rows = std::max(1, (count + columns - 1) / columns);
   const int width = size * columns, height = size * rows;
-  std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  picturesWidth_ = width;
+  picturesHeight_ = height;
   pictureUvs_.clear();
   for (int i = 0; i < count; ++i) {
-    const std::vector<std::uint8_t> px = PictureBook::Paint(names[static_cast<std::size_t>(i)]);
     const int x0 = (i % columns) * size, y0 = (i / columns) * size;
-    for (int y = 0; y < size && !px.empty(); ++y)
-      std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * size * 4, size * 4,
-                  atlas.begin() + (static_cast<std::ptrdiff_t>(y0 + y) * width + x0) * 4);
     const Vec2 lo{static_cast<float>(x0) / static_cast<float>(width), static_cast<float>(y0) / static_cast<float>(height)};
     const Vec2 hi{static_cast<float>(x0 + size) / static_cast<float>(width), static_cast<float>(y0 + size) / static_cast<float>(height)};
     pictureUvs_.push_back({names[static_cast<std::size_t>(i)], lo, hi});
   }
   glGenTextures(1, &pictures_);
   glBindTexture(GL_TEXTURE_2D, pictures_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  painting_ = std::async(std::launch::async, [names, columns, size, width, height] {
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::vector<std::uint8_t> px = PictureBook::Paint(names[i]);
+      const int x0 = (static_cast<int>(i) % columns) * size, y0 = (static_cast<int>(i) / columns) * size;
+      for (int y = 0; y < size && !px.empty(); ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * size * 4, size * 4,
+                    atlas.begin() + (static_cast<std::ptrdiff_t>(y0 + y) * width + x0) * 4);
+    }
+    return atlas;
+  });
+}
+
+void GlRenderer::TakePictures(bool wait) {
+  if (!painting_.valid()) return;
+  if (!wait && painting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const std::vector<std::uint8_t> atlas = painting_.get();
+  glBindTexture(GL_TEXTURE_2D, pictures_);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picturesWidth_, picturesHeight_, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
 }
 
 bool GlRenderer::Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color) {
   const auto it = std::find_if(pictureUvs_.begin(), pictureUvs_.end(), [&](const PictureUv& p) { return p.name == name; });
   if (it == pictureUvs_.end()) return false;
+  if (painting_.valid()) return true;  // not painted yet: nothing, rather than an empty box
   if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return true;
   const Vec2 lo = it->min + Vec2{2, 0}, hi = it->max + Vec2{2, 0};
   ui_.push_back({{min.x, min.y}, {lo.x, lo.y}, color});

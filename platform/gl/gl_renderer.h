@@ -4,6 +4,7 @@
 // GLES 3.0 with the same shaders.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class GlRenderer : public FrameRenderer {
   // Off by default: then no behaviour is asked for its shapes at all.
   void SetDebugShapes(bool on) { debugShapes_ = on; }
   bool DebugShapes() const { return debugShapes_; }
+  // The pictures are painted in the background from Init on and show from the first frame after
+  // they are done; a caller that needs them in the next frame (a screenshot) waits here.
+  void FinishPictures() { TakePictures(true); }
 
   struct Stats {
     int instances = 0, drawCalls = 0, particles = 0;
@@ -51,6 +55,7 @@ class GlRenderer : public FrameRenderer {
   void UiTree(Engine& engine, SceneObject& object, const UiBox& parent, float scale);
   void Rect(Vec2 min, Vec2 max, Vec4 color);  // pixels, origin top-left
   void LoadPictures();
+  void TakePictures(bool wait);
   bool Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color);  // false: no such picture
 
   int width_ = 1280, height_ = 720;
@@ -67,6 +72,8 @@ class GlRenderer : public FrameRenderer {
   };
   std::vector<PictureUv> pictureUvs_;
   unsigned pictures_ = 0;
+  int picturesWidth_ = 0, picturesHeight_ = 0;
+  std::future<std::vector<std::uint8_t>> painting_;  // the atlas, painted off the main thread
   unsigned uiVao_ = 0, uiVbo_ = 0, skyVao_ = 0;
   std::size_t uiCapacity_ = 0;
   std::vector<UiVertex> ui_;

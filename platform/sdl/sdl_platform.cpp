@@ -116,7 +116,10 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
     bool overlay = false, focused = true, quit = false;
     double frameMs = 0;
     std::vector<double> samples;
-    if (bench) samples.reserve(frames);
+    if (bench) {
+      samples.reserve(frames);
+      renderer.FinishPictures();  // a benchmark times frames, not the painting beside them
+    }
     std::vector<std::string> lines;
     auto last = std::chrono::steady_clock::now();
 
@@ -179,6 +182,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
       }
       renderer.SetOverlay(lines);
 
+      if (!run.screenshot.empty() && frames && frame + 1 == frames) renderer.FinishPictures();
       engine.Tick(dt);
       media.Update();
       ++frame;
