@@ -169,8 +169,9 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
         std::snprintf(buf, sizeof buf, "frame %.2f ms   physics steps %llu", frameMs,
                       static_cast<unsigned long long>(engine.PhysicsStepsLastFrame()));
         lines.emplace_back(buf);
-        std::snprintf(buf, sizeof buf, "objects %zu   live behaviours %zu", engine.ObjectCount(),
-                      engine.ActiveBehaviourCount());
+        std::snprintf(buf, sizeof buf, "objects %zu   framed behaviours %zu   steps run %llu", engine.ObjectCount(),
+                      engine.LiveCount(Engine::Step::Frame),
+                      static_cast<unsigned long long>(engine.StepsRunLastFrame()));
         lines.emplace_back(buf);
         std::snprintf(buf, sizeof buf, "drawn %d   draw calls %d   particles %d", renderer.LastFrame().instances,
                       renderer.LastFrame().drawCalls, renderer.LastFrame().particles);
