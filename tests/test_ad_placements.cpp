@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "core/canvas.h"
 #include "core/saved_prefs.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
@@ -438,6 +439,42 @@ TEST(HouseRewardEndToEnd, ARevivingAdvertClosedByKeyRevivesAndTheKeyActsOnNothin
     EXPECT_EQ(engine.ScenesLoaded(), loads) << "the key closed the card only";
     EXPECT_EQ(engine.Counters().Get("ads", "rewarded_watched"), 1);
     EXPECT_EQ(engine.Counters().Get("ad_rewards", "revive"), 1);
+  }
+}
+
+
+// The run's bottom banner sits clear of the steering controls at every window shape, from a wide
+// landscape one to a narrow portrait phone.
+TEST(HouseRewardEndToEnd, TheRunsBannerNeverCoversTheSteeringControls) {
+  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{2560, 1080}, Vec2{540, 720}, Vec2{720, 1280}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    Engine engine;
+    engine.SetScreenSize(screen);
+    HouseAdSettings quick;
+    quick.fill = 1;
+    quick.loadDelay = 0;
+    DesktopServices services(engine, {}, quick);
+    RegisterScenes(engine);
+    MakeHub(engine, services.Clients());
+    engine.Tick(1.0f / 60);  // the services start before the run, as at launch
+    engine.LoadScene(run_tuning::kSceneName);
+    for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60);
+    const SceneObject* banner = engine.FindByName("Banner");
+    ASSERT_NE(banner, nullptr);
+    auto pixels = [](const SceneObject& o) {
+      const Canvas* canvas = nullptr;
+      for (const SceneObject* at = &o; at && !canvas; at = at->Parent()) canvas = at->Get<Canvas>();
+      const UiBox box = o.Get<UiRect>()->Box();
+      return UiBox{box.min * canvas->ScaleFactor(), box.max * canvas->ScaleFactor()};
+    };
+    const UiBox strip = pixels(*banner);
+    EXPECT_NEAR(strip.min.y, 0, 0.5f) << "at the bottom edge";
+    for (const char* side : {"SteerLeft", "SteerRight"}) {
+      const UiBox control = pixels(*BRXGameController::instance->gameCanvas->Find(side));
+      const bool apart = strip.max.x <= control.min.x || control.max.x <= strip.min.x ||
+                         strip.max.y <= control.min.y || control.max.y <= strip.min.y;
+      EXPECT_TRUE(apart) << side;
+    }
   }
 }
 

@@ -89,15 +89,16 @@ void Hud(Scene& scene, BRXGameController& c) {
   UiButton& pause = kit::Button(hud, "PauseButton", {1, 1}, {-40, -150}, {64, 64}, "II", kGrey);
   pause.onClick.Add(c, &BRXGameController::Pause, true);
 
-  // Steering: the lower left and right of the screen, held down to steer.
+  // Steering: the lower left and right of the screen, held down to steer; they start above the
+  // bottom banner's 50-unit strip, so on a narrow portrait screen the advert covers neither.
   struct Side {
     const char* name;
     float direction;
     Vec2 anchor, at;
     const char* caption;
   };
-  for (const Side& s : {Side{"SteerLeft", -1, {0, 0}, {170, 120}, "<"}, Side{"SteerRight", 1, {1, 0}, {-170, 120}, ">"}}) {
-    UiButton& b = kit::Button(hud, s.name, s.anchor, s.at, {300, 200}, s.caption, Rgb(1, 1, 1, 0.12f));
+  for (const Side& s : {Side{"SteerLeft", -1, {0, 0}, {170, 140}, "<"}, Side{"SteerRight", 1, {1, 0}, {-170, 140}, ">"}}) {
+    UiButton& b = kit::Button(hud, s.name, s.anchor, s.at, {300, 160}, s.caption, Rgb(1, 1, 1, 0.12f));
     b.Owner().Add<Brixvale::SteeringControl>().direction = s.direction;
   }
 }
