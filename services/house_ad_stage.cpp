@@ -18,6 +18,10 @@
 #include "core/ui_text.h"
 
 namespace {
+// What the card counts down to: the reward, or the close control of an advert nobody asked for.
+const char* CountdownFormat(HouseAdStage::CardKind kind) {
+  return kind == HouseAdStage::CardKind::Rewarded ? "Reward in %d" : "Close in %d";
+}
 // The menus' own colours, so that the house adverts look like the game.
 constexpr Vec4 kPanel{0.06f, 0.07f, 0.09f, 0.95f};
 constexpr Vec4 kCardTint{1, 1, 1, 0.06f};
@@ -227,12 +231,12 @@ void HouseAdStage::TickCard() {
   card_.elapsed += GetEngine().Time().unscaledDeltaTime;
   const float left = card_.card.closeAfter - card_.elapsed;
   if (UiImage* progress = card_.progress.Get()) progress->SetFillAmount(card_.elapsed / card_.card.closeAfter);
-  if (UiText* text = card_.countdownText.Get(); text && card_.card.kind == CardKind::Rewarded) {
+  if (UiText* text = card_.countdownText.Get()) {
     const int number = static_cast<int>(std::ceil(std::max(0.0f, left)));
     if (number != card_.shownNumber) {
       card_.shownNumber = number;
       char buffer[32];
-      std::snprintf(buffer, sizeof buffer, "Reward in %d", number);
+      std::snprintf(buffer, sizeof buffer, CountdownFormat(card_.card.kind), number);
       text->SetText(buffer);
     }
   }
@@ -308,9 +312,9 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
   shown.close = close.Owner();
   modal.firstSelected = close.Owner();
   UiText& countdown = Label(*frame, "Countdown", {0.5f, 0}, {0, 62}, {400, 44}, "", 30, kFaint);
-  if (kind == CardKind::Rewarded) {
+  if (shown.card.closeAfter > 0) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "Reward in %d", static_cast<int>(std::ceil(shown.card.closeAfter)));
+    std::snprintf(buffer, sizeof buffer, CountdownFormat(kind), static_cast<int>(std::ceil(shown.card.closeAfter)));
     countdown.SetText(buffer);
   }
   shown.countdown = countdown.Owner();

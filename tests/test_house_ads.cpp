@@ -237,6 +237,9 @@ TEST_F(HouseAdsTest, ACardHoldsTheGameUntilItsCloseControlIsUsed) {
     Mediation().ShowInterstitial();
     ASSERT_TRUE(Stage().CardShowing());
     EXPECT_TRUE(engine.TimeHeld());
+    const SceneObject* countdown = Stage().CardObject()->Find("Box/Countdown");
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->Get<UiText>()->text, "Close in 2") << "where the close control will be";
     const std::uint64_t at = engine.FrameCount() + 1;
     script.HoldKey(Key::Right, at, at + 30);  // steering meant for the game
     script.Click({20, 20}, at + 2);  // the game's button, under the card's backdrop
