@@ -6,8 +6,8 @@
 // (pickups, death effects) and no scene loaded.
 // One line per save: BENCH run_frame save=<fresh|late> median_us=<f> p99_us=<f> allocs_per_frame=<f>
 //   detector_peak=<n> frame_us=<f> frame_p99_us=<f> bot_us=<f>
-//   median_us and p99_us: the whole Tick; frame_*: the Tick without the bot; bot_us: the bot's
-//   Feed (medians over every frame); detector_peak: the most zombies the turret's detector held at once
+//   median_us and p99_us: the whole Tick; frame_*: the Tick without the bot, each frame's least over
+//   three identical seeded passes; bot_us: the bot's Feed (medians over every frame); detector_peak: the most zombies the turret's detector held at once
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -31,6 +31,10 @@
 #include "scenes/sounds.h"
 
 namespace {
+constexpr int kWarmup = 600;
+constexpr int kFrames = 10 * 60 * 60;
+constexpr int kPasses = 3;
+
 bool Driving() {
   const auto* c = Brixvale::BRXGameController::instance.Get();
   return c && c->canSteer && !c->isGameOver && !c->isPaused && !c->RunHeld();
@@ -43,9 +47,15 @@ std::size_t DetectorEntries() {
   return aim ? aim->detectedZombies.size() : 0;
 }
 
-void Bench(const char* save, const std::function<void(SavedPrefs&)>& progress) {
+struct Pass {
+  std::vector<double> tick, game, bot;  // per frame: the whole Tick, the Tick without the bot, the bot
+  std::uint64_t steadyFrames = 0, steadyAllocs = 0;
+  std::size_t detectorPeak = 0, objects = 0;
+};
+
+Pass Play(const std::function<void(SavedPrefs&)>& progress) {
   Engine engine;
-  SavedPrefs prefs;  // memory only: every bench starts from its own install
+  SavedPrefs prefs;  // memory only: every pass starts from its own install
   progress(prefs);
   engine.SetPrefs(&prefs);
   HeadlessMedia media;
@@ -59,16 +69,12 @@ void Bench(const char* save, const std::function<void(SavedPrefs&)>& progress) {
   engine.SetInputSource(&timedBot);
 
   const float dt = 1.0f / 60.0f;
-  const int warmup = 600;
-  const int frames = 10 * 60 * 60;
-  for (int i = 0; i < warmup; ++i) engine.Tick(dt);
+  for (int i = 0; i < kWarmup; ++i) engine.Tick(dt);
   timedBot.TakeMicroseconds();
 
-  std::vector<double> us, gameUs, botUs;
-  for (auto* v : {&us, &gameUs, &botUs}) v->reserve(frames);
-  std::uint64_t steadyFrames = 0, steadyAllocs = 0;
-  std::size_t detectorPeak = 0;
-  for (int i = 0; i < frames; ++i) {
+  Pass pass;
+  for (auto* v : {&pass.tick, &pass.game, &pass.bot}) v->reserve(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
     const bool before = Driving();
     const auto clones = engine.ClonesMade(), loads = engine.ScenesLoaded();
     const auto allocs = alloc_counter::Allocations();
@@ -78,25 +84,40 @@ void Bench(const char* save, const std::function<void(SavedPrefs&)>& progress) {
     const auto made = alloc_counter::Allocations() - allocs;
     const double tick = std::chrono::duration<double, std::micro>(t1 - t0).count();
     const double thinking = timedBot.TakeMicroseconds();
-    us.push_back(tick);
-    gameUs.push_back(tick - thinking);
-    botUs.push_back(thinking);
+    pass.tick.push_back(tick);
+    pass.game.push_back(tick - thinking);
+    pass.bot.push_back(thinking);
     if (before && Driving() && engine.ClonesMade() == clones && engine.ScenesLoaded() == loads) {
-      ++steadyFrames;
-      steadyAllocs += made;
+      ++pass.steadyFrames;
+      pass.steadyAllocs += made;
     }
-    detectorPeak = std::max(detectorPeak, DetectorEntries());
+    pass.detectorPeak = std::max(pass.detectorPeak, DetectorEntries());
   }
-  const FrameStats s = FrameStats::Of(std::move(us));
-  const FrameStats game = FrameStats::Of(std::move(gameUs));
-  const FrameStats thinking = FrameStats::Of(std::move(botUs));
-  std::printf("run_frame: %s save, %d frames (10 simulated minutes), %llu steady driving frames, %zu objects at the end\n",
-              save, frames, static_cast<unsigned long long>(steadyFrames), engine.ObjectCount());
+  pass.objects = engine.ObjectCount();
+  return pass;
+}
+
+void Bench(const char* save, const std::function<void(SavedPrefs&)>& progress) {
+  Pass first = Play(progress);
+  // The same seeded frames again: each frame's game time is its least over the passes, which keeps
+  // what the game does in a slow frame and drops the timer interrupts and preemptions that land in
+  // about one frame in a hundred at this frame cost.
+  std::vector<double> game = first.game;
+  for (int k = 1; k < kPasses; ++k) {
+    const Pass again = Play(progress);
+    for (std::size_t i = 0; i < game.size() && i < again.game.size(); ++i) game[i] = std::min(game[i], again.game[i]);
+  }
+  const FrameStats s = FrameStats::Of(std::move(first.tick));
+  const FrameStats g = FrameStats::Of(std::move(game));
+  const FrameStats thinking = FrameStats::Of(std::move(first.bot));
+  std::printf("run_frame: %s save, %d frames (10 simulated minutes) × %d passes, %llu steady driving frames, "
+              "%zu objects at the end\n",
+              save, kFrames, kPasses, static_cast<unsigned long long>(first.steadyFrames), first.objects);
   std::printf("BENCH run_frame save=%s median_us=%.2f p99_us=%.2f allocs_per_frame=%.3f detector_peak=%zu "
               "frame_us=%.2f frame_p99_us=%.2f bot_us=%.2f\n",
               save, s.median, s.p99,
-              steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0, detectorPeak,
-              game.median, game.p99, thinking.median);
+              first.steadyFrames ? static_cast<double>(first.steadyAllocs) / static_cast<double>(first.steadyFrames) : 0.0,
+              first.detectorPeak, g.median, g.p99, thinking.median);
 }
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,8 +157,13 @@ void Bench(int active, int poolScale) {
 }
 }  // namespace
 
-int main() {
+// With two arguments (N, pool scale) one case runs, for a profiler.
+int main(int argc, char** argv) {
   Log::SetEcho(false);
+  if (argc == 3) {
+    Bench(std::atoi(argv[1]), std::atoi(argv[2]));
+    return 0;
+  }
   for (int poolScale : {1, 10})
     for (int active : {10, 100, 1000}) Bench(active, poolScale);
   return 0;

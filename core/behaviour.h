@@ -67,6 +67,7 @@ class Behaviour : public Component {
  private:
   friend class Engine;
   bool started_ = false;
+  bool queuedToStart_ = false;  // in the engine's list of behaviours waiting for OnStart
   bool live_ = false;        // in the engine's per-step lists (started, enabled, active, not removed)
   std::uint8_t steps_ = 0;   // the per-frame steps this class overrides (Engine::StepBit)
 };

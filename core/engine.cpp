@@ -41,6 +41,8 @@ Engine::Engine()
       active_(std::make_unique<Scene>(*this, "", -1)),
       kept_(std::make_unique<Scene>(*this, "KeptAcrossLoads", -1)) {
   behaviours_.reserve(1024);
+  toStart_.reserve(256);
+  startSweep_.reserve(256);
   modals_.reserve(16);
   destroyQueue_.reserve(64);
   delayedDestroys_.reserve(256);  // bullets, missiles and effects timed out while driving
@@ -109,16 +111,29 @@ void Engine::Tick(float realDeltaSeconds) {
 }
 
 void Engine::RunStarts() {
-  // Behaviours enabled by an OnStart (a pool filling itself) start in the same pass.
-  while (startsPending_) {
-    startsPending_ = false;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
+  // In creation order. Behaviours enabled by an OnStart (a pool filling itself) start in the same
+  // pass: those created later than the one starting join this sweep, earlier ones the next.
+  while (!toStart_.empty()) {
+    std::sort(toStart_.begin(), toStart_.end(), [](const Behaviour* a, const Behaviour* b) { return a->seq_ < b->seq_; });
+    startSweep_.swap(toStart_);
+    toStart_.clear();
+    for (std::size_t i = 0; i < startSweep_.size(); ++i) {
+      Behaviour* b = startSweep_[i];
+      b->queuedToStart_ = false;
       if (b->started_ || b->removed_ || !b->enabledState_) continue;
       b->started_ = true;
       SyncLive(*b);
       b->OnStart();
+      if (toStart_.empty()) continue;
+      const auto later = std::stable_partition(toStart_.begin(), toStart_.end(), [&](const Behaviour* q) { return q->seq_ < b->seq_; });
+      for (auto it = later; it != toStart_.end(); ++it) {
+        const auto at = std::lower_bound(startSweep_.begin() + static_cast<std::ptrdiff_t>(i) + 1, startSweep_.end(), *it,
+                                         [](const Behaviour* x, const Behaviour* y) { return x->seq_ < y->seq_; });
+        startSweep_.insert(at, *it);
+      }
+      toStart_.erase(later, toStart_.end());
     }
+    startSweep_.clear();
   }
 }
 
@@ -243,7 +258,11 @@ void Engine::EnableSteps(Component& c) {
   if (c.removed_ || !o.activeInHierarchy_ || !c.enabled_ || c.enabledState_) return;
   c.enabledState_ = true;
   if (c.behaviour_) {
-    if (!c.behaviour_->started_) startsPending_ = true;
+    Behaviour& b = *c.behaviour_;
+    if (!b.started_ && !b.queuedToStart_) {
+      b.queuedToStart_ = true;
+      toStart_.push_back(&b);
+    }
     SyncLive(*c.behaviour_);
   }
   c.OnEnable();
@@ -503,6 +522,7 @@ void Engine::RetireScene(std::unique_ptr<Scene> scene) {
 // or at the end of a frame.
 void Engine::FreeDead() {
   FinishRemovals();
+  std::erase_if(toStart_, [](const Behaviour* b) { return b->removed_; });
   std::erase_if(behaviours_, [&](const Behaviour* b) {
     if (!b->removed_) return false;
     for (int s = 0; s < kStepCount; ++s)

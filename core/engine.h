@@ -292,7 +292,8 @@ class Engine {
   std::vector<Ref<Component>> removedComponents_;
   std::vector<SceneObject*> pendingRoots_;  // cloned while building, lifecycle once it ends
   std::vector<SceneObject*> scratch_;
-  bool startsPending_ = false;
+  std::vector<Behaviour*> toStart_;  // enabled, not yet started: the next RunStarts takes them
+  std::vector<Behaviour*> startSweep_;
   bool deadObjects_ = false;
   bool appPaused_ = false;
   bool quitRequested_ = false;

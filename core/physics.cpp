@@ -144,6 +144,10 @@ struct Physics::Impl {
     // Room for a busy street, so that stepping does not allocate.
     for (auto* v : {&current, &next}) v->reserve(512);
     for (auto* v : {&ended, &begun}) v->reserve(128);
+    // A moving collider's tree volume reaches a body length ahead along its motion, so that a
+    // walking zombie is re-inserted and re-paired every few steps instead of every step. Contacts
+    // are unchanged: pairs still pass the narrow phase, and they are reported in serial order.
+    broadphase.m_prediction = 2;
     live.reserve(512);
     freeSlots.reserve(512);  // bullets and missiles hand theirs back while driving
     slots.reserve(2048);     // a pool's copies take theirs when first handed out
@@ -336,6 +340,10 @@ void Physics::Release(Collider& c) {
 void Physics::Step() {
   Impl& m = *impl_;
   m.SyncAll();
+  // Contacts are what this step's narrow phase finds. Bullet keeps a pair's old points while the
+  // pair's tree volumes overlap, and a point along the motion is never dropped: it would hold a
+  // trigger touching after its colliders parted.
+  for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
   m.world.performDiscreteCollisionDetection();
 
   m.next.clear();

@@ -373,4 +373,56 @@ TEST_F(EngineTest, UnloadingEverythingGivesKeptAndSceneObjectsTheirLastSteps) {
   EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
+// Activates an object in its frame step and destroys it at once, so that it waits for a start
+// while it is freed.
+class ActivateAndDestroy : public Behaviour {
+ public:
+  SceneObject* target = nullptr;
+  void OnFrame() override {
+    if (!target) return;
+    target->SetActive(true);
+    GetEngine().Destroy(*target);
+    target = nullptr;
+  }
+};
+
+// Activates other objects from its OnStart, as a pool fills itself.
+class StartActivator : public Probe {
+ public:
+  using Probe::Probe;
+  std::vector<SceneObject*> targets;
+  void OnStart() override {
+    Probe::OnStart();
+    for (SceneObject* t : targets) t->SetActive(true);
+  }
+};
+
+TEST_F(EngineTest, StartsRunInCreationOrderAndOnesEnabledByAStartJoinThePass) {
+  std::vector<std::string> j;
+  auto& early = Make("early");
+  auto& starter = Make("starter");
+  auto& late = Make("late");
+  auto& gone = Make("gone");
+  early.Add<Probe>(&j, "early");
+  auto& s = starter.Add<StartActivator>(&j, "starter");
+  late.Add<Probe>(&j, "late");
+  gone.Add<Probe>(&j, "gone");
+  for (SceneObject* o : {&early, &late, &gone}) o->SetActive(false);
+  s.targets = {&late, &early};  // activated later-created first
+  Tick();
+  // The one created before the starter waits for a second sweep, still before the frame step.
+  const std::vector<std::string> starts = {"starter.start", "late.start", "early.start"};
+  std::vector<std::string> seen;
+  for (const auto& e : j)
+    if (e.ends_with(".start")) seen.push_back(e);
+  EXPECT_EQ(seen, starts);
+  EXPECT_LT(std::find(j.begin(), j.end(), "early.start"), std::find(j.begin(), j.end(), "starter.frame"));
+
+  // Waiting for its start, then destroyed and freed: it never starts and nothing dangles.
+  starter.Add<ActivateAndDestroy>().target = &gone;
+  Tick(3);
+  EXPECT_EQ(Count(j, "gone.start"), 0);
+  EXPECT_EQ(Count(j, "gone.destroy"), 1);
+}
+
 }  // namespace
