@@ -180,6 +180,7 @@ int GameApp::Run(const AppOptions& options) {
 }
 
 int GameApp::RunWindowed(const AppOptions& options) {
+  WindowedRun run;  // first: its launch time starts the start-up clock
   Engine engine;
   SavedPrefs prefs;
   std::unique_ptr<DesktopServices> services;
@@ -193,7 +194,6 @@ int GameApp::RunWindowed(const AppOptions& options) {
   ReportingSource watched(report, play);
   engine.SetInputSource(options.report.empty() ? play : &watched);
 
-  WindowedRun run;
   run.seconds = options.seconds;
   run.screenshot = options.screenshot;
   run.benchSeconds = options.benchRender;

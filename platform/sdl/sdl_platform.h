@@ -9,6 +9,7 @@
 // benchmark.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@ struct WindowedRun {
   bool debugShapes = false;      // the behaviours' debug shapes from the first frame (F4 toggles)
   std::span<const AudioClip* const> clips;              // synthesized in the background from start-up
   std::function<void(std::vector<std::string>&)> overlay;  // the game's own overlay lines
+  std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();  // for the start-up log line
 };
 
 class SdlPlatform {
