@@ -130,6 +130,12 @@ struct Physics::Impl {
     std::unique_ptr<btCollisionShape> shape;
     ShapeKey key{};
     int layer = 0;
+    // What the world last took, so that a collider that has not moved is left alone.
+    bool placed = false;
+    std::uint64_t pose = 0;
+    Collider::Shape shape0 = Collider::Shape::Box;
+    Vec3 center{0}, size{0};
+    float radius = 0, height = 0;
   };
   struct Pair {
     std::uint32_t serialA, serialB;  // serialA < serialB
@@ -166,11 +172,21 @@ struct Physics::Impl {
     world.addCollisionObject(s.object.get(), static_cast<int>(LayerSet::Bit(s.layer)), static_cast<int>(matrix[s.layer]));
   }
 
-  void Sync(Slot& s) {
-    const SceneObject& o = s.collider->Owner();
+  bool Unchanged(const Slot& s, std::uint64_t pose) const {
+    const Collider& c = *s.collider;
+    return s.placed && s.pose == pose && s.layer == c.Owner().Layer() && s.shape0 == c.shape && s.center == c.center &&
+           s.size == c.size && s.radius == c.radius && s.height == c.height;
+  }
+
+  // Takes the collider's pose and fields into the world; false when nothing changed.
+  bool Sync(Slot& s) {
+    const Collider& c = *s.collider;
+    const SceneObject& o = c.Owner();
+    const std::uint64_t version = o.PoseVersion();
+    if (Unchanged(s, version)) return false;
     const WorldPose pose = o.World();
     const Vec3 scale = pose.scale;
-    const ShapeKey key = KeyOf(*s.collider, scale);
+    const ShapeKey key = KeyOf(c, scale);
     if (!(key == s.key)) {
       s.key = key;
       s.shape = MakeShape(key);
@@ -182,12 +198,24 @@ struct Physics::Impl {
       AddToWorld(s);
     }
     const Quat r = pose.rotation;
-    const Vec3 p = pose.position + r * (scale * s.collider->center);
+    const Vec3 p = pose.position + r * (scale * c.center);
     s.object->setWorldTransform(btTransform(ToBt(r), ToBt(p)));
+    s.placed = true;
+    s.pose = version;
+    s.shape0 = c.shape;
+    s.center = c.center;
+    s.size = c.size;
+    s.radius = c.radius;
+    s.height = c.height;
+    return true;
   }
 
+  // Bullet's own update would recompute every collider's bounds each step; only moved ones need it.
   void SyncAll() {
-    for (int slot : live) Sync(slots[slot]);
+    for (int slot : live) {
+      Slot& s = slots[slot];
+      if (Sync(s)) world.updateSingleAabb(s.object.get());
+    }
   }
 
   void Dispatch(const Pair& p, bool begin) {
@@ -312,6 +340,7 @@ void Physics::Add(Collider& c) {
   s.object->setCollisionFlags(c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
   m.AddToWorld(s);
   m.live.push_back(c.slot_);
+  s.placed = false;  // back from the pool: wherever it was, the world takes its pose again
   m.Sync(s);
   m.world.updateSingleAabb(s.object.get());
 }
@@ -344,7 +373,9 @@ void Physics::Step() {
   // pair's tree volumes overlap, and a point along the motion is never dropped: it would hold a
   // trigger touching after its colliders parted.
   for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-  m.world.performDiscreteCollisionDetection();
+  // The collision step less Bullet's update of every collider's bounds, which SyncAll did for moved ones.
+  m.world.computeOverlappingPairs();
+  m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(), &m.dispatcher);
 
   m.next.clear();
   const int manifolds = m.dispatcher.getNumManifolds();
@@ -384,7 +415,6 @@ void Physics::OverlapSphere(Vec3 center, float radius, LayerSet layers, std::vec
   out.clear();
   if (!(radius > 0)) return;
   m.SyncAll();
-  m.world.updateAabbs();
   m.queryShape.setUnscaledRadius(radius);
   m.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   Impl::SphereQuery query(m.slots, m.queryObject, layers, out);

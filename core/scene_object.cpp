@@ -54,6 +54,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     localRotation_ = glm::normalize(glm::inverse(p.rotation) * world.rotation);
     localScale_ = SafeDivide(world.scale, p.scale);
   }
+  ++poseVersion_;
 }
 
 void SceneObject::DetachFromParent() {
@@ -101,6 +102,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 Vec3 SceneObject::Position() const { return WorldOf(this).position; }
 
 void SceneObject::SetPosition(Vec3 world) {
+  ++poseVersion_;
   if (!parent_) {
     localPosition_ = world;
     return;
@@ -112,6 +114,7 @@ void SceneObject::SetPosition(Vec3 world) {
 Quat SceneObject::Rotation() const { return WorldOf(this).rotation; }
 
 void SceneObject::SetRotation(Quat world) {
+  ++poseVersion_;
   if (!parent_) {
     localRotation_ = glm::normalize(world);
     return;
@@ -123,6 +126,12 @@ Vec3 SceneObject::LossyScale() const { return WorldOf(this).scale; }
 
 WorldPose SceneObject::World() const { return WorldOf(this); }
 
+std::uint64_t SceneObject::PoseVersion() const {
+  std::uint64_t v = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) v += o->poseVersion_;
+  return v;
+}
+
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);
   SetRotation(q);
@@ -133,6 +142,7 @@ void SceneObject::Translate(Vec3 delta, bool worldSpace) {
   const Trs p = WorldOf(parent_);
   const Vec3 position = p.position + p.rotation * (p.scale * localPosition_);
   const Vec3 world = position + (worldSpace ? delta : (p.rotation * localRotation_) * delta);
+  ++poseVersion_;
   if (!parent_)
     localPosition_ = world;
   else
@@ -144,7 +154,7 @@ void SceneObject::Rotate(Vec3 eulerDegrees, bool worldSpace) {
   if (worldSpace)
     SetRotation(r * Rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * r);
+    SetLocalRotation(localRotation_ * r);
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {

@@ -61,13 +61,22 @@ class SceneObject : public Object {
 
   // [SECTION] transform
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++poseVersion_;
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    ++poseVersion_;
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++poseVersion_;
+  }
   Vec3 LocalEulerAngles() const { return Maths::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Maths::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Maths::Euler(degrees)); }
 
   Vec3 Position() const;                 // world
   void SetPosition(Vec3 world);
@@ -78,6 +87,9 @@ class SceneObject : public Object {
   Vec3 LossyScale() const;               // world scale, ignoring skew
   WorldPose World() const;               // all three at once
   void SetPositionAndRotation(Vec3 p, Quat q);
+  // Grows whenever the world pose may have changed: a move of this object or of a parent, or a new
+  // parent. Equal readings mean an unchanged pose (what the collision world skips).
+  std::uint64_t PoseVersion() const;
 
   Vec3 Forward() const { return Rotation() * Maths::kForward; }
   Vec3 Right() const { return Rotation() * Maths::kRight; }
@@ -139,6 +151,7 @@ class SceneObject : public Object {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  std::uint64_t poseVersion_ = 0;  // this object's own moves; PoseVersion adds the parents'
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
 };

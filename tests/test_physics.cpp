@@ -1,4 +1,6 @@
 // Trigger contacts and overlap queries on the collision world.
+#include <functional>
+
 #include "tests/test_support.h"
 #include "core/physics.h"
 
@@ -91,6 +93,46 @@ TEST_F(PhysicsTest, LayerMatrixKeepsPairsApart) {
   StepUntilZ(1.0f);
   EXPECT_EQ(Count(gateJournal, "gate.begin"), 0);
   EXPECT_FALSE(engine.GetPhysics().LayersCollide(4, 3));
+}
+
+// The world skips colliders whose pose and fields are unchanged: every way of moving one still counts.
+TEST_F(EngineTest, EveryWayOfMovingAColliderReachesTheWorld) {
+  struct Way {
+    const char* name;
+    std::function<void(SceneObject& box, SceneObject& parent, SceneObject& other)> move;
+  };
+  const Way ways[] = {
+      {"its own position", [](SceneObject& b, SceneObject&, SceneObject&) { b.SetPosition({0, 0, 100}); }},
+      {"its own scale", [](SceneObject& b, SceneObject&, SceneObject&) { b.SetLocalScale({1, 1, 5}); }},
+      {"its parent's move", [](SceneObject&, SceneObject& p, SceneObject&) { p.Translate({0, 0, 3}); }},
+      {"a new parent", [](SceneObject& b, SceneObject&, SceneObject& o) { b.SetParent(&o, false); }},
+      {"its parent's scale", [](SceneObject&, SceneObject& p, SceneObject&) { p.SetLocalScale({1, 1, 1.0f / 3}); }},
+      {"its collider's offset", [](SceneObject& b, SceneObject&, SceneObject&) { b.Get<Collider>()->center = {0, 0, 3}; }},
+      {"its collider's size", [](SceneObject& b, SceneObject&, SceneObject&) { b.Get<Collider>()->size = {1, 1, 5}; }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::vector<std::string> j;
+    auto& gate = Make("gate");
+    gate.SetPosition({0, 0, 100});
+    gate.Add<Collider>().SetSphere(1).SetTrigger();
+    gate.Add<Probe>(&j, "gate");
+    auto& parent = Make("parent");
+    parent.SetPosition({0, 0, 100});
+    auto& other = Make("other");
+    other.SetPosition({0, 0, 103});
+    auto& box = Make("box", &parent);
+    box.SetLocalPosition({0, 0, -3});
+    box.Add<Collider>().SetBox({1, 1, 1});
+    Tick(3);
+    ASSERT_EQ(Count(j, "gate.begin"), 0);
+    // Seen from the world: a box three units short of the gate, then moved onto it.
+    way.move(box, parent, other);
+    Tick(2);
+    EXPECT_EQ(Count(j, "gate.begin"), 1);
+    for (SceneObject* o : {&gate, &parent, &other}) engine.Destroy(*o);
+    Tick();
+  }
 }
 
 TEST_F(EngineTest, OverlapSphereFindsTouchingCollidersOnItsLayers) {
