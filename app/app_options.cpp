@@ -20,6 +20,16 @@ bool ParseU64(const std::string& s, std::uint64_t& out) {
   return r.ec == std::errc{} && r.ptr == end;
 }
 
+// Longer counts of simulated seconds would overflow the frame counts made of them.
+constexpr double kMaxSeconds = 365.0 * 24 * 3600;
+
+// A value that must not be empty (an empty path or name would quietly mean the default).
+bool NonEmpty(const char* v, const char* name, std::string& error) {
+  if (*v) return true;
+  error = std::string(name) + " needs a value that is not empty";
+  return false;
+}
+
 // "2026-12-23T10:00:00" is wall time in the chosen zone; with "Z" or an offset it is an instant.
 std::optional<DateTime> ParseClock(const std::string& s) {
   const auto parsed = DateTime::ParseIso8601(s);
@@ -43,7 +53,7 @@ const char* AppOptions::Usage() {
          "                    start; F4 toggles them while playing\n"
          "  --bench-render S  the bot drives S seconds of the run as fast as the window draws; prints BENCH render\n"
          "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
-         "  --seconds S       play S seconds of simulated time, then quit\n"
+         "  --seconds S       play S seconds of simulated time (at most a year), then quit\n"
          "  --seed N          seed of the game's random generator (default: a new one each launch)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"
          "  --scene NAME      start in this scene instead of the first one\n"
@@ -78,11 +88,11 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.debugShapes = true;
     } else if (a == "--report") {
       const char* v = value(i, "--report");
-      if (!v) return std::nullopt;
+      if (!v || !NonEmpty(v, "--report", error)) return std::nullopt;
       o.report = v;
     } else if (a == "--screenshot") {
       const char* v = value(i, "--screenshot");
-      if (!v) return std::nullopt;
+      if (!v || !NonEmpty(v, "--screenshot", error)) return std::nullopt;
       o.screenshot = v;
     } else if (a == "--tap") {
       const char* v = value(i, "--tap");
@@ -90,7 +100,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       const std::string tap = v;
       const auto at = tap.find('@');
       double seconds = 0;
-      if (at == std::string::npos || at == 0 || !ParseDouble(tap.substr(at + 1), seconds) || seconds < 0) {
+      if (at == std::string::npos || at == 0 || !ParseDouble(tap.substr(at + 1), seconds) || seconds < 0 ||
+          seconds > kMaxSeconds) {
         error = "--tap takes BUTTON@SECONDS, not '" + tap + "'";
         return std::nullopt;
       }
@@ -98,8 +109,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     } else if (a == "--bench-render") {
       const char* v = value(i, "--bench-render");
       if (!v) return std::nullopt;
-      if (!ParseDouble(v, o.benchRender) || o.benchRender < 0) {
-        error = "--bench-render takes a number of seconds, not '" + std::string(v) + "'";
+      if (!ParseDouble(v, o.benchRender) || o.benchRender < 0 || o.benchRender > 3600) {
+        error = "--bench-render takes a number of seconds from 0 to 3600, not '" + std::string(v) + "'";
         return std::nullopt;
       }
     } else if (a == "--help" || a == "-h") {
@@ -107,8 +118,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     } else if (a == "--seconds") {
       const char* v = value(i, "--seconds");
       if (!v) return std::nullopt;
-      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-        error = "--seconds takes a number of seconds, not '" + std::string(v) + "'";
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+        error = "--seconds takes a number of seconds from 0 to 31536000 (a year), not '" + std::string(v) + "'";
         return std::nullopt;
       }
     } else if (a == "--seed") {
@@ -122,11 +133,11 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.seed = seed;
     } else if (a == "--save-dir") {
       const char* v = value(i, "--save-dir");
-      if (!v) return std::nullopt;
+      if (!v || !NonEmpty(v, "--save-dir", error)) return std::nullopt;
       o.saveDir = v;
     } else if (a == "--scene") {
       const char* v = value(i, "--scene");
-      if (!v) return std::nullopt;
+      if (!v || !NonEmpty(v, "--scene", error)) return std::nullopt;
       o.scene = v;
     } else if (a == "--time-server") {
       const char* v = value(i, "--time-server");
@@ -172,6 +183,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         return std::nullopt;
       }
       o.adDelay = static_cast<float>(delay);
+    } else if (o.command.size() == 4 && o.command[0] == "prefs" && o.command[1] == "set") {
+      o.command.push_back(a);  // the VALUE of prefs set, as given: -5 and -2.5 are values, not options
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

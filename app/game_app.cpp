@@ -181,16 +181,22 @@ int GameApp::Run(const AppOptions& options) {
 
 int GameApp::RunWindowed(const AppOptions& options) {
   WindowedRun run;  // first: its launch time starts the start-up clock
+  // The window counts frames and takes none as no count at all: less than one frame is refused.
+  if (options.seconds >= 0 && static_cast<std::uint64_t>(options.seconds * 60.0 + 0.5) == 0) {
+    Log::Error("--seconds ", options.seconds, " is less than one frame; a window plays at least one (1/60 s), "
+               "or use --headless");
+    return 2;
+  }
   Engine engine;
   SavedPrefs prefs;
   std::unique_ptr<DesktopServices> services;
   const std::uint64_t seed = SeedOf(options);
+  RunReport report(engine);  // before the store opens: its error lines count too
   if (!StartGame(engine, prefs, options, seed, services)) return 2;
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
   InputSource* play = options.autoplay || bench ? static_cast<InputSource*>(&bot) : options.taps.empty() ? nullptr : &taps;
-  RunReport report(engine);
   ReportingSource watched(report, play);
   engine.SetInputSource(options.report.empty() ? play : &watched);
 
@@ -239,6 +245,7 @@ int GameApp::RunHeadless(const AppOptions& options) {
   engine.SetMedia(&media);
   std::unique_ptr<DesktopServices> services;
   const std::uint64_t seed = SeedOf(options);
+  RunReport report(engine);  // before the store opens: its error lines count too
   if (!StartGame(engine, prefs, options, seed, services)) return 2;
 
   AutoplayBot bot(engine);
@@ -247,7 +254,6 @@ int GameApp::RunHeadless(const AppOptions& options) {
     engine.SetInputSource(&bot);
   else if (!options.taps.empty())
     engine.SetInputSource(&taps);
-  RunReport report(engine);
   const double seconds = options.seconds >= 0 ? options.seconds : kDefaultHeadlessSeconds;
   const auto frames = static_cast<std::uint64_t>(seconds * 60.0 + 0.5);
   for (std::uint64_t i = 0; i < frames && !engine.QuitRequested(); ++i) {

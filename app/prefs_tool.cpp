@@ -19,6 +19,41 @@ template <class T> bool ParseWhole(const std::string& s, T& out) {
   auto r = std::from_chars(s.data(), end, out);
   return r.ec == std::errc{} && r.ptr == end;
 }
+
+// A finite number within the float range. Read as a double first, so that a value too small for a
+// float (1e-50) rounds to the nearest float (0, or a denormal) instead of being refused.
+bool ParseFloat(const std::string& s, float& out) {
+  double d;
+  if (!ParseWhole(s, d) || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// Keys and values as one line each: a backslash, a line break or another control character in
+// them is written as an escape, so no value can fake a line of its own.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 }  // namespace
 
 int PrefsTool::Run(const AppOptions& options) {
@@ -30,7 +65,7 @@ int PrefsTool::Run(const AppOptions& options) {
   const std::string& verb = c[1];
   if (verb == "list" && c.size() == 2) {
     prefs.ForEach([](const std::string& key, SavedPrefs::Type type, const std::string& text) {
-      std::printf("%s %s %s\n", key.c_str(), SavedPrefs::TypeName(type), text.c_str());
+      std::printf("%s %s %s\n", Escaped(key).c_str(), SavedPrefs::TypeName(type), Escaped(text).c_str());
     });
     return 0;
   }
@@ -38,10 +73,10 @@ int PrefsTool::Run(const AppOptions& options) {
     bool found = false;
     prefs.ForEach([&](const std::string& key, SavedPrefs::Type, const std::string& text) {
       if (key != c[2]) return;
-      std::printf("%s\n", text.c_str());
+      std::printf("%s\n", Escaped(text).c_str());
       found = true;
     });
-    if (!found) std::fprintf(stderr, "brixvale prefs: no key '%s'\n", c[2].c_str());
+    if (!found) std::fprintf(stderr, "brixvale prefs: no key '%s'\n", Escaped(c[2]).c_str());
     return found ? 0 : 1;
   }
   if (verb == "set" && c.size() == 5) {
@@ -49,11 +84,11 @@ int PrefsTool::Run(const AppOptions& options) {
     if (key.empty()) return Usage("the key is empty");
     if (type == "int") {
       int v;
-      if (!ParseWhole(value, v)) return Usage(("not a 32-bit integer: " + value).c_str());
+      if (!ParseWhole(value, v)) return Usage(("not a 32-bit integer: " + Escaped(value)).c_str());
       prefs.SetInt(key, v);
     } else if (type == "float") {
       float v;
-      if (!ParseWhole(value, v) || !std::isfinite(v)) return Usage(("not a finite number: " + value).c_str());
+      if (!ParseFloat(value, v)) return Usage(("not a finite number in the float range: " + Escaped(value)).c_str());
       prefs.SetFloat(key, v);
     } else if (type == "string") {
       prefs.SetString(key, value);

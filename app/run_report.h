@@ -48,7 +48,7 @@ class RunReport {
     std::string item;  // the ownership key granted; empty when coins were paid
   };
 
-  explicit RunReport(Engine& engine);
+  explicit RunReport(Engine& engine);  // log_errors counts from here: make it before the store opens
   void Observe();  // after every frame
   void Close();    // after the game unloaded: what leaving paid out counts for the last run
   std::string Json(std::uint64_t seed, double seconds) const;

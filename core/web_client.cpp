@@ -99,9 +99,29 @@ bool Split(const std::string& url, Url& out, std::string& why) {
   return CheckAuthority(std::string_view(out.origin).substr(scheme + 3), why);
 }
 
+// Seconds above 0 and at most the cap; NaN and infinities are not.
+bool UsableSeconds(float seconds) {
+  return std::isfinite(seconds) && seconds > 0 && seconds <= WebOptions::kMaxSeconds;
+}
+
+// "bad request: …" when a setting is out of range, else empty.
+std::string CheckOptions(const WebOptions& o) {
+  const char* name = !UsableSeconds(o.connectTimeout) ? "connection timeout"
+                     : !UsableSeconds(o.readTimeout)  ? "read timeout"
+                     : !UsableSeconds(o.deadline)     ? "deadline"
+                                                      : nullptr;
+  if (!name) return {};
+  char why[128];
+  std::snprintf(why, sizeof why, "bad request: the %s must be above 0 and at most %.0f seconds", name,
+                static_cast<double>(WebOptions::kMaxSeconds));
+  return why;
+}
+
+// No timeout outlasts the whole request's deadline, so that connecting (which httplib does under
+// the lock its stop() takes) is over by the time the watchdog cuts in.
 void SetTimeouts(httplib::Client& c, const WebOptions& o) {
-  auto split = [](float seconds, time_t& s, time_t& us) {
-    const float v = std::max(0.001f, seconds);
+  auto split = [&](float seconds, time_t& s, time_t& us) {
+    const float v = std::min(seconds, o.deadline);
     s = static_cast<time_t>(v);
     us = static_cast<time_t>((v - static_cast<float>(s)) * 1e6f);
   };
@@ -111,6 +131,29 @@ void SetTimeouts(httplib::Client& c, const WebOptions& o) {
   split(o.readTimeout, s, us);
   c.set_read_timeout(s, us);
   c.set_write_timeout(s, us);
+}
+
+std::string Seconds(const char* what, float seconds) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s %.1f s", what, static_cast<double>(seconds));
+  return text;
+}
+
+// The error text of a request httplib gave up on; readFor: how long it had been reading.
+std::string WhyFailed(httplib::Error e, const std::string& origin, const WebOptions& o, float readFor) {
+  switch (e) {
+    case httplib::Error::Connection: return "refused: no connection to " + origin;
+    case httplib::Error::ConnectionTimeout: return Seconds("timed out: no connection within", o.connectTimeout);
+    case httplib::Error::Read:
+      // httplib says Read both for a silent server and for one that hung up or sent no HTTP.
+      if (readFor >= 0.9f * std::min(o.readTimeout, o.deadline))
+        return Seconds("timed out: nothing read for", o.readTimeout);
+      return "bad reply: the server hung up or did not answer in HTTP";
+    case httplib::Error::SSLConnection:
+    case httplib::Error::SSLLoadingCerts:
+    case httplib::Error::SSLServerVerification: return "TLS failure: " + httplib::to_string(e);
+    default: return "request failed (" + httplib::to_string(e) + ")";
+  }
 }
 }  // namespace
 
@@ -136,16 +179,18 @@ std::optional<std::string> WebClient::BaseAddress(std::string_view text, std::st
   return std::string(text.substr(0, scheme + 3)) + std::string(authority);
 }
 
-WebClient::WebClient() : worker_([this] { Run(); }) {}
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
-    if (current_) static_cast<httplib::Client*>(current_)->stop();
+    stopping_ = true;  // the watchdog now cuts every request on the wire
   }
   wake_.notify_all();
-  worker_.join();
+  watch_.notify_all();
+  finishedOne_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+  if (watchdog_.joinable()) watchdog_.join();
 }
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebOptions options) {
@@ -155,9 +200,16 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebOptions options) 
     std::lock_guard lock(mutex_);
     queue_.push_back(Job{request, options, false, 0, {}, {}});
     ++inFlight_;
+    StartWorkers();
   }
   wake_.notify_one();
   return request;
+}
+
+void WebClient::StartWorkers() {
+  if (queue_.size() <= idle_ || workers_.size() >= kWorkers) return;
+  workers_.emplace_back([this] { Work(); });
+  if (!watchdog_.joinable()) watchdog_ = std::thread([this] { Watch(); });
 }
 
 std::size_t WebClient::InFlight() const {
@@ -184,51 +236,108 @@ void WebClient::Poll() {
   }
 }
 
-void WebClient::Run() {
+void WebClient::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
+    ++idle_;
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    --idle_;
     if (stopping_) return;
     Job job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    Fetch(job);
+    try {
+      Fetch(job);
+    } catch (const std::exception& e) {  // whatever the library throws fails this request alone
+      job.ok = false;
+      job.error = std::string("request failed: ") + e.what();
+    } catch (...) {
+      job.ok = false;
+      job.error = "request failed";
+    }
     lock.lock();
     finished_.push_back(std::move(job));
     finishedOne_.notify_all();
   }
 }
 
+void WebClient::Watch() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_ || !talking_.empty()) {
+    const TimePoint now = std::chrono::steady_clock::now();
+    TimePoint next = TimePoint::max();
+    for (std::size_t i = 0; i < talking_.size(); ++i) {
+      Talk& talk = *talking_[i];
+      const bool due = now >= talk.deadline || (stopping_ && !talk.cut);
+      if (!due || talk.cutting) {
+        next = std::min(next, talk.deadline);
+        continue;
+      }
+      // Cut again a moment later while it talks on: a stop() during connecting is seen only after.
+      talk.deadline = now + std::chrono::milliseconds(50);
+      talk.cut = talk.cutting = true;
+      lock.unlock();  // stop() may wait for httplib's own lock; Get and Poll must not wait with it
+      static_cast<httplib::Client*>(talk.client)->stop();
+      lock.lock();
+      talk.cutting = false;
+      finishedOne_.notify_all();
+      next = std::min(next, talk.deadline);
+      i = static_cast<std::size_t>(-1);  // the list may have changed meanwhile: look again
+    }
+    if (next == TimePoint::max())
+      watch_.wait(lock);
+    else
+      watch_.wait_until(lock, next);
+  }
+}
+
+bool WebClient::Talking(Talk& talk) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return false;  // the watchdog may be gone: nothing would cut this one short
+  talking_.push_back(&talk);
+  watch_.notify_one();
+  return true;
+}
+
+void WebClient::DoneTalking(Talk& talk) {
+  std::unique_lock lock(mutex_);
+  finishedOne_.wait(lock, [&] { return !talk.cutting; });
+  talking_.erase(std::find(talking_.begin(), talking_.end(), &talk));
+}
+
 void WebClient::Fetch(Job& job) {
+  const auto started = std::chrono::steady_clock::now();
+  job.error = CheckOptions(job.options);
+  if (!job.error.empty()) return;
   Url url;
-  if (!Split(job.request->url, url, job.error)) return;
+  if (!Split(job.request->url, url, job.error)) {
+    job.error = "bad request: " + job.error;
+    return;
+  }
   std::optional<httplib::Client> made;
   try {
     made.emplace(url.origin);
   } catch (const std::exception&) {
-    job.error = "not a usable address";
+    job.error = "bad request: not a usable address";
     return;
   }
   httplib::Client& client = *made;
   SetTimeouts(client, job.options);
   client.set_follow_location(false);
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    current_ = &client;
+  const auto deadline =
+      started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(job.options.deadline));
+  Talk talk{&client, deadline, false, false};
+  if (!Talking(talk)) {
+    job.error = "request failed: the web client is shutting down";
+    return;
   }
-  struct Forget {
+  struct Leave {
     WebClient& self;
-    ~Forget() {
-      std::lock_guard lock(self.mutex_);
-      self.current_ = nullptr;
-    }
-  } forget{*this};
+    Talk& talk;
+    ~Leave() { self.DoneTalking(talk); }
+  } leave{*this, talk};
   bool tooLarge = false, late = false;
   std::string body;
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                            std::chrono::duration<double>(std::clamp(job.options.deadline, 0.001f, 3600.0f)));
   auto inTime = [&] {
     late = late || std::chrono::steady_clock::now() > deadline;
     return !late;
@@ -245,27 +354,27 @@ void WebClient::Fetch(Job& job) {
         return inTime();
       },
       [&](std::uint64_t, std::uint64_t) { return inTime(); });
+  const float took = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
   if (tooLarge) {
-    job.error = "reply body larger than " + std::to_string(job.options.maxBodyBytes) + " bytes";
+    job.error = "too large: a reply body larger than " + std::to_string(job.options.maxBodyBytes) + " bytes";
     return;
   }
-  if (late) {
-    char why[64];
-    std::snprintf(why, sizeof why, "timed out: no whole reply within %.1f s", static_cast<double>(job.options.deadline));
-    job.error = why;
+  bool cut;
+  {
+    std::lock_guard lock(mutex_);
+    cut = talk.cut;
+  }
+  if (late || (!result && (cut || took >= job.options.deadline))) {
+    job.error = Seconds("timed out: no whole reply within", job.options.deadline);
     return;
   }
   if (!result) {
-    const auto e = result.error();
-    job.error = e == httplib::Error::Read || e == httplib::Error::Connection ? "timed out or connection failed ("
-                                                                              : "request failed (";
-    job.error += httplib::to_string(e);
-    job.error += ")";
+    job.error = WhyFailed(result.error(), url.origin, job.options, took);
     return;
   }
   job.status = result->status;
   if (result->status < 200 || result->status >= 300) {
-    job.error = "HTTP status " + std::to_string(result->status);
+    job.error = "bad reply: HTTP status " + std::to_string(result->status);
     return;
   }
   job.ok = true;

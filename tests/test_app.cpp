@@ -68,6 +68,17 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--ad-fill most", 2, "not 'most'"},
       {"--ad-delay -1", 2, "--ad-delay takes a number of seconds from 0 to 3600, not '-1'"},
       {"--ad-delay nan", 2, "not 'nan'"},
+      // Values too big to count frames by, and empty ones that would quietly mean the default.
+      {"--headless --seconds 1e18", 2, "--seconds takes a number of seconds from 0 to 31536000 (a year), not '1e18'"},
+      {"--headless --tap Submit@1e30", 2, "--tap takes BUTTON@SECONDS"},
+      {"--bench-render 1e18", 2, "--bench-render takes a number of seconds from 0 to 3600"},
+      {"--headless --save-dir ''", 2, "--save-dir needs a value that is not empty"},
+      {"--headless --scene ''", 2, "--scene needs a value that is not empty"},
+      {"--headless --report ''", 2, "--report needs a value that is not empty"},
+      {"--screenshot ''", 2, "--screenshot needs a value that is not empty"},
+      // A window counts frames: less than one would never stop it.
+      {"--seconds 0", 2, "--seconds 0 is less than one frame"},
+      {"--seconds 0.001", 2, "is less than one frame"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);
@@ -120,6 +131,18 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   EXPECT_GT(report["kills"]["ram"].get<int>(), 0);
   EXPECT_GT(report["runs"][0]["distance"].get<double>(), 300.0);  // the bot drives, not just sits
   EXPECT_EQ(report["log_errors"], 0);
+}
+
+// Error lines logged while the game starts (a damaged store moved aside) count in the report.
+TEST(AppTest, ReportCountsErrorsLoggedBeforeTheRunStarts) {
+  TempDir dir;
+  std::ofstream(dir.Path() / "prefs.sqlite", std::ios::binary) << std::string(4096, '\x5a');
+  const Result r = RunBrixvale("--headless --scene Demo --seconds 1 --seed 3 --save-dir " + dir.Path().string() +
+                               " --report " + (dir.Path() / "report.json").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("saved progress was damaged"), std::string::npos) << r.out;
+  const auto report = nlohmann::json::parse(ReadFile(dir.Path() / "report.json"));
+  EXPECT_GE(report["log_errors"].get<int>(), 1);
 }
 
 // Saved progress as `brixvale prefs list` prints it: key, then type, then the value as text.
@@ -302,6 +325,20 @@ TEST(AppTest, PrefsToolSetsGetsAndLists) {
       {"prefs set X float nan", 2, "not a finite number"},
       {"prefs set X bool 1", 2, "TYPE is int, float or string"},
       {"prefs frobnicate", 2, "say list"},
+      // Negative values are values, not options; a float too small for a float rounds to 0.
+      {"prefs set Lean int -5", 0, ""},
+      {"prefs get Lean", 0, "-5\n"},
+      {"prefs set Drop float -2.5", 0, ""},
+      {"prefs get Drop", 0, "-2.5\n"},
+      {"prefs set Tiny float 1e-50", 0, ""},
+      {"prefs get Tiny", 0, "0\n"},
+      {"prefs set Huge float 1e39", 2, "not a finite number in the float range: 1e39"},
+      {"prefs set Motto string -ram-", 0, ""},
+      {"prefs get Motto", 0, "-ram-\n"},
+      // A line break in a value is printed escaped, so it cannot fake a line of its own.
+      {"prefs set GamerID string \"$(printf 'Road\\nSavedCoins int 9\\\\')\"", 0, ""},
+      {"prefs get GamerID", 0, "Road\\nSavedCoins int 9\\\\\n"},
+      {"prefs list", 0, "GamerID string Road\\nSavedCoins int 9\\\\\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(std::string(c.args) + at);
@@ -309,6 +346,7 @@ TEST(AppTest, PrefsToolSetsGetsAndLists) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ":\n" << r.out;
   }
   EXPECT_EQ(RunBrixvale("prefs get SavedCoins" + at).out, "1500\n");  // a refused set changed nothing
+  EXPECT_EQ(StoreIn(dir)["SavedCoins"], "1500");  // and no value faked a line of its own
 }
 
 }  // namespace

@@ -320,6 +320,7 @@ TEST_F(DailyRewardsTest, EveryBadReplyChangesNothingAndTheNextFetchFollowsAMinut
   const Case cases[] = {
       {"refused", {200, nextDay, 0}, "http://127.0.0.1:1"},
       {"a malformed address", {200, nextDay, 0}, "http://127.0.0.1:99999"},
+      {"a port past any integer", {200, nextDay, 0}, "http://127.0.0.1:99999999999"},
       {"not an address", {200, nextDay, 0}, "time server"},
       {"timeout", {200, nextDay, 800}, nullptr},
       {"error status", {503, nextDay, 0}, nullptr},

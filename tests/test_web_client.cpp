@@ -4,9 +4,18 @@
 #include "core/web_client.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -17,6 +26,84 @@ struct TimeReply {
   static constexpr auto kJsonFields = std::tuple{JsonField{"datetime", &TimeReply::datetime},
                                                  JsonField{"unixtime", &TimeReply::unixtime},
                                                  JsonField{"dst", &TimeReply::dst}};
+};
+
+// A server on 127.0.0.1 that reads the request and then misbehaves in one way, until it is gone.
+class MisbehavingServer {
+ public:
+  enum class Way {
+    Silent,      // answers nothing and keeps the connection open
+    Dribble,     // a whole header, then one byte of the body every 0.5 s
+    SlowHeader,  // the header one byte every 0.2 s, never finished
+    Garbage,     // a line that is not HTTP, then hangs up
+    HangUp,      // hangs up at once
+  };
+  explicit MisbehavingServer(Way way) : way_(way) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    bind(listener_, reinterpret_cast<sockaddr*>(&at), size);
+    listen(listener_, 16);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size);
+    port_ = ntohs(at.sin_port);
+    accepting_ = std::thread([this] { Accept(); });
+  }
+  ~MisbehavingServer() {
+    stop_ = true;
+    accepting_.join();
+    for (std::thread& t : talks_) t.join();
+    close(listener_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/api/timezone/etc/UTC/"; }
+  int Accepted() const { return accepted_; }
+
+ private:
+  void Accept() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (poll(&p, 1, 20) == 1) {
+        const int fd = accept(listener_, nullptr, nullptr);
+        if (fd < 0) continue;
+        talks_.emplace_back([this, fd] { Talk(fd); });
+        ++accepted_;
+      }
+    }
+  }
+  // Sleeps up to ms, in short naps so that the server can go; false once it is going.
+  bool Nap(int ms) {
+    for (int t = 0; t < ms && !stop_; t += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !stop_;
+  }
+  void Send(int fd, std::string_view text) { send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+  void Talk(int fd) {
+    char request[2048];
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 1000) == 1) recv(fd, request, sizeof request, 0);
+    switch (way_) {
+      case Way::Silent:
+        while (Nap(100)) {}
+        break;
+      case Way::Dribble:
+        Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\n");
+        while (Nap(500)) Send(fd, "x");
+        break;
+      case Way::SlowHeader:
+        for (const char* c = "HTTP/1.1 200 OK\r\nX-Slow: "; Nap(200); c = *c && c[1] ? c + 1 : "y") Send(fd, {c, 1});
+        break;
+      case Way::Garbage: Send(fd, "SPEAK FRIEND AND ENTER\r\n\r\n"); break;
+      case Way::HangUp: break;
+    }
+    close(fd);
+  }
+
+  Way way_;
+  int listener_ = -1, port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::thread accepting_;
+  std::vector<std::thread> talks_;  // touched by the accepting thread only, until it is joined
 };
 
 class WebTest : public EngineTest {
@@ -94,9 +181,9 @@ TEST_F(WebTest, FailuresCompleteWithoutOk) {
   WebOptions hurried;  // each read comes in time, the whole reply does not
   hurried.deadline = 0.5f;
   const Case cases[] = {
-      {"/missing", {}, 404, "HTTP status 404"},
+      {"/missing", {}, 404, "bad reply: HTTP status 404"},
       {"/slow", quick, 0, "timed out"},
-      {"/big", small, 0, "larger than 1000 bytes"},
+      {"/big", small, 0, "too large: a reply body larger than 1000 bytes"},
       {"/trickle", hurried, 0, "timed out: no whole reply within 0.5 s"},
   };
   for (const Case& c : cases) {
@@ -118,6 +205,105 @@ TEST_F(WebTest, RefusedConnectionAndBadAddressesFail) {
     EXPECT_TRUE(r->IsDone()) << url;
     EXPECT_FALSE(r->ok) << url;
   }
+}
+
+// However the server misbehaves, the request ends by its deadline with an error of its own kind.
+TEST_F(WebTest, MisbehavingServersEndInTheirOwnKindOfError) {
+  using Way = MisbehavingServer::Way;
+  struct Case {
+    const char* name;
+    std::optional<Way> way;  // none: url
+    std::string url;
+    WebOptions options;
+    const char* error;
+  };
+  WebOptions firm;  // each read comes within the read timeout; only the deadline can end it
+  firm.readTimeout = 1;
+  firm.deadline = 1.5f;
+  WebOptions quiet;
+  quiet.readTimeout = 0.3f;
+  const Case cases[] = {
+      {"one byte every 0.5 s", Way::Dribble, "", firm, "timed out: no whole reply within 1.5 s"},
+      {"a header that never ends", Way::SlowHeader, "", firm, "timed out: no whole reply within 1.5 s"},
+      {"a silent server", Way::Silent, "", quiet, "timed out: nothing read for 0.3 s"},
+      {"a reply that is not HTTP", Way::Garbage, "", {}, "bad reply"},
+      {"a server that hangs up", Way::HangUp, "", {}, "bad reply"},
+      {"nobody listening", std::nullopt, "http://127.0.0.1:1/x", {}, "refused"},
+      {"TLS to a plain server", std::nullopt, Url("/missing").replace(0, 4, "https"), quiet, "TLS failure"},
+  };
+  for (const Case& c : cases) {
+    std::optional<MisbehavingServer> server;
+    if (c.way) server.emplace(*c.way);
+    auto r = engine.Web().Get(server ? server->Url() : c.url, c.options);
+    WaitFor(r);
+    ASSERT_TRUE(r->IsDone()) << c.name;
+    EXPECT_FALSE(r->ok) << c.name;
+    EXPECT_TRUE(r->error.starts_with(c.error)) << c.name << ": " << r->error;
+  }
+}
+
+// Three requests stuck on a silent server, and a good one after them: the good one is answered
+// while the stuck ones still wait, and those end as timed out.
+TEST_F(WebTest, StuckRequestsDoNotHoldTheOthersBack) {
+  MisbehavingServer silent(MisbehavingServer::Way::Silent);
+  WebOptions stuck;
+  stuck.readTimeout = 2;
+  std::vector<std::shared_ptr<WebRequest>> waiting;
+  for (int i = 0; i < 3; ++i) waiting.push_back(engine.Web().Get(silent.Url(), stuck));
+  auto good = engine.Web().Get(Url("/api/timezone/etc/UTC/"));
+  WaitFor(good);
+  ASSERT_TRUE(good->ok) << good->error;
+  for (const auto& r : waiting) EXPECT_FALSE(r->IsDone());
+  for (const auto& r : waiting) {
+    WaitFor(r);
+    ASSERT_TRUE(r->IsDone());
+    EXPECT_TRUE(r->error.starts_with("timed out")) << r->error;
+  }
+}
+
+// A bad address or a setting out of range fails that request alone, and the client serves on.
+TEST_F(WebTest, BadAddressesAndSettingsFailTheirRequestAlone) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string url;
+    WebOptions options;
+  };
+  const std::string good = Url("/api/timezone/etc/UTC/");
+  const Case cases[] = {
+      {"http://127.0.0.1:99999999999/x", {}},
+      {"http://127.0.0.1:99999999999999999999999/x", {}},
+      {good, {kNan, 1, 1, 100}},
+      {good, {1, kInf, 1, 100}},
+      {good, {1, 1, -kInf, 100}},
+      {good, {0, 1, 1, 100}},
+      {good, {1, -1, 1, 100}},
+      {good, {1, 1, 1e30f, 100}},
+      {good, {1, 1, kNan, 100}},
+  };
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const Case& c : cases) requests.push_back(engine.Web().Get(c.url, c.options));
+  auto after = engine.Web().Get(good);
+  WaitFor(after);
+  EXPECT_TRUE(after->ok) << after->error;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    WaitFor(requests[i]);
+    ASSERT_TRUE(requests[i]->IsDone()) << i;
+    EXPECT_FALSE(requests[i]->ok) << i;
+    EXPECT_TRUE(requests[i]->error.starts_with("bad request")) << i << ": " << requests[i]->error;
+  }
+}
+
+// Closing the game while a request is stuck does not wait for that request's deadline.
+TEST(WebShutdownTest, AClientWithAStuckRequestClosesAtOnce) {
+  MisbehavingServer silent(MisbehavingServer::Way::Silent);
+  WebOptions patient;
+  patient.readTimeout = patient.deadline = 3600;
+  {
+    WebClient web;
+    auto r = web.Get(silent.Url(), patient);
+    while (silent.Accepted() == 0) std::this_thread::yield();  // on the wire
+  }  // a hang here would be the fault; nothing is timed
 }
 
 // Headless play: every frame's requests are answered before the next frame, without sleeping.
