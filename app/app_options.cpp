@@ -64,6 +64,7 @@ const char* AppOptions::Usage() {
          "  --ad-fill F       share of house advert loads that succeed, 0 to 1 (default 0.9): 0 fails\n"
          "                    every load, 1 fills every one\n"
          "  --ad-delay S      seconds a house advert load takes (default 1)\n"
+         "  --version         the game's version\n"
          "  --help            this text\n";
 }
 
@@ -115,6 +116,8 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--seconds") {
       const char* v = value(i, "--seconds");
       if (!v) return std::nullopt;

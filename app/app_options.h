@@ -22,6 +22,7 @@ struct AppOptions {
   };
   std::vector<Tap> taps;       // scripted presses, for testers
   bool help = false;
+  bool version = false;        // print the version and quit
   double seconds = -1;         // < 0: play until quit (headless: a default length)
   std::optional<std::uint64_t> seed;  // none: a fresh seed from the system for every launch
   std::string saveDir;         // empty: the user's data directory

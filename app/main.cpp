@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brixvale: %s\n\n%s", error.c_str(), AppOptions::Usage());
     return 2;
   }
+  if (options->version) {
+    std::printf("brixvale %s\n", BRX_VERSION);
+    return 0;
+  }
   if (options->help) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;

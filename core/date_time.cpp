@@ -1,10 +1,14 @@
 #include "core/date_time.h"
 
 // date's parser trips a false maybe-uninitialized warning in GCC 12.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <date/date.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +24,32 @@ constexpr std::uint64_t kKindUtc = 0x4000000000000000ull;
 constexpr std::uint64_t kKindLocal = 0x8000000000000000ull;
 constexpr std::uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
 constexpr std::int64_t kTicksCeiling = 0x4000000000000000ll;
+
+bool Digits(std::string_view s, std::size_t from, std::size_t count) {
+  if (from + count > s.size()) return false;
+  for (std::size_t i = from; i < from + count; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+// "YYYY-MM-DDTHH:MM:SS", an optional fraction, then nothing, Z or ±HH:MM. Checked before
+// date's parser sees the text: it turns some malformed times into a NaN that it then converts to
+// an integer, which is undefined.
+bool HasIsoShape(std::string_view s) {
+  if (!(Digits(s, 0, 4) && s[4] == '-' && Digits(s, 5, 2) && s[7] == '-' && Digits(s, 8, 2) && s[10] == 'T' &&
+        Digits(s, 11, 2) && s[13] == ':' && Digits(s, 14, 2) && s[16] == ':' && Digits(s, 17, 2)))
+    return false;
+  std::size_t i = 19;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t first = ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    if (i == first) return false;
+  }
+  const std::string_view zone = s.substr(i);
+  if (zone.empty() || zone == "Z" || zone == "z") return true;
+  if (zone[0] != '+' && zone[0] != '-') return false;
+  return zone.size() == 6 && Digits(s, i + 1, 2) && zone[3] == ':' && Digits(s, i + 4, 2);
+}
 
 date::year_month_day CivilOf(std::int64_t ticks) {
   const std::int64_t days = ticks / DateTime::kTicksPerDay;
@@ -46,7 +76,7 @@ std::optional<DateTime> DateTime::FromCivil(int year, int month, int day, int ho
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
   std::string s(text);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-  if (s.size() < 19 || s.size() > 128) return std::nullopt;
+  if (s.size() < 19 || s.size() > 128 || !HasIsoShape(s)) return std::nullopt;
   // A fraction of any length: the parser reads at most the seven digits of a tick, so the finer
   // ones are dropped (truncation, like the ticks themselves); a '.' needs at least one digit.
   if (s.size() > 19 && s[19] == '.') {
@@ -61,8 +91,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
   }
   date::sys_time<TickDuration> tp;
   // With an offset (the time service's form), or without one (taken as UTC).
-  const bool hasOffset = s.size() > 19 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-' ||
-                                           s[s.size() - 5] == '+' || s[s.size() - 5] == '-');
+  const bool hasOffset = s.size() > 19 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-');
   std::istringstream in(s);
   if (hasOffset)
     in >> date::parse("%FT%T%Ez", tp);

@@ -43,12 +43,14 @@ bool JsonDocument::Read(std::string_view name, std::string& out) const {
 bool JsonDocument::Read(std::string_view name, long long& out) const {
   const auto* m = Member(impl_->value, name);
   if (!m) return false;
-  if (m->is_number_integer()) {
-    out = m->get<long long>();
+  // An unsigned member counts as an integer too: it is tested first, or 2^63 would read negative.
+  if (m->is_number_unsigned()) {
+    if (m->get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
+    out = static_cast<long long>(m->get<unsigned long long>());
     return true;
   }
-  if (m->is_number_unsigned() && m->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
-    out = static_cast<long long>(m->get<unsigned long long>());
+  if (m->is_number_integer()) {
+    out = m->get<long long>();
     return true;
   }
   return false;
@@ -70,7 +72,8 @@ bool JsonDocument::Read(std::string_view name, double& out) const {
 
 bool JsonDocument::Read(std::string_view name, float& out) const {
   double v;
-  if (!Read(name, v)) return false;
+  // Beyond a float's range the number is out of this field's range, as for an int.
+  if (!Read(name, v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
   out = static_cast<float>(v);
   return true;
 }

@@ -36,6 +36,8 @@ template <class Record, class T> struct JsonField {
   std::string_view name;
   T Record::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Record, class T> JsonField(std::string_view, T Record::*) -> JsonField<Record, T>;
 
 template <class Record> bool FromJson(std::string_view text, Record& out) {
   JsonDocument doc;

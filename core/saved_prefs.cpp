@@ -101,7 +101,9 @@ bool SavedPrefs::OpenFile() {
 bool SavedPrefs::LoadAll() {
   sqlite3* db = db_->handle;
   sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+  // The full check: the quick one passes a key index that disagrees with its table, and sets
+  // through such an index land on another key's row.
+  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
             sqlite3_step(check) == SQLITE_ROW &&
             std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
   sqlite3_finalize(check);

@@ -105,16 +105,8 @@ Routine DailyRewards::GetUTCTime() {
   co_await Until(request);
   if (!request->ok) co_return;  // the web client logged why
   UTC_TimeConvertion reply;
-  if (!FromJson(request->body, reply)) co_return;
-  if (reply.datetime.empty()) {
-    Log::Info("time reply without a datetime text; ignored");
-    co_return;
-  }
-  const auto fetched = DateTime::ParseIso8601(reply.datetime);
-  if (!fetched) {
-    Log::Info("time reply's datetime '", reply.datetime.substr(0, 64), "' is not a date and time; ignored");
-    co_return;
-  }
+  const auto fetched = UTC_TimeConvertion::Read(request->body, reply);
+  if (!fetched) co_return;
   uTC_TimeConvertion = std::move(reply);
   urlDateTime = fetched->ToLocal(GetEngine().GetClock().Zone());
   TimeCheck();

@@ -11,26 +11,19 @@
 
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/behaviour.h"
 #include "core/date_time.h"
 #include "core/event_hook.h"
-#include "core/json_record.h"
 #include "core/web_client.h"
+#include "menu/utc_time_convertion.h"
 
 class AnimatorRef;
 class AudioPlayer;
 class GameManager;
 class SceneObject;
 class UiText;
-
-// The service's reply as read: only its datetime member.
-struct UTC_TimeConvertion {
-  std::string datetime;
-  static constexpr auto kJsonFields = std::tuple{JsonField{"datetime", &UTC_TimeConvertion::datetime}};
-};
 
 class DailyRewards : public Behaviour {
  public:

@@ -42,6 +42,8 @@ TEST(AppTest, HelpAndBadOptions) {
   };
   const Case cases[] = {
       {"--help", 0, "--save-dir DIR"},
+      {"--version", 0, "brixvale " BRX_VERSION "\n"},
+      {"--help", 0, "--version"},
       {"--bogus", 2, "unknown option --bogus"},
       {"--seconds", 2, "--seconds needs a value"},
       {"--seconds soon", 2, "not 'soon'"},

@@ -39,6 +39,18 @@ TEST(DateTimeTest, ParsesIso8601WithOffsets) {
     EXPECT_FALSE(DateTime::ParseIso8601(bad)) << bad;
 }
 
+// Texts a time service might send broken: each is refused before the parser sees it (a cut-off
+// time once reached the parser as a NaN of seconds).
+TEST(DateTimeTest, RefusesTextsNotShapedLikeIso8601) {
+  for (const char* bad : {"2026-12-24T08;00:00", "2026-12-24T08:00;00", "2026-12-24T08:00:0x", "2026-12-24T08:0:00Z",
+                          "+2026-12-24T08:00:00Z", "2026-1-024T08:00:00Z", "2026-12-24t08:00:00Z",
+                          "2026-12-24T08:00:00+01", "2026-12-24T08:00:00+01:00:00", "2026-12-24T08:00:00 +01:00",
+                          "2026-12-24T08:00:00+0x:00", "2026-12-24T08:00:00.+01:00", "2026-12-24T08:00:00+0100"})
+    EXPECT_FALSE(DateTime::ParseIso8601(bad)) << bad;
+  for (const char* good : {"2026-12-24T08:00:00z", "2026-12-24T08:00:00.5-03:30 "})
+    EXPECT_TRUE(DateTime::ParseIso8601(good)) << good;
+}
+
 TEST(DateTimeTest, CalendarFields) {
   const DateTime t = *DateTime::FromCivil(2026, 12, 22, 13, 45, 7, 250);
   EXPECT_EQ(t.Year(), 2026);

@@ -264,6 +264,43 @@ TEST(SavedPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_EQ(again.GetInt("SavedCoins"), 1000);
 }
 
+// A key changed in the table but not in its index: the quick check passed it, and a later set
+// of the key the index still named overwrote another key's row, so that set was lost.
+TEST(SavedPrefsTest, AStoreWhoseIndexDisagreesWithItsTableIsDamaged) {
+  TempDir dir;
+  {
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    p.SetInt("SavedCoins", 180000);
+    p.SetString("Utcdatetime", "5249492880000000000");
+  }
+  const auto file = dir.Path() / SavedPrefs::kFileName;
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto inTable = bytes.find("Utcdatetime");  // the table's page comes before its index's
+  ASSERT_NE(inTable, std::string::npos);
+  ASSERT_NE(bytes.find("Utcdatetime", inTable + 1), std::string::npos);
+  bytes.replace(inTable, 11, "Vehicle_2me");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  Log::Capture log;
+  {
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    EXPECT_TRUE(log.Contains("saved progress was damaged"));
+    p.SetString("Utcdatetime", "5249492890000000000");
+  }
+  SavedPrefs again;
+  ASSERT_TRUE(again.Open(dir.Path()));
+  EXPECT_EQ(again.GetString("Utcdatetime"), "5249492890000000000");
+  EXPECT_FALSE(again.HasKey("Vehicle_2me"));
+}
+
 TEST(SavedPrefsTest, UnwritableLocationKeepsWorkingInMemory) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   Log::Capture log;
