@@ -85,7 +85,7 @@ void Hud(Scene& scene, BRXGameController& c) {
   c.currentAmmo = kit::Label(hud, "TextAmmo", {1, 1}, {-200, -104}, {260, 30}, "", 22, UiText::Align::Right);
   c.currentAmmo->Owner().Add<Brixvale::ArmedOnly>();  // no gun, no readout
   UiImage& cool = kit::Bar(hud, "CoolDownBar", {1, 1}, {-200, -132}, {260, 12}, Rgb(0.3f, 0.8f, 1));
-  cool.Owner().Add<Brixvale::ArmedOnly>();
+  cool.Owner().Parent()->Add<Brixvale::ArmedOnly>();  // the bar with its backing
   cool.SetFillAmount(0);
   c.coolDownTimerImages.emplace_back(cool);
 
