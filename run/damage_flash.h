@@ -14,7 +14,7 @@ class DamageFlash : public Behaviour {
  public:
   std::vector<Ref<UiImage>> edges;  // their colour's alpha is the flash (scene)
   float seconds = 0.45f;
-  float maxAlpha = 0.6f;
+  float maxAlpha = 0.5f;
   float minDamage = 2;     // smaller losses (a kerb scrape) do not flash
   float fullDamage = 25;   // a loss this big flashes at full strength
 

@@ -2,6 +2,8 @@
 // pool at once; shakes and flashes follow "ReducedShake"; a road block is a crash before the
 // game-over screen; no gun mount or ammunition readout without a chosen weapon.
 #include "tests/run_fixture.h"
+#include "actors/zombie_climbings.h"
+#include "combat/camera_lift.h"
 #include "combat/camera_shake.h"
 #include "combat/hit_flash.h"
 #include "core/audio_clip.h"
@@ -163,6 +165,31 @@ TEST_F(HitTest, RoadBlockIsACrashBeforeTheGameOverScreen) {
   EXPECT_FALSE(fixture.gameOver->ActiveSelf());
   ASSERT_GT(TicksUntil([&] { return fixture.gameOver->ActiveSelf(); }, 60), 0);
   EXPECT_EQ(Shake().Amplitude(), 0);  // over by the time the screen shows
+}
+
+TEST_F(HitTest, CameraSwingsUpOverTheVehicleWhileZombiesRideOnItAndBack) {
+  SceneObject* eye = nullptr;
+  ZombieClimbings* climbers = nullptr;
+  Load([&](Scene& s, Fixture& f) {
+    climbers = &f.vehicle->Add<ZombieClimbings>();
+    f.player->zombieClimbingScript = *climbers;
+    SceneObject& mount = s.CreateObject("CameraMount");
+    mount.Add<CameraLift>();
+    eye = &s.CreateObject("Eye", &mount);
+    eye->SetLocalPosition({0, 4.4f, -7.8f});
+    eye->SetLocalEulerAngles({17, 0, 0});
+  });
+  const Vec3 rest = eye->Position();
+  const float restPitch = eye->Forward().y;
+  SceneObject& rider = Make("Rider");
+  climbers->climbedZombies.emplace_back(rider);
+  Tick(90);
+  EXPECT_GT(eye->Position().y, rest.y + 1);       // higher over the roof
+  EXPECT_GT(eye->Position().z, rest.z);           // and nearer, round the vehicle
+  EXPECT_LT(eye->Forward().y, restPitch - 0.1f);  // looking down more steeply
+  rider.SetActive(false);  // shocked off
+  Tick(90);
+  EXPECT_NEAR(glm::distance(eye->Position(), rest), 0, 1e-4);
 }
 
 // The real run scene, with what the save holds about vehicle and weapon.

@@ -118,15 +118,15 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
 }
 
 void BuildDamageFlash(Scene& scene) {
-  SceneObject& canvas = kit::Canvas(scene, "DamageFlashCanvas");
+  SceneObject& canvas = kit::Canvas(scene, "DamageFlashCanvas", -1);  // under the HUD
   auto& flash = canvas.Add<Brixvale::DamageFlash>();
   // Each edge a strong outer band and a fainter inner one: a soft red rim, the middle left clear.
   struct Band {
     Vec2 min, max;
   };
   const Band bands[] = {
-      {{0, 0}, {0.035f, 1}}, {{0.965f, 0}, {1, 1}}, {{0, 0}, {1, 0.05f}}, {{0, 0.95f}, {1, 1}},
-      {{0, 0}, {0.08f, 1}},  {{0.92f, 0}, {1, 1}},  {{0, 0}, {1, 0.11f}}, {{0, 0.89f}, {1, 1}},
+      {{0, 0}, {0.02f, 1}},  {{0.98f, 0}, {1, 1}},  {{0, 0}, {1, 0.03f}},  {{0, 0.97f}, {1, 1}},
+      {{0, 0}, {0.045f, 1}}, {{0.955f, 0}, {1, 1}}, {{0, 0}, {1, 0.07f}}, {{0, 0.93f}, {1, 1}},
   };
   int i = 0;
   for (const Band& b : bands) {
