@@ -50,7 +50,7 @@ void BulletProjectile::Explode() {
     auto* touchable = c->Owner().Get<Brixvale::BRXTouchable>();
     if (!touchable) continue;
     const bool alive = c->Owner().ActiveInHierarchy();
-    touchable->Kill();
+    touchable->KillFrom(at);  // the burst throws its victims outward
     if (alive) engine.Counters().Add("kills", "burst");
   }
   if (auto* controller = Brixvale::BRXGameController::instance.Get())

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/bullet_projectile.h"
+#include "combat/hit_flash.h"
 #include "combat/ui_manager.h"
 #include "core/audio_player.h"
 #include "core/engine.h"
@@ -98,6 +99,7 @@ void CarMountedGun::Shoot(float elapsed) {
     if (ParticleEmitter* e = fx.Get()) e->Play();
   if (SceneObject* t = target.Get()) {
     if (auto* touchable = t->Get<Brixvale::BRXTouchable>()) {
+      if (HitFlash* flash = Get<HitFlash>()) flash->Flash(*t);  // before a kill, so its thrown body flashes too
       if (t->CompareTag("BossZombie")) {
         touchable->ReduceHealth();
       } else {

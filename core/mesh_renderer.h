@@ -14,4 +14,5 @@ class MeshRenderer : public Component {
   Mesh mesh = Mesh::Box;
   Vec4 color{1, 1, 1, 1};
   bool emissive = false;  // lit by itself (lamps, markings), not by the sun
+  float flash = 0;        // 0 … 1: drawn that far toward a glowing white (a hit)
 };

@@ -10,7 +10,9 @@
 #include "core/scene_object.h"
 #include "menu/game_manager.h"
 #include "run/brx_game_controller.h"
+#include "run/brx_player.h"
 #include "run/object_pooler.h"
+#include "run/thrown_body.h"
 #include "menu/vehicle_selection.h"
 
 namespace Brixvale {
@@ -41,12 +43,24 @@ void BRXTouchable::OnTriggerBegin(Collider& other) {
 }
 
 void BRXTouchable::Kill() {
+  const BRXGameController* c = BRXGameController::instance.Get();
+  const BRXPlayer* player = c ? c->GetPlayer() : nullptr;
+  if (player && player->Owner().ActiveInHierarchy()) {
+    const SceneObject& v = player->Owner();
+    KillFrom(v.Position(), c->isGameOver ? Vec3{0} : v.Forward() * player->speed);
+  } else {
+    KillFrom(Owner().Position() - Maths::kForward);
+  }
+}
+
+void BRXTouchable::KillFrom(Vec3 origin, Vec3 carry) {
   Engine& engine = GetEngine();
   if (!touchFunction.empty()) engine.SendNamedCallToTag(functionTarget, touchFunction, functionParameter);
   SceneObject& self = Owner();
   ObjectPooler* pool = ObjectPooler::poolerInstance.Get();
   if (SceneObject* effect = pool ? pool->GetSpecificObject(onTouchSpawnName) : nullptr) {
     effect->SetPositionAndRotation(self.Position(), self.Rotation());
+    if (ThrownBody* body = effect->Get<ThrownBody>()) body->Throw(self, origin, carry);
     effect->SetActive(true);
   } else {
     Log::Info("either no availableparticle or tag may not be defined");

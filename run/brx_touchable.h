@@ -26,7 +26,9 @@ class BRXTouchable : public Behaviour {
 
   void OnStart() override;
   void OnTriggerBegin(Collider& other) override;
-  void Kill();
+  void Kill();  // the effect is thrown away from the vehicle and carried along with it
+  // The same kill, the effect thrown away from origin (a burst) and carried along at carry.
+  void KillFrom(Vec3 origin, Vec3 carry = Vec3{0});
   void ReduceHealth();
 
  private:

@@ -1,5 +1,7 @@
 #include "scenes/run_scene.h"
 
+#include "combat/camera_lift.h"
+#include "combat/camera_shake.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
 #include "core/engine.h"
@@ -75,7 +77,10 @@ void BuildRunScene(Scene& scene) {
   c.groundObject = run_parts::BuildStreet(scene, look);
   c.groundRepeatDistance = kTileLength;
   SceneObject& rig = scene.CreateObject("CameraRig");
-  SceneObject& camera = scene.CreateObject("Main Camera", &rig);
+  // The mount turns about the vehicle to lift the view over climbers; the camera shakes on it.
+  SceneObject& mount = scene.CreateObject("CameraMount", &rig);
+  mount.Add<CameraLift>();
+  SceneObject& camera = scene.CreateObject("Main Camera", &mount);
   camera.SetTag("MainCamera");
   camera.SetLocalPosition({0, 4.4f, -7.8f});
   camera.SetLocalEulerAngles({17, 0, 0});
@@ -83,6 +88,7 @@ void BuildRunScene(Scene& scene) {
   lens.fieldOfView = 60;
   lens.farClip = 90;
   run_parts::LightStreet(lens, look);
+  camera.Add<CameraShake>();
   // The edge spark rides with the rig: its particle sits on the right edge, mirrored for the left.
   SceneObject& spark = scene.CreateObject("EdgeSpark", &rig);
   spark.SetLocalPosition({0, 0.4f, 0.8f});
@@ -123,7 +129,7 @@ void BuildRunScene(Scene& scene) {
   });
 
   // [SECTION] road objects
-  run_parts::BuildPool(scene);
+  run_parts::BuildHitEffects(scene, run_parts::BuildPool(scene));
   run_parts::SetSpawnLists(scene, c);
 
   // [SECTION] the controller's values
@@ -148,4 +154,5 @@ void BuildRunScene(Scene& scene) {
   c.soundGameOver = &sounds::kGameOver;
   c.tireScreech = &sounds::kTireScreech;
   run_parts::BuildScreens(scene, c);
+  run_parts::BuildDamageFlash(scene);
 }

@@ -202,6 +202,10 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
       const int k = Index(GlMesh::FromMesh(r->mesh));
       const float d = glm::dot(at - camPos, at - camPos);
       Pending p{d, {world, r->color, r->emissive ? 1.0f : 0.0f}};
+      if (r->flash > 0) {  // a hit: toward a self-lit white
+        p.instance.color = Vec4(glm::mix(Vec3{r->color}, Vec3{1}, r->flash), r->color.a);
+        p.instance.emissive = std::max(p.instance.emissive, r->flash);
+      }
       (r->color.a < 0.99f ? blended_[k] : opaque_[k]).push_back(p);
     }
   }

@@ -52,6 +52,11 @@ std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury
 // The pool of road objects and effects, with its kinds filled in.
 Brixvale::ObjectPooler& BuildPool(Scene& scene);
 
+// The pooled hit effects (thrown bodies, smashed obstacles, the crash, bursts), added to pool.
+void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool);
+// The red flash at the screen's edges when the vehicle is hurt.
+void BuildDamageFlash(Scene& scene);
+
 // What the spawner picks from, and the pickups it clones, in the controller's fields.
 void SetSpawnLists(Scene& scene, Brixvale::BRXGameController& controller);
 

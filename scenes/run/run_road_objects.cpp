@@ -253,30 +253,10 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
                          ->emissive = true;
                    }),
                    3});
-  kinds.push_back({"HitEffect", &scene.AddTemplate("HitEffect", [](SceneObject& root) {
-                     Effect(root, Rgb(0.6f, 0.05f, 0.05f), 18, 0.14f, 4, sounds::kZombieHit);
-                   }),
-                   10});
-  kinds.push_back({"DeathEffect", &scene.AddTemplate("DeathEffect", [](SceneObject& root) {
-                     Effect(root, Rgb(0.45f, 0.6f, 0.2f), 36, 0.22f, 6, sounds::kZombieDeath);
-                   }),
-                   5});
-  kinds.push_back({"Burst", &scene.AddTemplate("Burst", [](SceneObject& root) {
-                     Effect(root, Rgb(1, 0.55f, 0.1f), 30, 0.18f, 7, sounds::kCrash);
-                   }),
-                   6});
   kinds.push_back({"PickupFlash", &scene.AddTemplate("PickupFlash", [](SceneObject& root) {
                      Effect(root, Rgb(0.4f, 1, 0.5f), 20, 0.12f, 3, sounds::kPickup);
                    }),
                    4});
-  kinds.push_back({"BulletBurst", &scene.AddTemplate("BulletBurst", [](SceneObject& root) {
-                     Effect(root, Rgb(1, 0.7f, 0.2f), 12, 0.1f, 4, sounds::kCrash);
-                   }),
-                   12});
-  kinds.push_back({"MissileBurst", &scene.AddTemplate("MissileBurst", [](SceneObject& root) {
-                     Effect(root, Rgb(1, 0.4f, 0.05f), 70, 0.3f, 8, sounds::kExplosion);
-                   }),
-                   3});
 
   SceneObject& poolObject = scene.CreateObject("ObjectPool");
   SceneObject& parent = scene.CreateObject("Pooled", &poolObject);

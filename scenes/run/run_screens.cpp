@@ -10,6 +10,7 @@
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
 #include "combat/ui_manager.h"
+#include "run/armed_only.h"
 #include "run/brx_game_controller.h"
 #include "run/button_hotkey.h"
 #include "run/brx_get_high_score.h"
@@ -82,7 +83,9 @@ void Hud(Scene& scene, BRXGameController& c) {
   fuel.Owner().Add<AnimatorRef>().defaultState = "Flash";
   c.fuelCanvas = fuel.Owner();
   c.currentAmmo = kit::Label(hud, "TextAmmo", {1, 1}, {-200, -104}, {260, 30}, "", 22, UiText::Align::Right);
+  c.currentAmmo->Owner().Add<Brixvale::ArmedOnly>();  // no gun, no readout
   UiImage& cool = kit::Bar(hud, "CoolDownBar", {1, 1}, {-200, -132}, {260, 12}, Rgb(0.3f, 0.8f, 1));
+  cool.Owner().Parent()->Add<Brixvale::ArmedOnly>();  // the bar with its backing
   cool.SetFillAmount(0);
   c.coolDownTimerImages.emplace_back(cool);
 

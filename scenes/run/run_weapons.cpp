@@ -4,6 +4,7 @@
 #include "combat/bullet_projectile.h"
 #include "combat/car_mounted_gun.h"
 #include "combat/gun_preset.h"
+#include "combat/hit_flash.h"
 #include "combat/turret_auto_aim.h"
 #include "core/audio_player.h"
 #include "core/collider.h"
@@ -12,6 +13,7 @@
 #include "core/scene_object.h"
 #include "menu/add_audio_source.h"
 #include "menu/weapon_selection.h"
+#include "run/armed_only.h"
 #include "run/brx_player.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
@@ -95,10 +97,12 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   SceneObject& turret = scene.CreateObject("Turret", &car);
   turret.SetLocalPosition({0, roof, -0.15f});
   SceneObject& base = scene.CreateObject("TurretBase", &turret);
-  kit::Shape(base, "Ring", Mesh::Cylinder, {0, 0, 0}, {0.6f, 0.12f, 0.6f}, Rgb(0.2f, 0.2f, 0.22f));
+  // No mount on the roof until a weapon has been chosen.
+  kit::Shape(base, "Ring", Mesh::Cylinder, {0, 0, 0}, {0.6f, 0.12f, 0.6f}, Rgb(0.2f, 0.2f, 0.22f)).Add<Brixvale::ArmedOnly>();
   SceneObject& gunPivot = scene.CreateObject("Gun", &base);
   gunPivot.SetLocalPosition({0, 0.18f, 0});
   auto& gun = turret.Add<CarMountedGun>();
+  turret.Add<HitFlash>();
   gun.baseTransform = base;
   gun.gunTransform = gunPivot;
   gun.missileTemplate = armoury.missile;
@@ -112,7 +116,7 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   gun.shellEject = Flash(shell, Rgb(0.9f, 0.75f, 0.3f), 2);
   SceneObject& launcher = scene.CreateObject("Launcher", &base);
   launcher.SetLocalPosition({-0.35f, 0.2f, 0});
-  kit::Box(launcher, "Pod", {0, 0, 0}, {0.22f, 0.22f, 0.6f}, Rgb(0.3f, 0.35f, 0.3f));
+  kit::Box(launcher, "Pod", {0, 0, 0}, {0.22f, 0.22f, 0.6f}, Rgb(0.3f, 0.35f, 0.3f)).Add<Brixvale::ArmedOnly>();
   launcher.Add<AudioPlayer>().clip = &sounds::kMissileLaunch;
   launcher.Add<AddAudioSource>();
   gun.missileFirePort = launcher;
