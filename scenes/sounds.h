@@ -16,9 +16,9 @@ inline const AudioClip kCrash{"Crash", 0.5f, 0};
 inline const AudioClip kExplosion{"Explosion", 0.9f, 0};
 inline const AudioClip kVehicleDeath{"VehicleDeath", 1.4f, 0};
 inline const AudioClip kPickup{"Pickup", 0.3f, -6};
-inline const AudioClip kGroan1{"Groan1", 0.9f, -17};
-inline const AudioClip kGroan2{"Groan2", 1.1f, -17};
-inline const AudioClip kGroan3{"Groan3", 0.8f, -17};
+inline const AudioClip kGroan1{"Groan1", 0.9f, -16};
+inline const AudioClip kGroan2{"Groan2", 1.1f, -16};
+inline const AudioClip kGroan3{"Groan3", 0.8f, -16};
 // [SECTION] weapons
 inline const AudioClip kGunShot{"GunShot", 0.12f, -6};
 inline const AudioClip kHeavyShot{"HeavyShot", 0.2f, -4};

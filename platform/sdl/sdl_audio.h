@@ -35,7 +35,7 @@ class SdlAudio {
   void Halt(int channel);
   bool Playing(int channel) const;
   static constexpr int kChannels = 32;
-  static constexpr int kSameClipAtOnce = 4;
+  static constexpr int kSameClipAtOnce = 3;
 
  private:
   struct Sound {

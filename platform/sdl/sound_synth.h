@@ -9,7 +9,7 @@
 // added later needs no gain of its own to sit in the mix.
 class SoundSynth {
  public:
-  static constexpr float kLoudness = 0.1f;       // −20 dBFS
+  static constexpr float kLoudness = 0.2f;       // −14 dBFS
   static constexpr float kPeakCeiling = 0.89f;   // −1 dBFS
   static constexpr float kWindowSeconds = 0.1f;
 
