@@ -142,6 +142,7 @@ void CarMountedGun::PullTrigger() {
 
 void CarMountedGun::EqUnEqLauncher() {
   launcherEquipped = !launcherEquipped;
+  if (AudioPlayer* s = source.Get(); s && launcherEquipped && equipSound) s->PlayOneShot(*equipSound);
   if (UImanager* ui = UImanager::uiInstance.Get()) ui->EnableAndDisabeLauncehPanel(launcherEquipped);
 }
 

@@ -52,6 +52,7 @@ class CarMountedGun : public Behaviour {
   float currentGrenadeTimer = 0;
   Ref<SceneObject> missileFirePort;
   Ref<AudioPlayer> source;
+  const AudioClip* equipSound = nullptr;  // the launcher swinging up
   Vec3 missileDirection{0};
   float missleTargetDistance = 20;
   bool isShooting = false;

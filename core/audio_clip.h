@@ -1,5 +1,6 @@
 // AudioClip — a named sound. The platform's audio backend makes its samples (they are generated
-// at start-up, not loaded); the length is what the game and the headless backend go by.
+// at start-up, not loaded); the length is what the game and the headless backend go by. Every clip
+// is made at one common loudness; its level sets where it sits in the mix.
 #pragma once
 
 #include <string>
@@ -7,4 +8,5 @@
 struct AudioClip {
   std::string name;
   float length = 0.5f;  // seconds at pitch 1
+  float level = 0;       // dB against the common loudness (negative: further back in the mix)
 };

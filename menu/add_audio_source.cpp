@@ -16,5 +16,5 @@ void AddAudioSource::OnFrame() {
   AudioPlayer* a = source_.Get();
   const auto* c = Brixvale::BRXGameController::instance.Get();
   if (!a || !c) return;
-  a->mute = c->isGameOver || c->isPaused || c->soundMuted;
+  a->mute = c->soundMuted || (quietWhileStopped && (c->isGameOver || c->isPaused));
 }

@@ -337,6 +337,7 @@ void BRXGameController::ChangeHealth(float changeValue) {
   if (changeValue < 0 && loseHealthDelayCount <= 0) {
     if (player->health <= 0) {
       player->Die();
+      PlayOnce(soundDeath);
       GetEngine().Counters().Add("game_over", "damage");
       StartRoutine(GameOver(1));
     }
@@ -497,6 +498,7 @@ Routine BRXGameController::GameOver(float delay) {
 }
 
 void BRXGameController::CallGameOver(bool value) {
+  PlayOnce(soundCrash);
   Invoke("Ad", 0.1f);
   GetEngine().Counters().Add("game_over", "roadblock");
   StartRoutine(GameOver(1));
@@ -548,6 +550,7 @@ void BRXGameController::ShowContinuePanel() {
 }
 
 void BRXGameController::Pause(bool showMenu) {
+  if (!isPaused) PlayOnce(soundPause);
   isPaused = true;
   GetEngine().SetTimeScale(0);
   if (showMenu) {
@@ -557,6 +560,7 @@ void BRXGameController::Pause(bool showMenu) {
 }
 
 void BRXGameController::Unpause() {
+  if (isPaused) PlayOnce(soundResume);
   isPaused = false;
   GetEngine().SetTimeScale(runHeld_ ? 0.0f : 1.0f);  // a resume inside a hold goes back to the hold
   SetActive(pauseCanvas, false);

@@ -85,6 +85,10 @@ class BRXGameController : public Behaviour {
   bool isGameOver = false;
   std::string mainMenuLevelName = "StartMenu";
   const AudioClip* soundGameOver = nullptr;
+  const AudioClip* soundCrash = nullptr;   // a road block ends the run
+  const AudioClip* soundDeath = nullptr;   // the vehicle is destroyed
+  const AudioClip* soundPause = nullptr;
+  const AudioClip* soundResume = nullptr;
   std::string soundSourceTag = "GameController";
   Ref<SceneObject> soundSource;
   std::string confirmButton = "Submit";
@@ -190,6 +194,9 @@ class BRXGameController : public Behaviour {
   void ReleaseRun();
   bool RunHeld() const { return runHeld_; }
   void RedrawVitals();  // the health and fuel bars show the vehicle's values
+  // Plays through the controller's own source, which stays audible while the street is quiet
+  // (paused or over): the run's signals go here.
+  void PlayOnce(const AudioClip* clip, bool resetPitch = false);
 
   BRX_NAMED_OPS(BRX_OP(BRXGameController, SetSteeringBoolFalse), BRX_OP(BRXGameController, SetZero),
                 BRX_OP(BRXGameController, TurnDirection), BRX_OP(BRXGameController, AlterSpawnGap),
@@ -213,7 +220,6 @@ class BRXGameController : public Behaviour {
   void ShowContinuePanel();
   void SpawnStep();
   void Place(SceneObject& object) const;
-  void PlayOnce(const AudioClip* clip, bool resetPitch = false);
   void Vibrate();
   void PlayDefaultAnimation(SceneObject* object);
   void LoadOrStay(const std::string& sceneName);

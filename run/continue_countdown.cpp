@@ -26,11 +26,17 @@ void ContinueCountdown::OnFrame() {
   if (whole != shown_) {
     shown_ = whole;
     if (UiText* t = label.Get()) t->SetNumber(whole);
+    if (whole > 0) Play(tickSound);
   }
   if (remaining <= 0) Resume();
 }
 
+void ContinueCountdown::Play(const AudioClip* clip) {
+  if (BRXGameController* c = BRXGameController::instance.Get()) c->PlayOnce(clip);
+}
+
 void ContinueCountdown::Resume() {
+  Play(goSound);
   if (BRXGameController* c = BRXGameController::instance.Get()) {
     if (BRXPlayer* player = c->GetPlayer()) {
       SceneObject& vehicle = player->Owner();

@@ -5,6 +5,7 @@
 #include "core/behaviour.h"
 
 class UiText;
+struct AudioClip;
 
 namespace Brixvale {
 
@@ -12,6 +13,8 @@ class ContinueCountdown : public Behaviour {
  public:
   float seconds = 3;
   Ref<UiText> label;
+  const AudioClip* tickSound = nullptr;  // each number shown
+  const AudioClip* goSound = nullptr;    // the road handed back
   float remaining = 0;
 
   void OnEnable() override;
@@ -19,6 +22,7 @@ class ContinueCountdown : public Behaviour {
 
  private:
   void Resume();
+  void Play(const AudioClip* clip);
   int shown_ = -1;
 };
 

@@ -22,6 +22,7 @@ void PayoutButton::Collect() {
   if (paid || !w) return;
   w->A_SaveCollectedCoins();
   paid = true;
+  PlayCoins();
   CloseRun();
 }
 
@@ -33,7 +34,12 @@ void PayoutButton::PayDouble() {
   else
     w->Give_2X();
   paid = doubled = true;
+  PlayCoins();
   CloseRun();
+}
+
+void PayoutButton::PlayCoins() {
+  if (BRXGameController* c = controller.Get()) c->PlayOnce(coinSound);
 }
 
 void PayoutButton::CloseRun() {

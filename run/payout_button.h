@@ -8,6 +8,7 @@
 
 class CoinCollector;
 class UiButton;
+struct AudioClip;
 
 namespace Brixvale {
 
@@ -20,6 +21,7 @@ class PayoutButton : public Behaviour {
   Ref<UiButton> adRevive;     // the revive by advert, closed with the paid one
   Ref<UiButton> doubleCoins;  // offered only before COLLECT
   Ref<BRXGameController> controller;  // the run whose score is paid
+  const AudioClip* coinSound = nullptr;  // the coins going into the wallet
   bool paid = false;
   bool doubled = false;  // paid twice over
   void OnStart() override;
@@ -30,6 +32,7 @@ class PayoutButton : public Behaviour {
 
  private:
   void CloseRun();
+  void PlayCoins();
 };
 
 }  // namespace Brixvale

@@ -52,6 +52,7 @@ void BuildRunScene(Scene& scene) {
   auto& oneShots = controllerObject.Add<Brixvale::BRXPlaySound>();
   oneShots.playOnStart = false;
   controllerObject.Add<AudioPlayer>();
+  controllerObject.Add<AddAudioSource>().quietWhileStopped = false;  // the run's signals follow the sound setting
 
   controllerObject.Add<ToggleAudio>().inmenu = false;  // hands the mute settings to the controller
   // The rewarded adverts: the game-over screen wires the wallet and its reward buttons into it.
@@ -152,6 +153,10 @@ void BuildRunScene(Scene& scene) {
   c.amountToRevive = kRevivePrice;
   c.mainMenuLevelName = kStartMenu;
   c.soundGameOver = &sounds::kGameOver;
+  c.soundCrash = &sounds::kCrash;
+  c.soundDeath = &sounds::kVehicleDeath;
+  c.soundPause = &sounds::kPause;
+  c.soundResume = &sounds::kResume;
   c.tireScreech = &sounds::kTireScreech;
   run_parts::BuildScreens(scene, c);
   run_parts::BuildDamageFlash(scene);

@@ -49,6 +49,7 @@ void Ad_Manager::Reward_player(int type) {
     case 0:
       skulls = skulls > std::numeric_limits<int>::max() - kFreeCoins ? std::numeric_limits<int>::max() : skulls + kFreeCoins;
       prefs.SetInt("SavedCoins", skulls);
+      if (Brixvale::BRXGameController* c = bRXGameController.Get()) c->PlayOnce(coinSound);
       GetEngine().Counters().Add("ad_rewards", "coins");
       break;
     case 1:

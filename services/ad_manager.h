@@ -9,6 +9,7 @@
 
 class CoinCollector;
 class UiButton;
+struct AudioClip;
 namespace Brixvale {
 class BRXGameController;
 class PayoutButton;
@@ -23,6 +24,7 @@ class Ad_Manager : public Behaviour {
   // The run's payout rule, when the screen has one: the double-coins reward then replaces the
   // plain payout instead of adding to it, and a run already paid is not revived.
   Ref<Brixvale::PayoutButton> payoutButton;
+  const AudioClip* coinSound = nullptr;  // the free coins arriving, played by the run controller
 
   void OnCreate() override;
   void OnDestroy() override;

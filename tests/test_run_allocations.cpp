@@ -3,6 +3,7 @@
 // house adverts' frames with banners up and nothing due, or with rewarded loads failing over and over.
 // The test binary counts its operator new calls while a probe is armed.
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -13,6 +14,7 @@
 #include "core/ui_text.h"
 #include "core/saved_prefs.h"
 #include "menu/daily_rewards.h"
+#include "platform/sdl/master_limiter.h"
 #include "run/brx_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/run/run_tuning.h"
@@ -142,6 +144,19 @@ TEST(HouseAdsAllocationTest, FramesWithBannersUpOrLoadsRetryingAllocateNothing) 
     counting = false;
     EXPECT_EQ(allocations, 0u);
   }
+}
+
+// The limiter runs in the audio callback: a buffer of the mixer's size allocates nothing.
+TEST(MasterLimiterAllocationTest, ProcessingABufferAllocatesNothing) {
+  MasterLimiter limiter(44100, 2);
+  std::vector<float> buffer(2048);
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = (i % 7 < 3 ? 2.5f : -1.5f);
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 100; ++i) limiter.Process(buffer.data(), buffer.size() / 2);
+  counting = false;
+  EXPECT_EQ(allocations, 0u);
+  for (float v : buffer) EXPECT_LE(std::fabs(v), MasterLimiter::kCeiling + 1e-6f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "core/ui_text.h"
 #include "platform/gl/particle_field.h"
 #include "platform/sdl/clip_synthesizer.h"
+#include "platform/sdl/master_limiter.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_media.h"
 #include "platform/sdl/sdl_platform.h"
@@ -434,17 +436,23 @@ TEST(WindowTest, ClickOnThePauseControlPauses) {
   EXPECT_TRUE(report["end"]["paused"].get<bool>());
 }
 
-// Energy of 16-bit samples in a byte range of the disk driver's output.
-double Energy(const std::string& path, std::size_t from, std::size_t to) {
+// Samples of the disk driver's output in a byte range: the mixer opens with 32-bit floats.
+std::vector<float> Samples(const std::string& path, std::size_t from, std::size_t to) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  to = std::min(to, bytes.size()) & ~static_cast<std::size_t>(1);
+  to = std::min(to, bytes.size()) & ~static_cast<std::size_t>(3);
+  from &= ~static_cast<std::size_t>(3);
+  std::vector<float> out(to > from ? (to - from) / 4 : 0);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data() + from, out.size() * 4);
+  return out;
+}
+
+// Mean energy on the 16-bit scale, so that thresholds read as they always have.
+double Energy(const std::string& path, std::size_t from, std::size_t to) {
+  const std::vector<float> s = Samples(path, from, to);
   double sum = 0;
-  for (std::size_t i = from & ~static_cast<std::size_t>(1); i + 1 < to; i += 2) {
-    const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
-    sum += static_cast<double>(s) * s;
-  }
-  return to > from ? sum / static_cast<double>((to - from) / 2) : 0;
+  for (float v : s) sum += static_cast<double>(v) * 32767 * v * 32767;
+  return s.empty() ? 0 : sum / static_cast<double>(s.size());
 }
 
 TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
@@ -483,6 +491,29 @@ TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
+}
+
+// Everything loud at once, through the real mixer: the device gets no sample at or past full scale.
+TEST(MasterLimiterTest, MixerOutputStaysUnderFullScaleWithEverythingAtOnce) {
+  TempDir dir;
+  const std::string out = (dir.Path() / "audio.raw").string();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  {
+    SdlAudio audio;
+    ASSERT_TRUE(audio.Open());
+    for (const AudioClip* clip : sounds::kAll)
+      for (int copy = 0; copy < 3; ++copy) audio.Play(*clip, 1, false, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  const std::vector<float> s = Samples(out, 0, std::filesystem::file_size(out));
+  ASSERT_FALSE(s.empty());
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  EXPECT_LE(peak, MasterLimiter::kCeiling + 1e-5f);
+  EXPECT_GT(peak, 0.5f) << "the sum is loud enough to need holding";
 }
 
 // Clips are synthesized on a worker from start-up; one played before its turn must still sound.

@@ -46,23 +46,22 @@ ClipSynthesizer::Pcm ClipSynthesizer::Render(const Recipe& recipe, const MixerFo
   // Pitch by playing the clip faster or slower: a resampled copy per pitch in use.
   const int cents = static_cast<int>(std::lround(std::clamp(recipe.pitch, 0.1f, 4.0f) * 100));
   const float rate = static_cast<float>(cents) / 100.0f;
-  const std::vector<float> mono = SoundSynth(format.rate).Make(recipe.name, recipe.seconds);
+  const std::vector<float> mono = SoundSynth(format.rate).Make(recipe.name, recipe.seconds, recipe.level);
   const std::size_t frames = static_cast<std::size_t>(static_cast<float>(mono.size()) / rate);
   const auto channels = static_cast<std::size_t>(format.channels);
-  std::vector<Sint16> s16(frames * channels);
+  std::vector<float> interleaved(frames * channels);
   for (std::size_t i = 0; i < frames; ++i) {
     const float at = static_cast<float>(i) * rate;
     const std::size_t k = std::min(mono.size() - 1, static_cast<std::size_t>(at));
-    const auto v = static_cast<Sint16>(std::lround(mono[k] * 30000.0f));
-    for (std::size_t c = 0; c < channels; ++c) s16[i * channels + c] = v;
+    for (std::size_t c = 0; c < channels; ++c) interleaved[i * channels + c] = mono[k];
   }
-  // Made as 16-bit and converted once to the mixer's own format (QuickLoad_RAW converts nothing).
+  // Made as floats and converted once to the mixer's own format (QuickLoad_RAW converts nothing).
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(format.channels), format.rate,
+  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(format.channels), format.rate,
                                       format.format, static_cast<Uint8>(format.channels), format.rate);
-  const std::size_t bytes = s16.size() * sizeof(Sint16);
+  const std::size_t bytes = interleaved.size() * sizeof(float);
   Pcm pcm{Key(recipe.name, recipe.pitch), std::vector<std::uint8_t>(bytes)};
-  std::memcpy(pcm.bytes.data(), s16.data(), bytes);
+  std::memcpy(pcm.bytes.data(), interleaved.data(), bytes);
   if (built > 0) {
     pcm.bytes.resize(bytes * static_cast<std::size_t>(cvt.len_mult));  // the converter's room
     cvt.buf = pcm.bytes.data();

@@ -22,6 +22,7 @@ class ClipSynthesizer {
     std::string name;
     float seconds = 0.5f;
     float pitch = 1;
+    float level = 0;  // dB against the common loudness
   };
   struct Pcm {
     std::string key;  // Key(name, pitch)

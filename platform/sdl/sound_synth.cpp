@@ -80,7 +80,30 @@ void MenuMusic(Track& t) {
 }
 }  // namespace
 
-std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const {
+float SoundSynth::Loudness(const std::vector<float>& samples) const {
+  if (samples.empty()) return 0;
+  const std::size_t window =
+      std::clamp<std::size_t>(static_cast<std::size_t>(kWindowSeconds * static_cast<float>(rate_)), 1, samples.size());
+  // A running sum of squares over the window, in double so that long clips do not drift.
+  double sum = 0, loudest = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+    if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+    if (i + 1 >= window) loudest = std::max(loudest, sum);
+  }
+  return static_cast<float>(std::sqrt(std::max(0.0, loudest) / static_cast<double>(window)));
+}
+
+void SoundSynth::Normalise(std::vector<float>& samples, float levelDb) const {
+  const float loudness = Loudness(samples);
+  if (loudness <= 1e-6f) return;  // silence stays silence
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  const float gain = std::min(kLoudness * std::pow(10.0f, levelDb / 20) / loudness, kPeakCeiling / peak);
+  for (float& s : samples) s *= gain;
+}
+
+std::vector<float> SoundSynth::Make(std::string_view clip, float seconds, float levelDb) const {
   Track t(rate_, seconds);
   const float len = seconds;
   if (clip == "TireScreech") {
@@ -151,9 +174,30 @@ std::vector<float> SoundSynth::Make(std::string_view clip, float seconds) const 
     for (int i = 0; i < 4; ++i) t.Tone(static_cast<float>(i) * 0.09f, 0.45f, notes[i], notes[i], 0.18f, 0, 4);
     t.Tone(0.36f, 0.5f, 2093, 2093, 0.1f, 0, 5);
     t.Tone(0.4f, 0.5f, 2637, 2637, 0.08f, 0, 5);
+  } else if (clip == "VehicleDeath") {
+    // The vehicle going up: a deep blast, a falling groan of metal and a long dull rumble.
+    t.Rumble(0, len, 1.0f, 0.12f, 2.5f);
+    t.Rumble(0, 0.3f, 0.6f, 0.5f, 9);
+    t.Tone(0, len * 0.7f, 110, 35, 0.5f, 2, 3);
+  } else if (clip == "LauncherEquip") {
+    // The launcher swinging up: a servo whine rising into a latch clack.
+    t.Tone(0, 0.25f, 300, 700, 0.12f, 2, 1.5f);
+    t.Rumble(0.24f, 0.08f, 0.6f, 0.7f, 25);
+    t.Tone(0.24f, 0.1f, 1400, 1000, 0.2f, 0, 15);
+  } else if (clip == "Pause" || clip == "Resume") {
+    // Two soft notes: falling for pause, rising for resume.
+    const bool down = clip == "Pause";
+    t.Tone(0.0f, 0.12f, down ? 784 : 523.3f, down ? 784 : 523.3f, 0.25f, 0, 5);
+    t.Tone(0.11f, 0.14f, down ? 523.3f : 784, down ? 523.3f : 784, 0.25f, 0, 5);
+  } else if (clip == "CountdownTick") {
+    t.Tone(0, len, 880, 880, 0.3f, 0, 6);
+  } else if (clip == "Coins") {
+    // Coins poured into the wallet: bright pings a little apart, each its own pitch.
+    const float pings[] = {2637, 3136, 2794, 3520, 2960, 3951};
+    for (int i = 0; i < 6; ++i) t.Tone(static_cast<float>(i) * 0.08f, 0.22f, pings[i], pings[i], 0.18f, 0, 7);
   } else {
     t.Tone(0, len, 600, 600, 0.2f, 0, 8);
   }
-  for (float& s : t.samples) s = std::clamp(s, -1.0f, 1.0f);
+  Normalise(t.samples, levelDb);
   return std::move(t.samples);
 }

@@ -240,6 +240,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   payout.payToContinue = pay;
   payout.controller = c;
   payout.adRevive = adRevive;
+  payout.coinSound = &sounds::kCoins;
 
   LoadButton(base, "Restart", {-280, -220}, "RESTART", kBlue, nullptr);
   LoadButton(base, "Menu", {0, -220}, "MENU", kGrey, kStartMenu);
@@ -250,6 +251,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
     rewards->coinCollector = collector;
     rewards->Button_2x = twice;
     rewards->payoutButton = payout;
+    rewards->coinSound = &sounds::kCoins;
     UiButton& free = kit::Button(base, "FreeCoins", {0.5f, 0.5f}, {280, -220}, {260, 64}, "+100 ▶ AD", kAdvert);
     free.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardCoins);
   }
@@ -264,6 +266,8 @@ void ContinueScreen(Scene& scene, BRXGameController& c) {
   canvas.Add<UiModal>();  // the HUD's controls wait for the countdown
   auto& countdown = canvas.Add<Brixvale::ContinueCountdown>();
   countdown.seconds = kContinueSeconds;
+  countdown.tickSound = &sounds::kCountdownTick;
+  countdown.goSound = &sounds::kReadyGo;
   countdown.label = kit::Label(canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 120}, "3", 110);
   c.continuePanel = canvas;
   canvas.SetActive(false);

@@ -111,6 +111,7 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   turret.Add<AddAudioSource>();
   shot.clip = &sounds::kGunShot;
   gun.source = shot;
+  gun.equipSound = &sounds::kLauncherEquip;
   SceneObject& shell = scene.CreateObject("ShellEject", &gunPivot);
   shell.SetLocalPosition({0.15f, 0.05f, 0});
   gun.shellEject = Flash(shell, Rgb(0.9f, 0.75f, 0.3f), 2);
