@@ -91,7 +91,7 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
          Particles(root, Rgb(1, 0.7f, 0.25f), 50, 0.16f, 8, 0.6f);
          Particles(root.GetScene().CreateObject("Dust", &root), Rgb(0.6f, 0.58f, 0.55f, 0.7f), 30, 0.45f, 3, 1.2f)
              .gravity = -0.5f;
-         Sound(root, sounds::kCrash);
+         // Silent: the controller plays the crash itself at the game over.
          Debris(root, 12, {0.4f, 0.3f, 0.2f}, block, 3, 0.35f);
          root.Get<Brixvale::FlyingDebris>()->lifetime = 1.6f;
        }), 2},
