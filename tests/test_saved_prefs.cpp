@@ -148,6 +148,7 @@ TEST(SavedPrefsBatchTest, ReadsInsideAGroupSeeItsValuesAndNestedBatchesJoinIt) {
     EXPECT_FALSE(p.InBatch());
   }
   p.SetInt("SelectedWeapon", 1);  // plain sets commit on their own again
+  p.Close();
   SavedPrefs again;
   ASSERT_TRUE(again.Open(dir.Path()));
   EXPECT_EQ(again.GetInt("SavedCoins"), 400);
@@ -200,6 +201,7 @@ TEST(SavedPrefsBatchTest, AGroupThatCannotBeStoredLeavesNothingOfIt) {
     EXPECT_EQ(p.GetInt("Vehicle_2"), 0) << c.name;
     EXPECT_FALSE(p.HasKey("Vehicle_1")) << c.name;
     p.SetInt("SelectedVehicle", 2);
+    p.Close();
     SavedPrefs again;
     ASSERT_TRUE(again.Open(dir.Path())) << c.name;
     EXPECT_EQ(again.GetInt("SavedCoins"), 150000) << c.name;
@@ -259,6 +261,7 @@ TEST(SavedPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     if (e.path().filename().string().find(".damaged-") != std::string::npos) ++asideFiles;
   EXPECT_EQ(asideFiles, 1);
+  p.Close();
   SavedPrefs again;
   ASSERT_TRUE(again.Open(dir.Path()));
   EXPECT_EQ(again.GetInt("SavedCoins"), 1000);
