@@ -121,10 +121,11 @@ std::string TextOf(sqlite3_stmt* row, int column) {
   return text ? Clip(text, 40) : "";
 }
 
-// The stored value as text, with its kind, for a line about a value the game cannot read.
-std::string Described(sqlite3_stmt* row, int column) {
-  const std::string value = TextOf(row, column);
-  switch (sqlite3_column_type(row, column)) {
+// The stored value as text, with its kind (read before any conversion), for a line about a value
+// the game cannot read.
+std::string Described(sqlite3_stmt* row, int column, int storage) {
+  const std::string value = storage == SQLITE_BLOB ? "" : TextOf(row, column);
+  switch (storage) {
     case SQLITE_INTEGER: return "the integer " + value;
     case SQLITE_FLOAT: return "the number " + value;
     case SQLITE_TEXT: return "the text '" + value + "'";
@@ -324,23 +325,24 @@ bool SavedPrefs::CheckFile() {
 }
 
 SavedPrefs::Value SavedPrefs::ValueOfRow(sqlite3_stmt* row) {
-  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return Unreadable{"a type that is " + Described(row, 1)};
-  const int storage = sqlite3_column_type(row, 2);
+  const int typeStorage = sqlite3_column_type(row, 1), storage = sqlite3_column_type(row, 2);
+  if (typeStorage != SQLITE_INTEGER) return Unreadable{"a type that is " + Described(row, 1, typeStorage)};
   switch (sqlite3_column_int64(row, 1)) {
     case 0: {
+      if (storage != SQLITE_INTEGER) return Unreadable{"an int that is " + Described(row, 2, storage)};
       const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-      if (storage != SQLITE_INTEGER) return Unreadable{"an int that is " + Described(row, 2)};
       if (v < INT_MIN || v > INT_MAX) return Unreadable{"the int " + std::to_string(v) + ", outside 32 bits"};
       return static_cast<int>(v);
     }
     case 1: {
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+        return Unreadable{"a float that is " + Described(row, 2, storage)};
       const double v = sqlite3_column_double(row, 2);
-      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return Unreadable{"a float that is " + Described(row, 2)};
       if (!(std::fabs(v) <= FLT_MAX)) return Unreadable{"the float " + TextOf(row, 2) + ", outside 32 bits"};
       return static_cast<float>(v);
     }
     case 2: {
-      if (storage != SQLITE_TEXT) return Unreadable{"a string that is " + Described(row, 2)};
+      if (storage != SQLITE_TEXT) return Unreadable{"a string that is " + Described(row, 2, storage)};
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
       return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
     }
