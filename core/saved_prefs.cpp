@@ -161,6 +161,7 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   }
   // Nothing else has the files open now: what is wrong with them can be moved aside.
   KeepAsideUnreadableSideFiles();
+  NoteAnEmptyStore();
   std::string damage = ProblemOfStoreFile();
   if (damage.empty()) {
     if (OpenFile() && LoadAll()) return true;
@@ -178,6 +179,16 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   ReleaseLock();
   Log::Error("saved progress: cannot open a store at ", path_.string(), "; progress is kept in memory only");
   return false;
+}
+
+// An empty file with nothing in its log is what a first start killed before its first commit
+// leaves, and what a truncated store looks like: either way there is nothing to keep or to read.
+void SavedPrefs::NoteAnEmptyStore() const {
+  std::error_code ec, walEc;
+  const auto wal = WithSuffix(path_, "-wal");
+  if (!std::filesystem::is_regular_file(path_, ec) || std::filesystem::file_size(path_, ec) != 0 || ec) return;
+  if (Exists(wal) && std::filesystem::file_size(wal, walEc) != 0) return;  // its first pages are in the log
+  Log::Info("saved progress: the store file ", path_.string(), " is empty; a fresh store begins in it");
 }
 
 bool SavedPrefs::TakeLock(const std::filesystem::path& dir) {
@@ -224,11 +235,6 @@ std::string SavedPrefs::ProblemOfStoreFile() const {
   if (!std::filesystem::exists(status)) return {};
   if (std::filesystem::is_directory(status)) return "a directory stands in its place";
   if (!std::filesystem::is_regular_file(status)) return "it is not a file";
-  // Empty with nothing in the log: whatever it held is gone (a store killed while it was being
-  // created has its first pages in the log).
-  const auto wal = WithSuffix(path_, "-wal");
-  if (std::filesystem::file_size(path_, ec) == 0 && !ec && (!Exists(wal) || std::filesystem::file_size(wal, ec) == 0))
-    return "the file is empty";
   return {};
 }
 

@@ -6,10 +6,12 @@
 // that belong together (a purchase: the lowered balance and the ownership flag) go in one Batch,
 // committed as one transaction: after a crash either all of them are there or none.
 //
-// A damaged file (unreadable, failing its integrity check, empty, foreign, a table of another
+// A damaged file (unreadable, failing its integrity check, foreign, a table of another
 // shape, a directory in its place, an unreadable write-ahead log or shared-memory file) is moved
 // aside under a name of its own, with one log line saying what was wrong, and the game goes on
-// with what is left (a fresh store when the store itself was damaged). A store held by another
+// with what is left (a fresh store when the store itself was damaged). An empty file (a first
+// start killed before its first commit, or a store cut to nothing) holds nothing to keep: a fresh
+// store begins in it, with a line saying so. A store held by another
 // running copy of the game is not opened at all (InUse()), so that two copies never overwrite each
 // other's progress. A store that cannot be opened for any other reason keeps working in memory
 // only, with a log line.
@@ -115,6 +117,7 @@ class SavedPrefs {
   void ReleaseLock();
   void KeepAsideUnreadableSideFiles();
   std::string ProblemOfStoreFile() const;
+  void NoteAnEmptyStore() const;
   bool OpenFile();
   bool Failed(const char* doing);  // logs or notes the damage of the last error; always false
   bool CheckFile();
