@@ -105,6 +105,14 @@ std::vector<HouseOffer> GarageOffers() {
 bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed,
                std::unique_ptr<DesktopServices>& services) {
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
+  if (prefs.InUse()) {
+    // Playing on would show a fresh profile over the real one and lose this session's progress.
+    const char* why = "Brixvale is already running with this save folder. Close the other copy first.";
+    Log::Error("not starting: ", why);
+    if (!options.headless && options.seconds < 0 && !options.autoplay && options.benchRender < 0)
+      SdlPlatform::ShowStartError(why);
+    return false;
+  }
   engine.SetPrefs(&prefs);
   engine.Rng().Seed(seed);
   Log::Info("seed ", seed);
@@ -222,6 +230,7 @@ int GameApp::RunWindowed(const AppOptions& options) {
     // A machine without a display still shows the game: the bot drives a minute headless.
     Log::Info("no window could be opened (no display?); the bot drives a minute headless instead — "
               "run with --headless, or under xvfb-run, to choose");
+    prefs.Close();  // the headless game opens the store itself
     AppOptions watch = options;
     watch.headless = true;
     watch.autoplay = true;

@@ -61,6 +61,7 @@ int PrefsTool::Run(const AppOptions& options) {
   if (c.size() < 2) return Usage("say list, get or set");
   SavedPrefs prefs;
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
+  if (prefs.InUse()) return 1;  // the store said why: the game is running on it
 
   const std::string& verb = c[1];
   if (verb == "list" && c.size() == 2) {

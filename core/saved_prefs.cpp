@@ -1,12 +1,22 @@
 #include "core/saved_prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
+#include <fstream>
 #include <system_error>
 
 #include "core/log.h"
@@ -18,11 +28,18 @@ struct SavedPrefs::Db {
 };
 
 namespace {
-bool Exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-  Log::Error("saved progress: ", error ? error : sqlite3_errmsg(db), " (", sql, ")");
-  sqlite3_free(error);
+// Durable sets (synced before they return) and a write-ahead log checkpointed every hundred pages
+// (about 400 KB): the store is a few pages, so a checkpoint is two short syncs.
+constexpr const char* kSettings[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                     "PRAGMA wal_autocheckpoint=100"};
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool ExecOrLog(sqlite3* db, const char* sql) {
+  if (Exec(db, sql)) return true;
+  Log::Error("saved progress: ", sqlite3_errmsg(db), " (", sql, ")");
   return false;
 }
 
@@ -33,6 +50,88 @@ std::string Timestamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
   return buf;
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path p, const std::string& suffix) {
+  p += suffix;
+  return p;
+}
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+// "<file>.damaged-<UTC time>", with "-2", "-3" … when an earlier copy of the same second (or its
+// side files) holds that name: a copy kept aside is never replaced.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  const std::string stamp = ".damaged-" + Timestamp();
+  for (int n = 1;; ++n) {
+    const auto aside = WithSuffix(file, n == 1 ? stamp : stamp + "-" + std::to_string(n));
+    if (!Exists(aside) && !Exists(WithSuffix(aside, "-wal")) && !Exists(WithSuffix(aside, "-shm"))) return aside;
+  }
+}
+
+// The first bytes of a file (fewer when it is shorter).
+std::string Head(const std::filesystem::path& p, std::size_t n) {
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+std::uint32_t BigEndian32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+// What is wrong with a write-ahead log or shared-memory file SQLite would read; empty when nothing.
+// A log whose header is not SQLite's holds nothing SQLite can replay; the shared-memory index is
+// rebuilt from the log, but one that is neither SQLite's nor blank is not ours to trust.
+std::string ProblemOfSideFile(const std::filesystem::path& p, bool wal) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(p, ec);
+  if (!std::filesystem::exists(status)) return {};
+  if (!std::filesystem::is_regular_file(status)) return "it is not a file";
+  const auto size = std::filesystem::file_size(p, ec);
+  if (ec || size == 0) return {};
+  constexpr std::uint32_t kWalFormat = 3007000;
+  if (wal) {
+    const std::string h = Head(p, 32);
+    const std::uint32_t magic = h.size() == 32 ? BigEndian32(h, 0) : 0;
+    if ((magic == 0x377f0682 || magic == 0x377f0683) && BigEndian32(h, 4) == kWalFormat) return {};
+    return "its header is not a write-ahead log's";
+  }
+  const std::string h = Head(p, 136);  // the index header, twice, and the checkpoint info
+  std::uint32_t version = 0;
+  if (h.size() >= 4) std::memcpy(&version, h.data(), 4);  // written in the machine's byte order
+  if (version == kWalFormat || h.find_first_not_of('\0') == std::string::npos) return {};
+  return "its header is not a shared-memory index's";
+}
+
+std::string Clip(std::string text, std::size_t most) {
+  if (text.size() > most) text = text.substr(0, most) + "…";
+  return text;
+}
+
+std::string TextOf(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text ? Clip(text, 40) : "";
+}
+
+// The stored value as text, with its kind (read before any conversion), for a line about a value
+// the game cannot read.
+std::string Described(sqlite3_stmt* row, int column, int storage) {
+  const std::string value = storage == SQLITE_BLOB ? "" : TextOf(row, column);
+  switch (storage) {
+    case SQLITE_INTEGER: return "the integer " + value;
+    case SQLITE_FLOAT: return "the number " + value;
+    case SQLITE_TEXT: return "the text '" + value + "'";
+    case SQLITE_BLOB: return std::to_string(sqlite3_column_bytes(row, column)) + " bytes of binary data";
+    default: return "no value (NULL)";
+  }
 }
 }  // namespace
 
@@ -50,108 +149,249 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   Close();
   values_.clear();
   batchUndo_.clear();  // a group still open goes on in the new store, broken: nothing older to restore
+  inUse_ = false;
+  commits_ = 0;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   path_ = dir / kFileName;
-  if (OpenFile() && LoadAll()) return true;
-  if (damaged_) {
+  if (!TakeLock(dir)) {
+    Log::Error("saved progress in ", dir.string(), " is in use by another running copy of the game; "
+               "this copy neither reads nor stores it");
+    return false;
+  }
+  // Nothing else has the files open now: what is wrong with them can be moved aside.
+  KeepAsideUnreadableSideFiles();
+  NoteAnEmptyStore();
+  std::string damage = ProblemOfStoreFile();
+  if (damage.empty()) {
+    if (OpenFile() && LoadAll()) return true;
+    damage = damage_;
+  }
+  if (!damage.empty()) {
     // Unreadable contents: keep the old file for inspection and start over.
     CloseDb();
     values_.clear();
-    MoveAside();
+    MoveAside(damage);
     if (OpenFile() && LoadAll()) return true;
   }
   CloseDb();
   values_.clear();
+  ReleaseLock();
   Log::Error("saved progress: cannot open a store at ", path_.string(), "; progress is kept in memory only");
   return false;
 }
 
-bool SavedPrefs::Failed() {
+// An empty file with nothing in its log is what a first start killed before its first commit
+// leaves, and what a truncated store looks like: either way there is nothing to keep or to read.
+void SavedPrefs::NoteAnEmptyStore() const {
+  std::error_code ec, walEc;
+  const auto wal = WithSuffix(path_, "-wal");
+  if (!std::filesystem::is_regular_file(path_, ec) || std::filesystem::file_size(path_, ec) != 0 || ec) return;
+  if (Exists(wal) && std::filesystem::file_size(wal, walEc) != 0) return;  // its first pages are in the log
+  Log::Info("saved progress: the store file ", path_.string(), " is empty; a fresh store begins in it");
+}
+
+bool SavedPrefs::TakeLock(const std::filesystem::path& dir) {
+  const std::filesystem::path lock = dir / kLockName;
+  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) return true;  // a folder we cannot write to: opening the store will tell
+  // The kernel drops the lock when the holder exits, however it ends.
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  const int error = errno;
+  ReleaseLock();
+  if (error == EWOULDBLOCK) {
+    inUse_ = true;
+    return false;
+  }
+  Log::Info("saved progress: cannot lock ", lock.string(), " (", std::strerror(error), "); going on without");
+  return true;
+}
+
+void SavedPrefs::ReleaseLock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+void SavedPrefs::KeepAsideUnreadableSideFiles() {
+  for (const bool wal : {true, false}) {
+    const auto side = WithSuffix(path_, wal ? "-wal" : "-shm");
+    const std::string problem = ProblemOfSideFile(side, wal);
+    if (problem.empty()) continue;
+    const auto aside = AsideName(side);
+    std::error_code ec;
+    std::filesystem::rename(side, aside, ec);
+    if (ec)
+      Log::Error("saved progress: the store's ", wal ? "write-ahead log" : "shared-memory file", " is unreadable (",
+                 problem, ") and could not be moved aside: ", ec.message());
+    else
+      Log::Error("saved progress: the store's ", wal ? "write-ahead log" : "shared-memory file", " was unreadable (",
+                 problem, "): moved it to ", aside.string(), "; the store goes on without it");
+  }
+}
+
+std::string SavedPrefs::ProblemOfStoreFile() const {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path_, ec);
+  if (!std::filesystem::exists(status)) return {};
+  if (std::filesystem::is_directory(status)) return "a directory stands in its place";
+  if (!std::filesystem::is_regular_file(status)) return "it is not a file";
+  return {};
+}
+
+bool SavedPrefs::Failed(const char* doing) {
   const int code = db_ && db_->handle ? sqlite3_errcode(db_->handle) & 0xFF : SQLITE_CANTOPEN;
+  const std::string message = db_ && db_->handle ? sqlite3_errmsg(db_->handle) : "out of memory";
   // A busy, locked, read-only or missing store is not damaged: it must not be moved aside.
-  damaged_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR || code == SQLITE_FORMAT ||
-             code == SQLITE_SCHEMA || code == SQLITE_MISMATCH;
+  const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR ||
+                       code == SQLITE_FORMAT || code == SQLITE_SCHEMA || code == SQLITE_MISMATCH;
+  if (damaged)
+    damage_ = message;
+  else
+    Log::Error("saved progress: ", doing, ": ", message);
   return false;
 }
 
 bool SavedPrefs::OpenFile() {
-  damaged_ = false;
+  damage_.clear();
   db_ = new Db;
   if (sqlite3_open_v2(path_.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return Failed();
+    return Failed("opening the store");
   sqlite3_busy_timeout(db_->handle, 200);
-  // Each set commits without waiting for the disk (WAL + NORMAL survives a killed process);
-  // checkpoints happen at open and close, not in the middle of play.
-  if (!Exec(db_->handle, "PRAGMA journal_mode=WAL") || !Exec(db_->handle, "PRAGMA synchronous=NORMAL") ||
-      !Exec(db_->handle, "PRAGMA wal_autocheckpoint=0") ||
-      !Exec(db_->handle, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
-    return Failed();
+  // Checked before anything is written to it: a damaged or foreign file is kept as it was found.
+  if (!CheckFile()) return false;
+  for (const char* setting : kSettings)
+    if (!Exec(db_->handle, setting)) return Failed(setting);
+  if (!Exec(db_->handle, kCreateTable)) return Failed("creating the table");
   if (sqlite3_prepare_v3(db_->handle, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                          -1, SQLITE_PREPARE_PERSISTENT, &db_->upsert, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v3(db_->handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &db_->remove,
-                         nullptr) != SQLITE_OK) {
-    Log::Error("saved progress: ", sqlite3_errmsg(db_->handle));
-    return Failed();
+                         nullptr) != SQLITE_OK)
+    return Failed("preparing its statements");
+  return true;
+}
+
+bool SavedPrefs::CheckFile() {
+  sqlite3* db = db_->handle;
+  sqlite3_stmt* s = nullptr;
+  // The store is a few pages: the full check costs little and also compares the key index with the rows.
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(5)", -1, &s, nullptr) != SQLITE_OK) return Failed("checking it");
+  std::string findings;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const std::string line = text ? text : "";
+    if (line == "ok") continue;
+    findings += (findings.empty() ? "" : "; ") + Clip(line, 120);
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) return Failed("checking it");
+  if (!findings.empty()) {
+    damage_ = "it failed its integrity check: " + findings;
+    return false;
+  }
+  // Our store holds the one table; a file with tables of its own is some other program's.
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'prefs' "
+                             "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                         -1, &s, nullptr) != SQLITE_OK)
+    return Failed("reading its tables");
+  if (sqlite3_step(s) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    damage_ = std::string("it is another program's file (it holds '") + (name ? name : "") + "')";
+  }
+  sqlite3_finalize(s);
+  if (!damage_.empty()) return false;
+  // The columns the statements and the loader rely on, as the table is created.
+  struct Column {
+    const char* name;
+    const char* type;
+    int notNull, primaryKey;
+  };
+  constexpr std::array<Column, 3> kShape{{{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}}};
+  if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &s, nullptr) != SQLITE_OK)
+    return Failed("reading its table");
+  std::size_t columns = 0;
+  bool same = true;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    if (columns < kShape.size()) {
+      const Column& c = kShape[columns];
+      same = same && name && type && std::strcmp(name, c.name) == 0 && std::strcmp(type, c.type) == 0 &&
+             sqlite3_column_int(s, 2) == c.notNull && sqlite3_column_int(s, 3) == c.primaryKey;
+    }
+    ++columns;
+  }
+  sqlite3_finalize(s);
+  if (columns != 0 && (columns != kShape.size() || !same)) {
+    damage_ = "its table has another shape than the game's";
+    return false;
   }
   return true;
 }
 
+SavedPrefs::Value SavedPrefs::ValueOfRow(sqlite3_stmt* row) {
+  const int typeStorage = sqlite3_column_type(row, 1), storage = sqlite3_column_type(row, 2);
+  if (typeStorage != SQLITE_INTEGER) return Unreadable{"a type that is " + Described(row, 1, typeStorage)};
+  switch (sqlite3_column_int64(row, 1)) {
+    case 0: {
+      if (storage != SQLITE_INTEGER) return Unreadable{"an int that is " + Described(row, 2, storage)};
+      const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+      if (v < INT_MIN || v > INT_MAX) return Unreadable{"the int " + std::to_string(v) + ", outside 32 bits"};
+      return static_cast<int>(v);
+    }
+    case 1: {
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER)
+        return Unreadable{"a float that is " + Described(row, 2, storage)};
+      const double v = sqlite3_column_double(row, 2);
+      if (!(std::fabs(v) <= FLT_MAX)) return Unreadable{"the float " + TextOf(row, 2) + ", outside 32 bits"};
+      return static_cast<float>(v);
+    }
+    case 2: {
+      if (storage != SQLITE_TEXT) return Unreadable{"a string that is " + Described(row, 2, storage)};
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+    }
+    default: return Unreadable{"the unknown type " + std::to_string(sqlite3_column_int64(row, 1))};
+  }
+}
+
 bool SavedPrefs::LoadAll() {
   sqlite3* db = db_->handle;
-  sqlite3_stmt* check = nullptr;
-  // The full check: the quick one passes a key index that disagrees with its table, and sets
-  // through such an index land on another key's row.
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  if (!ok) {
-    Log::Error("saved progress: the store failed its check: ", sqlite3_errmsg(db));
-    damaged_ = true;
-    return false;
-  }
   sqlite3_stmt* all = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK) return Failed();
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+    return Failed("reading it");
   int rc;
   while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-    if (!key) continue;
-    switch (sqlite3_column_int(all, 1)) {
-      case 0: values_[key] = static_cast<int>(sqlite3_column_int64(all, 2)); break;
-      case 1: values_[key] = static_cast<float>(sqlite3_column_double(all, 2)); break;
-      case 2: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all, 2));
-        values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 2)));
-        break;
-      }
-      default: Log::Error("saved progress: key '", key, "' has an unknown type; ignored");
-    }
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    if (!key) continue;  // the table refuses a NULL key; a row without one has no reader
+    const std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+    Value value = ValueOfRow(all);
+    if (const auto* bad = std::get_if<Unreadable>(&value))
+      Log::Error("saved progress: '", name, "' holds ", bad->what,
+                 "; it is left in the store as it is and its readers take their fallback");
+    values_.insert_or_assign(name, std::move(value));
   }
   sqlite3_finalize(all);
   if (rc != SQLITE_DONE) {
-    Log::Error("saved progress: reading the store failed: ", sqlite3_errmsg(db));
-    return Failed();
+    values_.clear();
+    return Failed("reading it");
   }
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   return true;
 }
 
-void SavedPrefs::MoveAside() {
+void SavedPrefs::MoveAside(const std::string& why) {
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  std::filesystem::path aside = path_;
-  aside += ".damaged-" + Timestamp();
+  if (!Exists(path_)) return;
+  const std::filesystem::path aside = AsideName(path_);
   std::filesystem::rename(path_, aside, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::path side = path_;
-    side += suffix;
-    std::filesystem::path sideAside = aside;
-    sideAside += suffix;
-    std::filesystem::rename(side, sideAside, ec);
+  if (ec) {
+    Log::Error("saved progress was damaged (", why, ") and could not be moved aside: ", ec.message());
+    return;
   }
-  Log::Error("saved progress was damaged: moved it to ", aside.string(), " and started a fresh store");
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::rename(WithSuffix(path_, suffix), WithSuffix(aside, suffix), ec);
+  Log::Error("saved progress was damaged (", why, "): moved it to ", aside.string(), " and started a fresh store");
 }
 
 void SavedPrefs::CloseDb() {
@@ -172,6 +412,7 @@ void SavedPrefs::Close() {
   }
   if (db_ && db_->handle) sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   CloseDb();
+  ReleaseLock();  // last: the files are closed and whole
 }
 
 // [SECTION] the game's operations
@@ -212,10 +453,13 @@ void SavedPrefs::SetString(std::string_view key, std::string_view value) { Write
 void SavedPrefs::Write(std::string_view key, const Value& v) {
   if (batchDepth_ > 0) KeepForUndo(key);
   auto it = values_.find(key);
-  if (it == values_.end())
+  if (it == values_.end()) {
     values_.emplace(std::string(key), v);
-  else
+  } else {
+    if (const auto* bad = std::get_if<Unreadable>(&it->second))
+      Log::Info("saved progress: '", key, "' held ", bad->what, "; the game's new value replaces it");
     it->second = v;
+  }
   if (!db_ || batchBroken_) return;  // a broken group writes nothing more: it is rolled back whole
   sqlite3_stmt* s = db_->upsert;
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -231,6 +475,8 @@ void SavedPrefs::Write(std::string_view key, const Value& v) {
   if (sqlite3_step(s) != SQLITE_DONE) {
     Log::Error("saved progress: could not store '", key, "': ", sqlite3_errmsg(db_->handle));
     if (batchDepth_ > 0) batchBroken_ = true;
+  } else if (batchDepth_ == 0) {
+    ++commits_;
   }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
@@ -271,7 +517,7 @@ void SavedPrefs::BeginBatch() {
   batchBroken_ = false;
   batchUndo_.clear();
   // IMMEDIATE takes the write lock now, so that a busy store fails here and not at the commit.
-  if (db_ && !Exec(db_->handle, "BEGIN IMMEDIATE")) batchBroken_ = true;
+  if (db_ && !ExecOrLog(db_->handle, "BEGIN IMMEDIATE")) batchBroken_ = true;
 }
 
 bool SavedPrefs::EndBatch(bool abandon) {
@@ -283,9 +529,10 @@ bool SavedPrefs::EndBatch(bool abandon) {
   if (--batchDepth_ > 0) return !batchBroken_;
   bool stored = !batchBroken_;
   if (db_) {
-    if (stored && !Exec(db_->handle, "COMMIT")) stored = false;
+    if (stored && !ExecOrLog(db_->handle, "COMMIT")) stored = false;
+    if (stored) ++commits_;
     // A failed statement or commit may already have ended the transaction.
-    if (!stored && !sqlite3_get_autocommit(db_->handle)) Exec(db_->handle, "ROLLBACK");
+    if (!stored && !sqlite3_get_autocommit(db_->handle)) ExecOrLog(db_->handle, "ROLLBACK");
   }
   if (!stored) {
     Log::Error("saved progress: a group of ", static_cast<int>(batchUndo_.size()),
@@ -321,8 +568,10 @@ void SavedPrefs::ForEach(const std::function<void(const std::string&, Type, cons
       char buf[32];
       auto r = std::to_chars(buf, buf + sizeof buf, *f);
       visit(key, Type::Float, std::string(buf, r.ptr));
+    } else if (const auto* text = std::get_if<std::string>(&v)) {
+      visit(key, Type::String, *text);
     } else {
-      visit(key, Type::String, std::get<std::string>(v));
+      visit(key, Type::Unreadable, std::get<Unreadable>(v).what);
     }
   }
 }
@@ -332,6 +581,7 @@ const char* SavedPrefs::TypeName(Type t) {
     case Type::Int: return "int";
     case Type::Float: return "float";
     case Type::String: return "string";
+    case Type::Unreadable: return "unreadable";
   }
   return "?";
 }

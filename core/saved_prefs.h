@@ -1,15 +1,29 @@
 // SavedPrefs — the persistent store of ints, floats and strings by key (SQLite, WAL journal).
 //
-// Reads come from memory; every set is committed to the file at once, in its own transaction,
-// so a value set just before the process is killed is there at the next start. Sets that belong
-// together (a purchase: the lowered balance and the ownership flag) go in one Batch, committed as
-// one transaction: after a crash either all of them are there or none. A damaged file is moved
-// aside (with a log line) and a fresh store begins, so the game always starts. A store that cannot
-// be opened at all keeps working in memory only, with a log line.
+// Reads come from memory; every set is committed to the file at once, in its own transaction, and
+// synced to the disk before the set returns (a power cut keeps it too). The write-ahead log is
+// checkpointed into the store as it fills, so it stays small however long a session lasts. Sets
+// that belong together (a purchase: the lowered balance and the ownership flag) go in one Batch,
+// committed as one transaction: after a crash either all of them are there or none.
 //
-// Reading a key under another type than it was stored gives the fallback, like an absent key.
+// A damaged file (unreadable, failing its integrity check, foreign, a table of another
+// shape, a directory in its place, an unreadable write-ahead log or shared-memory file) is moved
+// aside under a name of its own, with one log line saying what was wrong, and the game goes on
+// with what is left (a fresh store when the store itself was damaged). An empty file (a first
+// start killed before its first commit, or a store cut to nothing) holds nothing to keep: a fresh
+// store begins in it, with a line saying so. A store held by another
+// running copy of the game is not opened at all (InUse()), so that two copies never overwrite each
+// other's progress. A store that cannot be opened for any other reason keeps working in memory
+// only, with a log line.
+//
+// A stored value that is not a 32-bit int, a finite 32-bit float or a text as its row says (the
+// wrong kind, out of range, an unknown type) is logged and left in the file as it is: the key is
+// there (HasKey) but every Get gives the fallback, so that a first-start default never overwrites
+// it. A set of the key replaces it. Reading a key under another type than it was stored gives the
+// fallback too.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,9 +33,11 @@
 #include <string_view>
 #include <variant>
 
+struct sqlite3_stmt;
+
 class SavedPrefs {
  public:
-  enum class Type { Int, Float, String };
+  enum class Type { Int, Float, String, Unreadable };
 
   SavedPrefs();                       // memory only
   ~SavedPrefs();
@@ -32,9 +48,12 @@ class SavedPrefs {
   bool Open(const std::filesystem::path& dir);
   void Close();
   bool Persistent() const { return db_ != nullptr; }
+  // The last Open found the store held by another running copy of the game; nothing was read.
+  bool InUse() const { return inUse_; }
   const std::filesystem::path& FilePath() const { return path_; }
   static std::filesystem::path DefaultDir();  // $XDG_DATA_HOME/brixvale or ~/.local/share/brixvale
   static constexpr const char* kFileName = "prefs.sqlite";
+  static constexpr const char* kLockName = "prefs.lock";  // held by the copy of the game using the store
 
   // [SECTION] the game's operations
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -82,16 +101,28 @@ class SavedPrefs {
   // [SECTION] for testers' tools
   void DeleteKey(std::string_view key);
   std::size_t Count() const { return values_.size(); }
-  // Each key in key order, with its type and its value as text.
+  std::uint64_t Commits() const { return commits_; }  // transactions committed to the file since Open
+  // Each key in key order, with its type and its value as text (for an unreadable value: what the
+  // file holds).
   void ForEach(const std::function<void(const std::string& key, Type type, const std::string& text)>& visit) const;
   static const char* TypeName(Type t);
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  struct Unreadable {
+    std::string what;  // what the file holds there, for the log and the testers' list
+  };
+  using Value = std::variant<int, float, std::string, Unreadable>;
+  static Value ValueOfRow(sqlite3_stmt* row);
+  bool TakeLock(const std::filesystem::path& dir);
+  void ReleaseLock();
+  void KeepAsideUnreadableSideFiles();
+  std::string ProblemOfStoreFile() const;
+  void NoteAnEmptyStore() const;
   bool OpenFile();
-  bool Failed();  // classifies the last error; always false
+  bool Failed(const char* doing);  // logs or notes the damage of the last error; always false
+  bool CheckFile();
   bool LoadAll();
-  void MoveAside();
+  void MoveAside(const std::string& why);
   void Write(std::string_view key, const Value& v);
   void CloseDb();
   void BeginBatch();
@@ -103,7 +134,10 @@ class SavedPrefs {
   std::filesystem::path path_;
   struct Db;
   Db* db_ = nullptr;
-  bool damaged_ = false;
+  int lockFd_ = -1;
+  bool inUse_ = false;
+  std::string damage_;  // what is wrong with the file just opened; empty when nothing is
+  std::uint64_t commits_ = 0;
   int batchDepth_ = 0;
   bool batchBroken_ = false;  // something of the open group failed: it will be rolled back
   // Each key the open group touched, with its value before the group (none: absent).

@@ -1,6 +1,7 @@
 #include "run/brx_game_controller.h"
 
 #include <cmath>
+#include <limits>
 
 #include "actors/zombie_climbings.h"
 #include "combat/car_mounted_gun.h"
@@ -45,7 +46,14 @@ void SetLabel(SceneObject* parent, std::string_view path, std::string_view prefi
 }
 
 // Distances are shown truncated toward zero.
-long long Whole(float v) { return std::isfinite(v) ? static_cast<long long>(v) : 0; }
+// Toward zero, saturating: a best distance read from an edited store can be any float.
+long long Whole(float v) {
+  constexpr float kLimit = 9223372036854775808.0f;  // 2^63, exactly a float
+  if (std::isnan(v)) return 0;
+  if (v >= kLimit) return std::numeric_limits<long long>::max();
+  if (v < -kLimit) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(v);
+}
 }  // namespace
 
 void BRXGameController::SetPlayer(BRXPlayer* player) { playerObject = player; }

@@ -1,6 +1,7 @@
 // The daily-reward calendar: days counted from a local web time server, claims, the countdown, the
 // rare item, the restart after the last slot, bad replies, and a seeded menu session that replays.
 #include "tests/test_support.h"
+#include "tests/store_file.h"
 
 #include <httplib.h>
 #include <sqlite3.h>
@@ -499,12 +500,8 @@ TEST(DailyRewardsStoreTest, AClaimThatCannotBeStoredKeepsNothing) {
   EXPECT_EQ(gm.Coins, 1000);
   EXPECT_EQ(rewards.ClaimedReward_days, -1);
   EXPECT_FALSE(popup.ActiveSelf());
-  {
-    SavedPrefs again;
-    ASSERT_TRUE(again.Open(dir.Path()));
-    EXPECT_FALSE(again.HasKey("Claimed0"));
-    EXPECT_EQ(again.GetInt("SavedCoins"), 1000);
-  }
+  EXPECT_FALSE(store_file::Has(prefs.FilePath(), "Claimed0"));
+  EXPECT_EQ(store_file::Value(prefs.FilePath(), "SavedCoins"), "1000");
   EXPECT_TRUE(rewards.Claimable(0));
   rewards.claim(0);
   EXPECT_EQ(prefs.GetInt("SavedCoins"), 1500);

@@ -22,6 +22,27 @@ TEST_F(RunTest, GameOverScreenShowsScoreBestAndDistanceAndSavesTheBest) {
   EXPECT_FALSE(fixture.hud->ActiveSelf());
 }
 
+// The label truncates the best distance toward zero and saturates where no whole number fits.
+TEST_F(RunTest, GameOverLabelOfAHugeStoredBestSaturates) {
+  struct Case {
+    float best;
+    const char* label;
+  };
+  const Case cases[] = {
+      {3e38f, "HIGH SCORE 9223372036854775807"},
+      {9.2233720e18f, "HIGH SCORE 9223372036854775807"},  // 2^63: just past the largest
+      {4.2e9f, "HIGH SCORE 4200000000"},
+  };
+  for (const Case& c : cases) {
+    Load();
+    engine.Prefs().SetFloat("HighestDistance", c.best);
+    C().highestDistanceTravlled = c.best;
+    C().CallGameOver(true);
+    TicksUntil([&] { return fixture.gameOver->ActiveSelf(); });
+    EXPECT_EQ(Label("Base/TextHighScore"), c.label) << c.best;
+  }
+}
+
 TEST_F(RunTest, PaidReviveWithEnoughScore) {
   Load([this](Scene& s, Fixture& f) {
     f.controller->amountToRevive = 100;

@@ -1,5 +1,6 @@
 // The main menu: first start, the profile, coins, the environment purchase and its locks.
 #include "tests/test_support.h"
+#include "tests/store_file.h"
 #include "core/haptics.h"
 #include "core/saved_prefs.h"
 #include "core/ui_image.h"
@@ -58,6 +59,27 @@ TEST_F(MainMenuTest, StoredBalanceOfZeroStaysZero) {
   Open();
   EXPECT_EQ(gm->Coins, 0);
   EXPECT_EQ(prefs.GetInt("SavedCoins"), 0);
+}
+
+// A balance the store cannot read is there all the same: it is not a first start, and the 1000
+// coins of one must not overwrite it.
+TEST_F(MainMenuTest, AnUnreadableBalanceIsNotTakenForAFirstStart) {
+  TempDir dir;
+  const auto file = dir.Path() / SavedPrefs::kFileName;
+  ASSERT_TRUE(store_file::Exec(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                                     "INSERT INTO prefs VALUES('SavedCoins', 7, 250000)"));
+  SavedPrefs store;
+  ASSERT_TRUE(store.Open(dir.Path()));
+  engine.SetPrefs(&store);
+  Open();
+  EXPECT_EQ(gm->Coins, 0);
+  EXPECT_EQ(gm->coins_txt->text, "0");
+  const auto row = store_file::Read(file, "SavedCoins");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->type, 7);
+  EXPECT_EQ(row->value, "250000");
+  engine.UnloadAll();
+  engine.SetPrefs(nullptr);
 }
 
 TEST_F(MainMenuTest, ProfileIsStoredOnlyWhenNameGenderAndAvatarAreGiven) {

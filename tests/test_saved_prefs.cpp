@@ -1,10 +1,13 @@
 // The persistent store: types, fallbacks, durability, grouped sets and recovery from a damaged file.
 #include "tests/test_support.h"
+#include "tests/store_file.h"
 #include "core/saved_prefs.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
+#include <limits>
 #include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -148,6 +151,7 @@ TEST(SavedPrefsBatchTest, ReadsInsideAGroupSeeItsValuesAndNestedBatchesJoinIt) {
     EXPECT_FALSE(p.InBatch());
   }
   p.SetInt("SelectedWeapon", 1);  // plain sets commit on their own again
+  p.Close();
   SavedPrefs again;
   ASSERT_TRUE(again.Open(dir.Path()));
   EXPECT_EQ(again.GetInt("SavedCoins"), 400);
@@ -200,6 +204,7 @@ TEST(SavedPrefsBatchTest, AGroupThatCannotBeStoredLeavesNothingOfIt) {
     EXPECT_EQ(p.GetInt("Vehicle_2"), 0) << c.name;
     EXPECT_FALSE(p.HasKey("Vehicle_1")) << c.name;
     p.SetInt("SelectedVehicle", 2);
+    p.Close();
     SavedPrefs again;
     ASSERT_TRUE(again.Open(dir.Path())) << c.name;
     EXPECT_EQ(again.GetInt("SavedCoins"), 150000) << c.name;
@@ -259,6 +264,7 @@ TEST(SavedPrefsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     if (e.path().filename().string().find(".damaged-") != std::string::npos) ++asideFiles;
   EXPECT_EQ(asideFiles, 1);
+  p.Close();
   SavedPrefs again;
   ASSERT_TRUE(again.Open(dir.Path()));
   EXPECT_EQ(again.GetInt("SavedCoins"), 1000);
@@ -320,6 +326,177 @@ TEST(SavedPrefsTest, ALocationThatIsNotADirectoryKeepsWorkingInMemory) {
   p.SetInt("SavedCoins", 5);
   EXPECT_EQ(p.GetInt("SavedCoins"), 5);
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "file"));  // nothing moved aside
+}
+
+// A store file holding one planted row beside a few values the game wrote.
+std::filesystem::path StoreWithRow(const TempDir& dir, const std::string& insert) {
+  {
+    SavedPrefs p;
+    EXPECT_TRUE(p.Open(dir.Path()));
+    p.SetInt("Vehicle_0", 1);
+  }
+  const auto file = dir.Path() / SavedPrefs::kFileName;
+  EXPECT_TRUE(store_file::Exec(file, insert)) << insert;
+  return file;
+}
+
+int Errors(const Log::Capture& log) {
+  int n = 0;
+  for (const auto& line : log.Lines()) n += line.level == Log::Level::Error;
+  return n;
+}
+
+// A value no reader can take (the wrong kind, outside 32 bits, an unknown type) is logged once,
+// stays in the file as it was, counts as present and reads as the fallback; a set replaces it.
+TEST(SavedPrefsUnreadableTest, AValueTheGameCannotReadStaysAsItIsAndReadsAsTheFallback) {
+  struct Case {
+    const char* row;  // type, value
+    const char* says;
+  };
+  const Case cases[] = {
+      {"0, 4294967301", "the int 4294967301, outside 32 bits"},
+      {"0, -2147483649", "the int -2147483649, outside 32 bits"},
+      {"1, 1e39", "the float 1.0e+39, outside 32 bits"},
+      {"1, -1e39", "the float -1.0e+39, outside 32 bits"},
+      {"1, 9e999", "the float Inf, outside 32 bits"},  // SQLite's infinity
+      {"0, 'lots'", "an int that is the text 'lots'"},
+      {"0, 2.5", "an int that is the number 2.5"},
+      {"1, 'far'", "a float that is the text 'far'"},
+      {"2, 17", "a string that is the integer 17"},
+      {"0, NULL", "an int that is no value"},
+      {"2, x'00ff'", "a string that is 2 bytes of binary data"},
+      {"7, 5000", "the unknown type 7"},
+      {"'int', 5000", "a type that is the text 'int'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto file = StoreWithRow(dir, std::string("INSERT INTO prefs VALUES('SavedCoins', ") + c.row + ")");
+    const auto before = store_file::Read(file, "SavedCoins");
+    ASSERT_TRUE(before) << c.row;
+    Log::Capture log;
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path())) << c.row;
+    EXPECT_EQ(Errors(log), 1) << c.row;
+    EXPECT_TRUE(log.Contains(std::string("'SavedCoins' holds ") + c.says)) << c.row;
+    EXPECT_TRUE(p.HasKey("SavedCoins")) << c.row;
+    EXPECT_EQ(p.GetInt("SavedCoins", -1), -1) << c.row;
+    EXPECT_EQ(p.GetFloat("SavedCoins", -1), -1) << c.row;
+    EXPECT_EQ(p.GetString("SavedCoins", "none"), "none") << c.row;
+    EXPECT_EQ(p.GetInt("Vehicle_0"), 1) << c.row;
+    p.Close();
+    const auto after = store_file::Read(file, "SavedCoins");
+    ASSERT_TRUE(after) << c.row;
+    EXPECT_EQ(after->type, before->type) << c.row;
+    EXPECT_EQ(after->storage, before->storage) << c.row;
+    EXPECT_EQ(after->value, before->value) << c.row;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    p.SetInt("SavedCoins", 1200);
+    EXPECT_EQ(p.GetInt("SavedCoins"), 1200) << c.row;
+    p.Close();
+    EXPECT_EQ(store_file::Value(file, "SavedCoins"), "1200") << c.row;
+  }
+}
+
+TEST(SavedPrefsUnreadableTest, NumbersAtTheEdgesOfTheirTypesLoadAsStored) {
+  TempDir dir;
+  {
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    p.SetInt("Max", std::numeric_limits<int>::max());
+    p.SetFloat("Far", std::numeric_limits<float>::max());
+    p.SetFloat("Near", -std::numeric_limits<float>::max());
+    p.SetFloat("Tiny", std::numeric_limits<float>::denorm_min());
+  }
+  ASSERT_TRUE(store_file::Exec(dir.Path() / SavedPrefs::kFileName, "INSERT INTO prefs VALUES('Whole', 1, 60000)"));
+  Log::Capture log;
+  SavedPrefs p;
+  ASSERT_TRUE(p.Open(dir.Path()));
+  EXPECT_EQ(Errors(log), 0);
+  EXPECT_EQ(p.GetInt("Max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(p.GetFloat("Far"), std::numeric_limits<float>::max());
+  EXPECT_EQ(p.GetFloat("Near"), -std::numeric_limits<float>::max());
+  EXPECT_EQ(p.GetFloat("Tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(p.GetFloat("Whole"), 60000.0f);  // a tester's sqlite3 edit stores a whole number
+}
+
+// Damage twice within one second: both copies are kept, under names of their own.
+TEST(SavedPrefsTest, EveryDamagedStoreIsKeptEvenTwoInOneSecond) {
+  TempDir dir;
+  const auto file = dir.Path() / SavedPrefs::kFileName;
+  for (const char* junk : {"first damaged store", "second damaged store", "third damaged store"}) {
+    { std::ofstream(file, std::ios::binary) << std::string(4096, '#') << junk; }
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+  }
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos) {
+      std::ifstream in(e.path(), std::ios::binary);
+      kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  ASSERT_EQ(kept.size(), 3u);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_NE(kept[0], kept[1]);
+  EXPECT_NE(kept[1], kept[2]);
+}
+
+// A store whose structure is whole but whose check finds a fault says which fault.
+TEST(SavedPrefsTest, AFailedIntegrityCheckSaysWhatFailed) {
+  TempDir dir;
+  const auto file = dir.Path() / SavedPrefs::kFileName;
+  {
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    p.SetInt("SavedCoins", 1000);
+  }
+  const std::string loose = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER, value)";
+  const std::string strict = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+  ASSERT_TRUE(store_file::Exec(file, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + loose + "' WHERE name='prefs'"));
+  ASSERT_TRUE(store_file::Exec(file, "INSERT INTO prefs VALUES('Vehicle_1', NULL, 1)"));
+  ASSERT_TRUE(store_file::Exec(file, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + strict + "' WHERE name='prefs'"));
+  Log::Capture log;
+  SavedPrefs p;
+  ASSERT_TRUE(p.Open(dir.Path()));
+  EXPECT_EQ(Errors(log), 1);
+  EXPECT_TRUE(log.Contains("failed its integrity check: NULL value in prefs.type"));
+  EXPECT_FALSE(log.Contains("not an error"));
+}
+
+// Sets all session long: the write-ahead log is checkpointed into the store as it fills.
+TEST(SavedPrefsTest, TheLogStaysSmallOverALongSession) {
+  TempDir dir;
+  SavedPrefs p;
+  ASSERT_TRUE(p.Open(dir.Path()));
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 1500; ++i) {
+    p.SetInt("SavedCoins", i);
+    std::error_code ec;
+    largest = std::max(largest, std::filesystem::file_size(dir.Path() / "prefs.sqlite-wal", ec));
+  }
+  EXPECT_LT(largest, 1024u * 1024u);
+  EXPECT_EQ(p.Commits(), 1500u);
+}
+
+// Two copies of the game on one folder would each overwrite the other's progress: the second
+// store is kept out, reads nothing and says why; once the first closes (or dies) it opens.
+TEST(SavedPrefsTest, ASecondStoreOnTheSameFolderIsKeptOut) {
+  TempDir dir;
+  SavedPrefs first;
+  ASSERT_TRUE(first.Open(dir.Path()));
+  first.SetInt("SavedCoins", 4321);
+  Log::Capture log;
+  SavedPrefs second;
+  EXPECT_FALSE(second.Open(dir.Path()));
+  EXPECT_TRUE(second.InUse());
+  EXPECT_FALSE(second.Persistent());
+  EXPECT_FALSE(second.HasKey("SavedCoins"));
+  EXPECT_TRUE(log.Contains("in use by another running copy of the game"));
+  second.SetInt("SavedCoins", 1000);  // kept in memory only
+  EXPECT_EQ(store_file::Value(first.FilePath(), "SavedCoins"), "4321");
+  first.Close();
+  ASSERT_TRUE(second.Open(dir.Path()));
+  EXPECT_FALSE(second.InUse());
+  EXPECT_EQ(second.GetInt("SavedCoins"), 4321);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/scene_list.h"
 #include "tests/test_support.h"
+#include "tests/store_file.h"
 
 namespace {
 
@@ -228,12 +229,8 @@ TEST_F(SpinTest, ASpinTheStoreRefusesKeepsNeitherItsTimeNorItsPrize) {
     EXPECT_FALSE(store.HasKey("LastSpinTime")) << refused;
     Tick(3);
     EXPECT_TRUE(Ready()) << refused << ": still ready on the frames after";
-    {
-      SavedPrefs reopened;
-      ASSERT_TRUE(reopened.Open(dir.Path()));
-      EXPECT_EQ(reopened.GetInt("SavedCoins"), 500) << refused;
-      EXPECT_FALSE(reopened.HasKey("LastSpinTime")) << refused;
-    }
+    EXPECT_EQ(store_file::Value(store.FilePath(), "SavedCoins"), "500") << refused;
+    EXPECT_FALSE(store_file::Has(store.FilePath(), "LastSpinTime")) << refused;
     engine.SetPrefs(nullptr);
   }
 }

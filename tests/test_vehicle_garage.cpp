@@ -1,5 +1,6 @@
 // The vehicle garage, in the menu (paging, buying, selecting) and in the run (the stored vehicle).
 #include "tests/run_fixture.h"
+#include "tests/store_file.h"
 #include "core/saved_prefs.h"
 
 #include <sqlite3.h>
@@ -111,9 +112,7 @@ TEST_F(GarageTest, APurchaseTheStoreRefusesCostsNothing) {
   EXPECT_EQ(gm->Coins, 100000);
   EXPECT_EQ(store.GetInt("Vehicle_1"), 0);
   EXPECT_EQ(buySounds, 0);
-  SavedPrefs reopened;
-  ASSERT_TRUE(reopened.Open(dir.Path()));
-  EXPECT_EQ(reopened.GetInt("SavedCoins"), 100000);
+  EXPECT_EQ(store_file::Value(store.FilePath(), "SavedCoins"), "100000");
   engine.SetPrefs(nullptr);
 }
 

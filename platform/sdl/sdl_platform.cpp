@@ -77,6 +77,10 @@ double Percentile(std::vector<double> v, double q) {
 }
 }  // namespace
 
+bool SdlPlatform::ShowStartError(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brixvale", text, nullptr) == 0;
+}
+
 int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {

@@ -32,4 +32,6 @@ class SdlPlatform {
  public:
   static constexpr int kNoWindow = 3;              // what Run returns when no window can be opened
   int Run(Engine& engine, const WindowedRun& run);  // the process exit code
+  // A message box with one OK button, for a game that cannot start; false when none can be shown.
+  static bool ShowStartError(const char* text);
 };
