@@ -199,9 +199,6 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
       if (frame == 1)
         Log::Info("first frame on screen ",
                   static_cast<int>(std::chrono::duration<double, std::milli>(end - run.launched).count()), " ms after launch");
-      if (frame == 1)
-        Log::Info("first frame on screen ",
-                  static_cast<int>(std::chrono::duration<double, std::milli>(end - run.launched).count()), " ms after launch");
       const double ms = std::chrono::duration<double, std::milli>(end - start).count();
       frameMs = frameMs * 0.9 + ms * 0.1;
       if (bench) samples.push_back(ms);
