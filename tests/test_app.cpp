@@ -68,6 +68,12 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--ad-fill most", 2, "not 'most'"},
       {"--ad-delay -1", 2, "--ad-delay takes a number of seconds from 0 to 3600, not '-1'"},
       {"--ad-delay nan", 2, "not 'nan'"},
+      {"--help", 0, "--window WxH"},
+      {"--window", 2, "--window needs a value"},
+      {"--window 540", 2, "--window takes WIDTHxHEIGHT"},
+      {"--window 540x", 2, "not '540x'"},
+      {"--window 0x720", 2, "not '0x720'"},
+      {"--window 100000x720", 2, "not '100000x720'"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);
