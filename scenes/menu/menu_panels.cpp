@@ -18,6 +18,7 @@
 #include "menu/settings_states.h"
 #include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
+#include "menu/toggle_reduced_shake.h"
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
 #include "scenes/menu/menu_parts.h"
@@ -129,11 +130,11 @@ SceneObject& StreetPicker(Menu& m) {
   return dialog;
 }
 
-// [SECTION] settings: music, sound, vibration, adverts
+// [SECTION] settings: music, sound, vibration, adverts, reduced shake and flashes
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 500});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 580});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
@@ -152,13 +153,18 @@ SceneObject& Settings(Menu& m) {
   auto& adverts = advertsButton.Owner().Add<ToggleAdverts>();
   adverts.image = advertsButton.Get<UiImage>();
   advertsButton.onClick.Add(adverts, &ToggleAdverts::Toggle);
+  UiButton& shakeButton = Button(m, box, "ReducedShake", {0.5f, 1}, {0, -440}, {320, 64}, "REDUCE SHAKE", kBlue);
+  auto& shake = shakeButton.Owner().Add<ToggleReducedShake>();
+  shake.image = shakeButton.Get<UiImage>();
+  shakeButton.onClick.Add(shake, &ToggleReducedShake::Toggle);
   auto& states = box.Add<SettingsStates>();
   states.audio = audio;
   states.game = g;
   states.advertsSetting = adverts;
-  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts};
-  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton};
-  for (int i = 0; i < 4; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
+  states.shakeSetting = shake;
+  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts, &states.reducedShake};
+  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton, &shakeButton};
+  for (int i = 0; i < 5; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
   // The captions make room for the state on the right.
   for (const UiButton* b : buttons)
     if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};
