@@ -1,5 +1,6 @@
 // The start menu's panels: the profile bar, the main panel with its street picker, settings and
 // quit question, the loading panel, and the first start (consent, profile, tutorial question).
+#include "core/canvas.h"
 #include "core/audio_player.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -247,6 +248,7 @@ void BuildMainPanel(Menu& m) {
 void BuildFirstStart(Menu& m) {
   GameManager& g = *m.game;
   SceneObject& canvas = kit::Canvas(*m.scene, "FirstStartCanvas", 10);
+  canvas.Get<Canvas>()->minimumSize = {860, 640};  // the profile box, whole at any window shape
 
   // Consent: what the game keeps, and that it stays here.
   SceneObject& consent = Dialog(canvas, "Consent", {760, 460});
