@@ -5,6 +5,7 @@
 #include "core/saved_prefs.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
+#include "run/payout_button.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 
@@ -141,9 +142,10 @@ TEST_F(RunScreensTest, GameOverShowsWhatTheRunEarnedApartFromTheBalance) {
   SceneObject& wallet = *C().gameOverCanvas->Find("Base/Wallet");
   EXPECT_EQ(wallet.FindChild("EarnedCoins")->Get<UiText>()->text, "+600 coins");
   EXPECT_EQ(wallet.FindChild("TotalCoins")->Get<UiText>()->text, "1000");
-  wallet.Get<CoinCollector>()->A_SaveCollectedCoins();
+  wallet.FindChild("Collect")->Get<Brixvale::PayoutButton>()->PayDouble();  // the double-coins reward
   Tick();
-  EXPECT_EQ(wallet.FindChild("TotalCoins")->Get<UiText>()->text, "1600");
+  EXPECT_EQ(wallet.FindChild("EarnedCoins")->Get<UiText>()->text, "+1200 coins");
+  EXPECT_EQ(wallet.FindChild("TotalCoins")->Get<UiText>()->text, "2200");
   EXPECT_EQ(Log::ErrorCount(), 0u);
 }
 
