@@ -109,7 +109,7 @@ SceneObject& StreetPicker(Menu& m) {
     picker.chosenMarks.emplace_back(mark);
     if (index == EnvironmentPicker::kNightDistrict) {
       // The lock covers the card (and its choose control) until the district is bought.
-      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.97f));
+      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 1));  // opaque: no caption shows through
       auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-80, -40}, {40, 40}, Rgb(1, 1, 1)).Get<UiImage>();
       padlock.picture = "lock";
       padlock.raycastTarget = false;
