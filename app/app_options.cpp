@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "core/time_zone.h"
 #include "core/web_client.h"
@@ -30,6 +31,25 @@ bool NonEmpty(const char* v, const char* name, std::string& error) {
   return false;
 }
 
+bool ParseInt(std::string_view s, int& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc{} && r.ptr == end;
+}
+
+// "540x720": both sides within what a window can sensibly be.
+bool ParseWindowSize(const std::string& s, int& width, int& height) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  const std::string_view all = s;
+  int w = 0, h = 0;
+  if (!ParseInt(all.substr(0, x), w) || !ParseInt(all.substr(x + 1), h)) return false;
+  if (w < 160 || h < 160 || w > 7680 || h > 7680) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 // "2026-12-23T10:00:00" is wall time in the chosen zone; with "Z" or an offset it is an instant.
 std::optional<DateTime> ParseClock(const std::string& s) {
   const auto parsed = DateTime::ParseIso8601(s);
@@ -51,6 +71,7 @@ const char* AppOptions::Usage() {
          "  --screenshot FILE a PNG of the window after --seconds S of play\n"
          "  --debug-shapes    draw the level-design aids (edges, rays, measures) in the window from the\n"
          "                    start; F4 toggles them while playing\n"
+         "  --window WxH      open the window at this size (for example 540x720), to look at other shapes\n"
          "  --bench-render S  the bot drives S seconds of the run as fast as the window draws; prints BENCH render\n"
          "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
          "  --seconds S       play S seconds of simulated time (at most a year), then quit\n"
@@ -107,6 +128,13 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         return std::nullopt;
       }
       o.taps.push_back({tap.substr(0, at), seconds});
+    } else if (a == "--window") {
+      const char* v = value(i, "--window");
+      if (!v) return std::nullopt;
+      if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+        error = "--window takes WIDTHxHEIGHT from 160x160 to 7680x7680, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (a == "--bench-render") {
       const char* v = value(i, "--bench-render");
       if (!v) return std::nullopt;

@@ -15,6 +15,7 @@ struct AppOptions {
   std::string report;          // write a JSON report of the play here
   std::string screenshot;      // a PNG of the last frame (with --seconds)
   bool debugShapes = false;    // the window draws the behaviours' debug shapes from the start
+  int windowWidth = 0, windowHeight = 0;  // the window's first size in points; 0: the default
   double benchRender = -1;     // ≥ 0: render benchmark of that many seconds
   struct Tap {
     std::string button;        // a named input button ("Submit", "Cancel")

@@ -212,6 +212,10 @@ int GameApp::RunWindowed(const AppOptions& options) {
   run.screenshot = options.screenshot;
   run.benchSeconds = options.benchRender;
   run.debugShapes = options.debugShapes;
+  if (options.windowWidth > 0) {
+    run.width = options.windowWidth;
+    run.height = options.windowHeight;
+  }
   run.clips = sounds::kAll;
   run.overlay = [](std::vector<std::string>& lines) {
     int used = 0, total = 0;

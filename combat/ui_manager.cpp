@@ -5,8 +5,11 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
+#include "core/ui_text.h"
 #include "run/brx_game_controller.h"
 #include "menu/vehicle_selection.h"
+
+#include <string>
 
 void UImanager::OnCreate() {
   if (!uiInstance)
@@ -31,6 +34,36 @@ void UImanager::OnFrame() {
       if (SceneObject* lock = electrifyLock.Get(); lock && lock->ActiveInHierarchy()) lock->SetActive(false);
     if (SceneObject* lock = shootLock.Get())
       lock->SetActive(c->defaultCar || GetEngine().Prefs().GetInt("WeaponSelected") != 1);
+    auto distance = [c](float d) { return c->defaultCar ? kArmedOnly : static_cast<int>(d); };
+    if (SceneObject* lock = missileLauncherLock.Get(); lock && lock->ActiveSelf())
+      SayUnlock(*lock, distance(c->launcherDistance), launcherSays_);
+    if (SceneObject* lock = electrifyLock.Get(); lock && lock->ActiveSelf())
+      SayUnlock(*lock, distance(c->climbingZombiesSpawnDistance), electrifySays_);
+    if (SceneObject* lock = shootLock.Get(); lock && lock->ActiveSelf())
+      SayUnlock(*lock, c->defaultCar ? kArmedOnly : kChooseWeapon, shootSays_);
+    if (SceneObject* gauges = gunGauges.Get(); gauges && gauges->ActiveSelf() == c->defaultCar)
+      gauges->SetActive(!c->defaultCar);
+  }
+}
+
+// Written only when what the lock says changes: the frame stays free of text work.
+void UImanager::SayUnlock(SceneObject& lock, int why, int& shown) {
+  if (why == shown) return;
+  shown = why;
+  SceneObject* reason = lock.FindChild("Reason");
+  SceneObject* figure = lock.FindChild("Figure");
+  UiText* first = reason ? reason->Get<UiText>() : nullptr;
+  UiText* second = figure ? figure->Get<UiText>() : nullptr;
+  if (!first || !second) return;
+  if (why == kArmedOnly) {
+    first->SetText("ARMED");
+    second->SetText("VEHICLES ONLY");
+  } else if (why == kChooseWeapon) {
+    first->SetText("CHOOSE A");
+    second->SetText("WEAPON");
+  } else {
+    first->SetText("UNLOCKS AT");
+    second->SetText(std::to_string(why) + " m");
   }
 }
 

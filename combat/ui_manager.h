@@ -1,5 +1,6 @@
 // UImanager — the combat controls of the run screen: shoot, launcher equip and panel, electrify,
-// their lock overlays and cool-down images, and the no-ammunition prompt.
+// their lock overlays (each saying how its control unlocks) and cool-down images, the gun's
+// gauges, and the no-ammunition prompt.
 #pragma once
 
 #include "core/behaviour.h"
@@ -25,6 +26,7 @@ class UImanager : public Behaviour {
   Ref<SceneObject> electrifyLock;
   Ref<SceneObject> missileLauncherLock;
   bool defaultCar = false;
+  Ref<SceneObject> gunGauges;  // heat and ammunition readouts: shown only on a vehicle with a gun
 
   void OnCreate() override;
   void OnFrame() override;
@@ -37,4 +39,11 @@ class UImanager : public Behaviour {
   void AlterShootButtons(bool shown);
   void CallOnLauncherButtonClick() { callOnclick.Invoke(); }
   BRX_NAMED_OPS(BRX_OP(UImanager, NoAmmoPrompt), BRX_OP(UImanager, CallOnLauncherButtonClick))
+
+ private:
+  // What a lock says: on the default car, that armed vehicles carry the control; otherwise the
+  // unlock distance (whole metres), or for the shoot lock, that a weapon is to be chosen.
+  static constexpr int kArmedOnly = -1, kChooseWeapon = -2, kNotShown = -3;
+  static void SayUnlock(SceneObject& lock, int why, int& shown);
+  int electrifySays_ = kNotShown, launcherSays_ = kNotShown, shootSays_ = kNotShown;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "core/animator_ref.h"
 #include "core/engine.h"
@@ -29,6 +30,7 @@ void CoinCollector::UpdateTotalCoins() {
   const auto* controller = Brixvale::BRXGameController::instance.Get();
   currentCoins = controller ? controller->score : 0;
   ShowBalance();
+  ShowEarned(currentCoins);
   Log::Info("Updated total coins");
   if (currentCoins != 0)
     if (AnimatorRef* a = animator.Get()) a->Play("skull");
@@ -55,3 +57,7 @@ void CoinCollector::Give_2X() {
 }
 
 void CoinCollector::LateUpdateText() { ShowBalance(); }
+
+void CoinCollector::ShowEarned(long long coins) {
+  if (UiText* t = earnedCoins.Get()) t->SetText((coins < 0 ? "" : "+") + std::to_string(coins) + " coins");
+}

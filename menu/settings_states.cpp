@@ -4,6 +4,7 @@
 #include "menu/game_manager.h"
 #include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
+#include "menu/toggle_reduced_shake.h"
 
 namespace {
 void Say(const Ref<UiText>& ref, bool on) {
@@ -21,4 +22,5 @@ void SettingsStates::OnLateFrame() {
   }
   if (const GameManager* g = game.Get()) Say(vibration, g->Toggle_Vibrations);
   if (const ToggleAdverts* a = advertsSetting.Get()) Say(adverts, a->advertsOn);
+  if (const ToggleReducedShake* r = shakeSetting.Get()) Say(reducedShake, r->reduced);
 }

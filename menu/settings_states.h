@@ -7,6 +7,7 @@
 class GameManager;
 class ToggleAdverts;
 class ToggleAudio;
+class ToggleReducedShake;
 class UiText;
 
 class SettingsStates : public Behaviour {
@@ -14,9 +15,11 @@ class SettingsStates : public Behaviour {
   Ref<ToggleAudio> audio;
   Ref<GameManager> game;
   Ref<ToggleAdverts> advertsSetting;
+  Ref<ToggleReducedShake> shakeSetting;
   Ref<UiText> music;  // the labels on the toggles
   Ref<UiText> sound;
   Ref<UiText> vibration;
   Ref<UiText> adverts;
+  Ref<UiText> reducedShake;
   void OnLateFrame() override;
 };

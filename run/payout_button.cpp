@@ -33,6 +33,7 @@ void PayoutButton::PayDouble() {
     w->A_SaveCollectedCoins();
   else
     w->Give_2X();
+  w->ShowEarned(2LL * w->currentCoins);
   paid = doubled = true;
   PlayCoins();
   CloseRun();

@@ -1,5 +1,6 @@
 #include "scenes/menu_scene.h"
 
+#include "core/canvas.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
 #include "core/engine.h"
@@ -67,6 +68,7 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   m.panels = &panels;
   m.sound = &effects;
   m.canvas = &kit::Canvas(scene, "MenuCanvas");
+  m.canvas->Get<Canvas>()->minimumSize = kit::kReferenceSize;  // laid out for the reference: scaled down, never cut
   m.timeServer = !settings.webTime ? "" : settings.timeServer.empty() ? kTimeServer : settings.timeServer;
   m.services = settings.services;
   m.appStart = scene.GetEngine().ActiveSceneName() == kBootSceneName;  // the scene this one replaces

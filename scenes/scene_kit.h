@@ -21,6 +21,7 @@ inline SceneObject& Box(SceneObject& parent, std::string name, Vec3 at, Vec3 siz
 }
 
 // [SECTION] widgets (canvas units of a 1280 × 720 reference, origin bottom-left)
+inline constexpr Vec2 kReferenceSize{1280, 720};
 SceneObject& Canvas(Scene& scene, std::string name, int sortOrder = 0);
 SceneObject& Panel(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, Vec4 color);
 SceneObject& FullPanel(SceneObject& parent, std::string name, Vec4 color);

@@ -81,6 +81,12 @@ TEST(AppTest, HelpAndBadOptions) {
       // A window counts frames: less than one would never stop it.
       {"--seconds 0", 2, "--seconds 0 is less than one frame"},
       {"--seconds 0.001", 2, "is less than one frame"},
+      {"--help", 0, "--window WxH"},
+      {"--window", 2, "--window needs a value"},
+      {"--window 540", 2, "--window takes WIDTHxHEIGHT"},
+      {"--window 540x", 2, "not '540x'"},
+      {"--window 0x720", 2, "not '0x720'"},
+      {"--window 100000x720", 2, "not '100000x720'"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);

@@ -16,6 +16,7 @@ class WalletTest : public RunTest {
       wallet = &w.Add<CoinCollector>();
       wallet->animator = w.Add<AnimatorRef>();
       wallet->totalCoins = s.CreateObject("Total", &w).Add<UiText>();
+      wallet->earnedCoins = s.CreateObject("Earned", &w).Add<UiText>();
     });
     if (!stored) engine.Prefs().DeleteKey("SavedCoins");  // the run's GameManager stored 1000
     C().score = score;
@@ -40,6 +41,28 @@ TEST_F(WalletTest, DoubleAddsTwiceAndBothAddUp) {
   EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 1360);
   Tick();
   EXPECT_EQ(wallet->totalCoins->text, "1360");
+}
+
+TEST_F(WalletTest, TheRunsEarningsShowApartFromTheBalance) {
+  Start(0, 1000);
+  struct Case {
+    int score;
+    const char* earned;
+  };
+  for (const Case& c : {Case{600, "+600 coins"}, Case{0, "+0 coins"}, Case{-500, "-500 coins"}}) {
+    SCOPED_TRACE(c.score);
+    engine.Prefs().SetInt("SavedCoins", 1000);
+    C().score = c.score;
+    fixture.gameOver->SetActive(false);
+    fixture.gameOver->SetActive(true);  // the screen shows again: the wallet takes the new score
+    Tick();
+    EXPECT_EQ(wallet->earnedCoins->text, c.earned);
+    EXPECT_EQ(wallet->totalCoins->text, "1000");
+    wallet->A_SaveCollectedCoins();
+    Tick();
+    EXPECT_EQ(wallet->earnedCoins->text, c.earned) << "the run's earnings stay after the payout";
+    EXPECT_EQ(wallet->totalCoins->text, std::to_string(1000 + c.score));
+  }
 }
 
 TEST_F(WalletTest, AbsentBalanceCountsAsZero) {

@@ -7,6 +7,7 @@
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
 #include "menu/toggle_audio.h"
+#include "menu/toggle_reduced_shake.h"
 
 namespace {
 
@@ -128,6 +129,34 @@ TEST_F(EngineTest, VibrationButtonOpensDimmedWhenOffAndFlipsOnEachPress) {
     look.ChangeButtonOpacity();
     EXPECT_EQ(image.color.a, c.alpha == 1 ? 0.5f : 1) << c.stored;
     EXPECT_EQ(engine.Prefs().GetInt("WLK_VIB"), c.stored < 0 ? 1 : c.stored);
+    engine.Destroy(button);
+    Tick();
+  }
+}
+
+TEST_F(EngineTest, ReducedShakeSwitchOpensFromTheStoredKeyAndStoresEachPress) {
+  struct Case {
+    int stored;  // −1: absent
+    bool reduced;
+  };
+  for (const Case& c : {Case{-1, false}, Case{0, false}, Case{1, true}, Case{7, false}}) {
+    SCOPED_TRACE(c.stored);
+    if (c.stored >= 0)
+      engine.Prefs().SetInt("ReducedShake", c.stored);
+    else
+      engine.Prefs().DeleteKey("ReducedShake");
+    SceneObject& button = Make("ReducedShake");
+    auto& image = button.Add<UiImage>();
+    image.color = {0.2f, 0.4f, 0.8f, 1};
+    auto& toggle = button.Add<ToggleReducedShake>();
+    toggle.image = image;
+    toggle.OnCreate();  // again, now that its image is set
+    EXPECT_EQ(toggle.reduced, c.reduced);
+    EXPECT_EQ(image.color.a, c.reduced ? 1 : 0.5f);
+    EXPECT_EQ(engine.Prefs().HasKey("ReducedShake"), c.stored >= 0) << "nothing stored before a press";
+    toggle.Toggle();
+    EXPECT_EQ(engine.Prefs().GetInt("ReducedShake"), c.reduced ? 0 : 1);
+    EXPECT_EQ(image.color.a, c.reduced ? 0.5f : 1);
     engine.Destroy(button);
     Tick();
   }

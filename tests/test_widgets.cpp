@@ -186,6 +186,29 @@ TEST_F(WidgetTest, HitsFollowTheCanvasScale) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, AMinimumSizeScalesTheCanvasDownWhereTheScreenIsTooNarrowOrFlat) {
+  Canvas& c = *canvas->Get<Canvas>();
+  c.minimumSize = {900, 600};
+  struct Case {
+    const char* shape;
+    Vec2 screen, size;  // canvas units
+  };
+  const Case cases[] = {
+      {"the reference shape: unchanged", {1280, 720}, {1280, 720}},
+      {"portrait: as wide as the minimum", {720, 1280}, {900, 1600}},
+      {"21:9 at 2560x1080: tall enough already", {2560, 1080}, {2560 / 1.7320508f, 1080 / 1.7320508f}},
+      {"very flat: as tall as the minimum", {2400, 500}, {2880, 600}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.shape);
+    engine.SetScreenSize(k.screen);
+    EXPECT_NEAR(c.Size().x, k.size.x, 0.5f);
+    EXPECT_NEAR(c.Size().y, k.size.y, 0.5f);
+    EXPECT_GE(c.Size().x, 900 - 0.01f);
+    EXPECT_GE(c.Size().y, 600 - 0.01f);
+  }
+}
+
 TEST_F(WidgetTest, TypedTextGoesToTheFocusedField) {
   auto& fieldObject = Make("GamerID", canvas);
   fieldObject.Add<UiRect>().Place({0.5f, 0.5f}, {0, 0}, {400, 60});

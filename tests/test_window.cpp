@@ -99,10 +99,10 @@ TEST(WindowTest, RunShowsStreetVehicleAndHud) {
   EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 20) << "grey asphalt";
   EXPECT_LT(road.r, 120);
   EXPECT_GT(img.Bright(590, 380, 690, 500, 200), 0.2f) << "the white van";
-  const Vec3 health = img.Mean(1000, 28, 1100, 40);
+  const Vec3 health = img.Mean(1120, 26, 1240, 38);
   EXPECT_GT(health.r, 170);
   EXPECT_LT(health.g, 90);
-  const Vec3 fuel = img.Mean(1000, 64, 1100, 76);
+  const Vec3 fuel = img.Mean(1120, 58, 1240, 70);
   EXPECT_GT(fuel.r, 170);
   EXPECT_GT(fuel.g, 120);
   EXPECT_LT(fuel.b, 90);
@@ -113,10 +113,11 @@ TEST(WindowTest, CancelShowsThePauseScreen) {
   TempDir dir;
   const Image img = Shot("--seconds 3 --tap Cancel@2", dir);
   ASSERT_GT(img.w, 0);
-  const Vec3 resume = img.Mean(530, 300, 600, 340);
+  const Vec3 resume = img.Mean(530, 320, 600, 360);
   EXPECT_GT(resume.g, resume.r + 60) << "green resume button";
-  EXPECT_GT(img.Bright(540, 200, 740, 240, 200), 0.08f) << "PAUSED";
-  const Vec3 hudGone = img.Mean(1000, 28, 1100, 40);
+  EXPECT_GT(img.Bright(540, 160, 740, 200, 200), 0.08f) << "PAUSED";
+  EXPECT_GT(img.Bright(460, 250, 820, 285, 200), 0.01f) << "the run's score and distance";
+  const Vec3 hudGone = img.Mean(1120, 26, 1240, 38);
   EXPECT_LT(hudGone.r, 150) << "the HUD is hidden while paused";
 }
 
@@ -358,12 +359,12 @@ TEST(WindowTest, TheSettingsShowTheAdvertsSwitchDimmedWhenOff) {
     p.SetInt("AdvertsOn", 0);
   }, {"MenuCanvas/MainPanel/Settings"});
   ASSERT_EQ(settings.w, 1280);
-  const Vec3 music = settings.Mean(500, 210, 700, 250);
-  const Vec3 adverts = settings.Mean(500, 450, 700, 490);
+  const Vec3 music = settings.Mean(500, 170, 700, 210);
+  const Vec3 adverts = settings.Mean(500, 410, 700, 450);
   EXPECT_GT(music.b, music.r + 60) << "the blue MUSIC switch, on";
   EXPECT_GT(adverts.b, adverts.r + 20) << "the ADVERTS switch below it, blue too";
   EXPECT_LT(adverts.b, music.b - 30) << "but dimmed: off";
-  EXPECT_GT(settings.Bright(520, 455, 700, 485, 150), 0.02f) << "its caption";
+  EXPECT_GT(settings.Bright(520, 415, 700, 445, 150), 0.02f) << "its caption";
 }
 
 TEST(WindowTest, TheSpinWheelShowsItsColouredSegmentsInAGoldRim) {
@@ -403,7 +404,7 @@ TEST(WindowTest, TheTutorialShowsItsPageOverTheHeldRun) {
   const Vec3 drive = img.Mean(520, 575, 760, 625);
   EXPECT_GT(drive.g, drive.r + 60) << "the green LET'S DRIVE";
   EXPECT_GT(img.Bright(505, 195, 900, 360, 200), 0.03f) << "the page's words";
-  const Vec3 health = img.Mean(1000, 28, 1100, 40);
+  const Vec3 health = img.Mean(1120, 26, 1240, 38);
   EXPECT_LT(health.r, 120) << "the HUD waits behind the tutorial";
 }
 

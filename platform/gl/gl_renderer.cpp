@@ -468,11 +468,13 @@ void GlRenderer::DrawUi(Engine& engine) {
     UiTree(engine, c->Owner(), UiBox{Vec2{0}, c->Size()}, c->ScaleFactor());
   }
   if (!overlay_.empty()) {
-    const float line = 20;
-    Rect({8, 8}, {440, 16 + line * static_cast<float>(overlay_.size())}, Vec4{0, 0, 0, 0.6f});
+    // On the left, a fifth of the way down: below the HUD's top corner (the score) at any shape.
+    const float line = 20, top = std::max(8.0f, static_cast<float>(height_) * 0.2f);
+    Rect({8, top}, {440, top + 8 + line * static_cast<float>(overlay_.size())}, Vec4{0, 0, 0, 0.6f});
     for (std::size_t i = 0; i < overlay_.size(); ++i)
-      font_.AppendLabel(ui_, overlay_[i], {16, 12 + line * static_cast<float>(i)}, {436, 12 + line * static_cast<float>(i + 1)},
-                        16, Vec4{0.6f, 1, 0.6f, 1}, UiText::Align::Left, UiText::Overflow::Clip);
+      font_.AppendLabel(ui_, overlay_[i], {16, top + 4 + line * static_cast<float>(i)},
+                        {436, top + 4 + line * static_cast<float>(i + 1)}, 16, Vec4{0.6f, 1, 0.6f, 1}, UiText::Align::Left,
+                        UiText::Overflow::Clip);
   }
   if (ui_.empty()) return;
   glDisable(GL_DEPTH_TEST);

@@ -21,7 +21,6 @@
 #include "platform/sdl/sdl_media.h"
 
 namespace {
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kStep = 1.0f / 60.0f;
 
 struct Window {
@@ -32,7 +31,7 @@ struct Window {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
   }
-  bool Open() {
+  bool Open(int width, int height) {
     // GL 3.3 core first; GLES 3.0 (the phones' profile) when that is all there is.
     for (bool es : {false, true}) {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -40,7 +39,7 @@ struct Window {
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
       SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
       SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-      window = SDL_CreateWindow("Brixvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+      window = SDL_CreateWindow("Brixvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (window) context = SDL_GL_CreateContext(window);
       if (context) {
@@ -90,7 +89,7 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
   int code = 0;
   {
     Window window;
-    if (!window.Open()) {
+    if (!window.Open(run.width, run.height)) {
       SDL_Quit();
       return kNoWindow;
     }

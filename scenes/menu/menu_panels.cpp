@@ -1,5 +1,6 @@
 // The start menu's panels: the profile bar, the main panel with its street picker, settings and
 // quit question, the loading panel, and the first start (consent, profile, tutorial question).
+#include "core/canvas.h"
 #include "core/audio_player.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -18,6 +19,7 @@
 #include "menu/settings_states.h"
 #include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
+#include "menu/toggle_reduced_shake.h"
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
 #include "scenes/menu/menu_parts.h"
@@ -107,7 +109,7 @@ SceneObject& StreetPicker(Menu& m) {
     picker.chosenMarks.emplace_back(mark);
     if (index == EnvironmentPicker::kNightDistrict) {
       // The lock covers the card (and its choose control) until the district is bought.
-      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.97f));
+      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 1));  // opaque: no caption shows through
       auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-80, -40}, {40, 40}, Rgb(1, 1, 1)).Get<UiImage>();
       padlock.picture = "lock";
       padlock.raycastTarget = false;
@@ -129,11 +131,11 @@ SceneObject& StreetPicker(Menu& m) {
   return dialog;
 }
 
-// [SECTION] settings: music, sound, vibration, adverts
+// [SECTION] settings: music, sound, vibration, adverts, reduced shake and flashes
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 500});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 580});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
@@ -152,13 +154,18 @@ SceneObject& Settings(Menu& m) {
   auto& adverts = advertsButton.Owner().Add<ToggleAdverts>();
   adverts.image = advertsButton.Get<UiImage>();
   advertsButton.onClick.Add(adverts, &ToggleAdverts::Toggle);
+  UiButton& shakeButton = Button(m, box, "ReducedShake", {0.5f, 1}, {0, -440}, {320, 64}, "REDUCE SHAKE", kBlue);
+  auto& shake = shakeButton.Owner().Add<ToggleReducedShake>();
+  shake.image = shakeButton.Get<UiImage>();
+  shakeButton.onClick.Add(shake, &ToggleReducedShake::Toggle);
   auto& states = box.Add<SettingsStates>();
   states.audio = audio;
   states.game = g;
   states.advertsSetting = adverts;
-  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts};
-  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton};
-  for (int i = 0; i < 4; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
+  states.shakeSetting = shake;
+  Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts, &states.reducedShake};
+  const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton, &shakeButton};
+  for (int i = 0; i < 5; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
   // The captions make room for the state on the right.
   for (const UiButton* b : buttons)
     if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};
@@ -241,6 +248,7 @@ void BuildMainPanel(Menu& m) {
 void BuildFirstStart(Menu& m) {
   GameManager& g = *m.game;
   SceneObject& canvas = kit::Canvas(*m.scene, "FirstStartCanvas", 10);
+  canvas.Get<Canvas>()->minimumSize = {860, 640};  // the profile box, whole at any window shape
 
   // Consent: what the game keeps, and that it stays here.
   SceneObject& consent = Dialog(canvas, "Consent", {760, 460});

@@ -1,6 +1,7 @@
 // The run's screens: the HUD with its steering controls, pause, game over with the coin wallet and
 // the rewarded-advert controls, the continue countdown after a revive, and the tutorial.
 #include "core/animator_ref.h"
+#include "core/canvas.h"
 #include "core/event_hook.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -18,6 +19,7 @@
 #include "run/brx_select_button.h"
 #include "run/continue_countdown.h"
 #include "run/payout_button.h"
+#include "run/run_tally.h"
 #include "run/steering_control.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
@@ -59,37 +61,55 @@ UiButton& LoadButton(SceneObject& parent, const char* name, Vec2 at, const char*
   return b;
 }
 
+// Every element keeps to its corner or edge; the canvas keeps at least kHudRoom units, the room
+// the three top groups and the two bottom stacks need side by side, so no window shape, from
+// portrait phones to 21:9, lets one cover another.
+constexpr Vec2 kHudRoom{720, 600};
+
 void Hud(Scene& scene, BRXGameController& c) {
   SceneObject& hud = kit::Canvas(scene, "GameCanvas");
+  hud.Get<Canvas>()->minimumSize = kHudRoom;
   c.gameCanvas = hud;
 
-  SceneObject& scoreBox = kit::Panel(hud, "ScoreBox", {0, 1}, {150, -44}, {260, 64}, Rgb(0, 0, 0, 0.35f));
+  // Top left: the score.
+  SceneObject& scoreBox = kit::Panel(hud, "ScoreBox", {0, 1}, {126, -52}, {220, 72}, Rgb(0, 0, 0, 0.35f));
   scoreBox.Get<UiImage>()->raycastTarget = false;
-  kit::Label(scoreBox, "ScoreCaption", {0, 0.5f}, {34, 0}, {60, 40}, "SCORE", 16);
-  UiText& score = kit::Label(scoreBox, "TextScore", {0.5f, 0.5f}, {30, 0}, {170, 56}, "0", 40, UiText::Align::Right);
+  kit::Label(scoreBox, "ScoreCaption", {0, 1}, {48, -16}, {80, 22}, "SCORE", 16, UiText::Align::Left).color = Rgb(1, 1, 1, 0.7f);
+  UiText& score = kit::Label(scoreBox, "TextScore", {0.5f, 0}, {0, 24}, {200, 40}, "0", 38, UiText::Align::Right);
   score.Owner().Add<AnimatorRef>().defaultState = "Pulse";
   c.scoreText = score.Owner();
 
-  UiText& distance = kit::Label(hud, "TextDistance", {0.5f, 1}, {0, -40}, {300, 60}, "0", 44);
+  // Top centre: the distance.
+  UiText& distance = kit::Label(hud, "TextDistance", {0.5f, 1}, {0, -40}, {200, 52}, "0", 44);
   c.distanceText = distance;
-  kit::Label(hud, "DistanceCaption", {0.5f, 1}, {0, -80}, {300, 24}, "METRES", 18).color = Rgb(1, 1, 1, 0.7f);
+  kit::Label(hud, "DistanceCaption", {0.5f, 1}, {0, -78}, {200, 22}, "METRES", 18).color = Rgb(1, 1, 1, 0.7f);
 
-  kit::Label(hud, "HealthCaption", {1, 1}, {-380, -34}, {80, 28}, "HP", 20, UiText::Align::Right);
-  UiImage& health = kit::Bar(hud, "HealthBar", {1, 1}, {-200, -34}, {260, 26}, Rgb(0.85f, 0.15f, 0.15f));
+  // Top right: the bars, each with its caption on its left, and the pause control under them.
+  auto caption = [](SceneObject& parent, const char* name, float y, const char* text) {
+    kit::Label(parent, name, {1, 1}, {-212, y}, {56, 24}, text, 18, UiText::Align::Right);
+  };
+  caption(hud, "HealthCaption", -32, "HP");
+  UiImage& health = kit::Bar(hud, "HealthBar", {1, 1}, {-96, -32}, {160, 24}, Rgb(0.85f, 0.15f, 0.15f));
   health.Owner().Add<AnimatorRef>().defaultState = "Flash";
   c.healthCanvas = health.Owner();
-  kit::Label(hud, "FuelCaption", {1, 1}, {-380, -70}, {80, 28}, "FUEL", 20, UiText::Align::Right);
-  UiImage& fuel = kit::Bar(hud, "FuelBar", {1, 1}, {-200, -70}, {260, 26}, Rgb(0.95f, 0.7f, 0.1f));
+  caption(hud, "FuelCaption", -64, "FUEL");
+  UiImage& fuel = kit::Bar(hud, "FuelBar", {1, 1}, {-96, -64}, {160, 24}, Rgb(0.95f, 0.7f, 0.1f));
   fuel.Owner().Add<AnimatorRef>().defaultState = "Flash";
   c.fuelCanvas = fuel.Owner();
-  c.currentAmmo = kit::Label(hud, "TextAmmo", {1, 1}, {-200, -104}, {260, 30}, "", 22, UiText::Align::Right);
-  c.currentAmmo->Owner().Add<Brixvale::ArmedOnly>();  // no gun, no readout
-  UiImage& cool = kit::Bar(hud, "CoolDownBar", {1, 1}, {-200, -132}, {260, 12}, Rgb(0.3f, 0.8f, 1));
-  cool.Owner().Parent()->Add<Brixvale::ArmedOnly>();  // the bar with its backing
+  // The gun's gauges: the overheat cool-down and the rounds left (shown with a gun only).
+  SceneObject& gauges = scene.CreateObject("GunGauges", &hud);
+  gauges.Add<UiRect>().Stretch();
+  caption(gauges, "HeatCaption", -94, "HEAT");
+  UiImage& cool = kit::Bar(gauges, "CoolDownBar", {1, 1}, {-96, -94}, {160, 14}, Rgb(0.3f, 0.8f, 1));
+  cool.Owner().Parent()->Add<Brixvale::ArmedOnly>();  // no chosen weapon, no gauges (the bar with its backing)
   cool.SetFillAmount(0);
   c.coolDownTimerImages.emplace_back(cool);
+  caption(gauges, "AmmoCaption", -122, "AMMO");
+  c.currentAmmo = kit::Label(gauges, "TextAmmo", {1, 1}, {-96, -122}, {160, 26}, "", 22, UiText::Align::Right);
+  c.currentAmmo->Owner().Add<Brixvale::ArmedOnly>();
+  for (const char* name : {"HeatCaption", "AmmoCaption"}) gauges.FindChild(name)->Add<Brixvale::ArmedOnly>();
 
-  UiButton& pause = kit::Button(hud, "PauseButton", {1, 1}, {-40, -150}, {64, 64}, "II", kGrey);
+  UiButton& pause = kit::Button(hud, "PauseButton", {1, 1}, {-48, -176}, {64, 64}, "II", kGrey);
   pause.onClick.Add(c, &BRXGameController::Pause, true);
 
   // Steering: the lower left and right of the screen, held down to steer; they start above the
@@ -106,10 +126,21 @@ void Hud(Scene& scene, BRXGameController& c) {
   }
 }
 
-// A lock overlay that covers a control (and takes its touches) until its unlock comes.
-SceneObject& Lock(SceneObject& over, const char* name) {
-  SceneObject& lock = kit::FullPanel(over, name, Rgb(0.05f, 0.05f, 0.07f, 0.78f));
-  kit::Label(lock, "Caption", {0.5f, 0.5f}, {0, 0}, {140, 30}, "LOCKED", 18).color = Rgb(1, 1, 1, 0.7f);
+// A lock overlay that covers a control (and takes its touches) until its unlock comes: the
+// control's name under a padlock, and two lines on how it unlocks, which the combat controls
+// write ("Reason", "Figure").
+SceneObject& Lock(SceneObject& over, const char* name, const char* controlName) {
+  SceneObject& lock = kit::FullPanel(over, name, Rgb(0.07f, 0.07f, 0.09f, 1));
+  const float width = over.Get<UiRect>()->sizeDelta.x - 10;
+  auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {0, -20}, {24, 24}, Rgb(1, 1, 1, 0.8f)).Get<UiImage>();
+  padlock.picture = "lock";
+  padlock.raycastTarget = false;
+  kit::Label(lock, "Name", {0.5f, 1}, {0, -46}, {width, 22}, controlName, 18).color = Rgb(1, 1, 1, 0.55f);
+  UiText& reason = kit::Label(lock, "Reason", {0.5f, 0}, {0, 42}, {width, 20}, "", 14);
+  reason.overflow = UiText::Overflow::Shrink;
+  UiText& figure = kit::Label(lock, "Figure", {0.5f, 0}, {0, 20}, {width, 24}, "", 18);
+  figure.overflow = UiText::Overflow::Shrink;
+  figure.color = kGold;
   return lock;
 }
 
@@ -124,10 +155,10 @@ UiImage& CoolDown(SceneObject& over, const char* name) {
 }
 
 // A combat control's hotkey, and the lock overlay that blocks touch and key alike.
-SceneObject& Guard(UiButton& control, const char* inputButton, const char* lockName) {
+SceneObject& Guard(UiButton& control, const char* inputButton, const char* lockName, const char* controlName) {
   auto& key = control.Owner().Add<Brixvale::ButtonHotkey>();
   key.inputButton = inputButton;
-  SceneObject& lock = Lock(control.Owner(), lockName);
+  SceneObject& lock = Lock(control.Owner(), lockName, controlName);
   key.blockedBy.emplace_back(lock);
   return lock;
 }
@@ -142,20 +173,22 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   SceneObject& shootPanel = scene.CreateObject("ShootPanel", &combat);
   shootPanel.Add<UiRect>().Stretch();
   ui.shootPanel = shootPanel;
-  UiButton& shoot = kit::Button(shootPanel, "Shoot", {1, 0}, {-110, 310}, {150, 150}, "FIRE", Rgb(0.85f, 0.3f, 0.15f, 0.85f));
+  // Bottom corners, over the steering: FIRE on the right with the launcher beside it (LAUNCH
+  // further in while equipped), ZAP on the left.
+  UiButton& shoot = kit::Button(shootPanel, "Shoot", {1, 0}, {-110, 316}, {150, 150}, "FIRE", Rgb(0.85f, 0.3f, 0.15f, 0.85f));
   shoot.onPressed.Add(c, &BRXGameController::StartShooting);
   shoot.onReleased.Add(c, &BRXGameController::StopShooting);
-  ui.shootLock = Guard(shoot, "Fire1", "ShootLock");
+  ui.shootLock = Guard(shoot, "Fire1", "ShootLock", "FIRE");
 
   // The missile launcher: equip (E / right shoulder), then fire from its panel.
-  UiButton& equip = kit::Button(combat, "LauncherEquip", {1, 0}, {-270, 250}, {120, 120}, "ROCKET", Rgb(0.3f, 0.45f, 0.25f, 0.85f));
+  UiButton& equip = kit::Button(combat, "LauncherEquip", {1, 0}, {-275, 301}, {120, 120}, "ROCKET", Rgb(0.3f, 0.45f, 0.25f, 0.85f));
   equip.onClick.Add(c, &BRXGameController::EqUnEqLauncher);
   ui.launcherEquipButton = equip;
   ui.launcherCoolDownImg = CoolDown(equip.Owner(), "Reload");
-  ui.missileLauncherLock = Guard(equip, "Fire2", "LauncherLock");
+  ui.missileLauncherLock = Guard(equip, "Fire2", "LauncherLock", "ROCKET");
   SceneObject& launcherPanel = scene.CreateObject("LauncherPanel", &combat);
   launcherPanel.Add<UiRect>().Stretch();
-  UiButton& fire = kit::Button(launcherPanel, "FireMissile", {1, 0}, {-270, 400}, {120, 120}, "LAUNCH", Rgb(0.9f, 0.55f, 0.1f, 0.9f));
+  UiButton& fire = kit::Button(launcherPanel, "FireMissile", {1, 0}, {-410, 301}, {120, 120}, "LAUNCH", Rgb(0.9f, 0.55f, 0.1f, 0.9f));
   fire.onClick.Add(c, &BRXGameController::FireLauncher);
   fire.onClick.Add(c, &BRXGameController::EqUnEqLauncher);  // one missile, then the panel goes
   fire.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Jump";
@@ -163,14 +196,14 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   ui.launcherPanel = launcherPanel;
 
   // The electric shock (Q / left shoulder).
-  UiButton& zap = kit::Button(combat, "Electrify", {0, 0}, {110, 310}, {150, 150}, "ZAP", Rgb(0.25f, 0.45f, 0.9f, 0.85f));
+  UiButton& zap = kit::Button(combat, "Electrify", {0, 0}, {110, 316}, {150, 150}, "ZAP", Rgb(0.25f, 0.45f, 0.9f, 0.85f));
   zap.onClick.Add(c, &BRXGameController::KillOfClimbedZombies);
   ui.electricCoolButton = zap;
   ui.electricCooler = CoolDown(zap.Owner(), "Cooler");
-  ui.electrifyLock = Guard(zap, "Fire3", "ElectrifyLock");
+  ui.electrifyLock = Guard(zap, "Fire3", "ElectrifyLock", "ZAP");
 
-  // Out of ammunition: a prompt with its own close control.
-  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 0.5f}, {0, 60}, {460, 150}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
+  // Out of ammunition: a prompt with its own close control, above the controls' stacks.
+  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 0.5f}, {0, 100}, {460, 150}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
   kit::Label(prompt, "Text", {0.5f, 1}, {0, -40}, {440, 40}, "OUT OF AMMO", 30).color = Rgb(1, 0.4f, 0.3f);
   kit::Label(prompt, "Hint", {0.5f, 1}, {0, -78}, {440, 30}, "pick up the blue ammo boxes", 18);
   UiButton& close = kit::Button(prompt, "Close", {0.5f, 0}, {0, 30}, {140, 44}, "OK", Rgb(0.35f, 0.35f, 0.4f));
@@ -181,18 +214,26 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   SceneObject& blocker = kit::FullPanel(combat, "InputBlock", Rgb(0, 0, 0, 0));
   blocker.SetActive(false);
   ui.blockInput = blocker;
+  ui.gunGauges = hud.Find("GunGauges");
 }
 
 void PauseScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "PauseCanvas", 8);  // over the continue countdown too
+  canvas.Get<Canvas>()->minimumSize = {460, 490};
   c.pauseCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.55f));
-  SceneObject& box = kit::Panel(canvas, "Box", {0.5f, 0.5f}, {0, 0}, {420, 380}, kPanel);
-  kit::Label(box, "Title", {0.5f, 1}, {0, -50}, {400, 60}, "PAUSED", 48);
-  UiButton& resume = kit::Button(box, "Resume", {0.5f, 0.5f}, {0, 40}, {260, 64}, "RESUME", kGreen);
+  SceneObject& box = kit::Panel(canvas, "Box", {0.5f, 0.5f}, {0, 0}, {420, 450}, kPanel);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -46}, {400, 60}, "PAUSED", 48);
+  // The HUD hides while paused: the run so far, in its place.
+  auto& tally = box.Add<Brixvale::RunTally>();
+  kit::Label(box, "ScoreCaption", {0.5f, 1}, {-100, -100}, {180, 22}, "SCORE", 16).color = Rgb(1, 1, 1, 0.7f);
+  tally.score = kit::Label(box, "Score", {0.5f, 1}, {-100, -132}, {180, 40}, "0", 34);
+  kit::Label(box, "DistanceCaption", {0.5f, 1}, {100, -100}, {180, 22}, "METRES", 16).color = Rgb(1, 1, 1, 0.7f);
+  tally.distance = kit::Label(box, "Distance", {0.5f, 1}, {100, -132}, {180, 40}, "0", 34);
+  UiButton& resume = kit::Button(box, "Resume", {0.5f, 0.5f}, {0, 20}, {260, 64}, "RESUME", kGreen);
   resume.onClick.Add(c, &BRXGameController::Unpause);
-  LoadButton(box, "Restart", {0, -40}, "RESTART", kBlue, nullptr);
-  LoadButton(box, "Menu", {0, -120}, "MENU", kGrey, kStartMenu);
+  LoadButton(box, "Restart", {0, -60}, "RESTART", kBlue, nullptr);
+  LoadButton(box, "Menu", {0, -140}, "MENU", kGrey, kStartMenu);
   box.Add<Brixvale::BRXSelectButton>().selectedButton = resume.Owner();
   box.Add<UiModal>().firstSelected = resume.Owner();
 }
@@ -201,16 +242,17 @@ void PauseScreen(Scene& scene, BRXGameController& c) {
 // coins by advert instead), and the ways out beside the free coins.
 void GameOverScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "GameOverCanvas", 6);
+  canvas.Get<Canvas>()->minimumSize = {920, 660};
   c.gameOverCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0.1f, 0, 0, 0.55f));
   SceneObject& base = kit::Panel(canvas, "Base", {0.5f, 0.5f}, {0, 0}, {880, 620}, kPanel);
   c.gameOverBasePanel = base;
   kit::Label(base, "Title", {0.5f, 1}, {0, -48}, {600, 64}, "GAME OVER", 56).color = Rgb(1, 0.3f, 0.25f);
   kit::Label(base, "TextScore", {0.5f, 1}, {0, -112}, {600, 44}, "SCORE 0", 34);
-  kit::Label(base, "TextHighScore", {0.5f, 1}, {0, -156}, {600, 36}, "HIGH SCORE 0", 26);
-  kit::Label(base, "TextDistances", {0.5f, 1}, {0, -194}, {600, 36}, "DISTANCE 0", 26);
+  kit::Label(base, "TextHighScore", {0.5f, 1}, {-180, -152}, {340, 36}, "HIGH SCORE 0", 26);
+  kit::Label(base, "TextDistances", {0.5f, 1}, {180, -152}, {340, 36}, "DISTANCE 0", 26);
   auto& newBest = base.Add<Brixvale::BRXGetHighScore>();
-  newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -226}, {600, 28}, "", 20);
+  newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -188}, {600, 28}, "", 20);
   Ad_Manager* rewards = c.Owner().Get<Ad_Manager>();
 
   // Pay score points to go on, or watch an advert.
@@ -228,12 +270,17 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
     adRevive->onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardRevive);
   }
 
-  // The coin wallet: shows the balance, pays the run's score out once (or twice over by advert).
+  // The coin wallet: what the run earns, the balance apart under it, and the payout (once, or
+  // twice over by advert).
   SceneObject& wallet = kit::Panel(base, "Wallet", {0.5f, 0.5f}, {0, -70}, {820, 80}, Rgb(1, 1, 1, 0.06f));
   auto& collector = wallet.Add<CoinCollector>();
   collector.animator = wallet.Add<AnimatorRef>();
-  kit::Label(wallet, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "COINS", 18);
-  collector.totalCoins = kit::Label(wallet, "TotalCoins", {0, 0.5f}, {130, -16}, {240, 36}, "0", 30);
+  UiText& earned = kit::Label(wallet, "EarnedCoins", {0, 0.5f}, {130, 12}, {240, 40}, "", 30);
+  earned.color = kGold;
+  earned.overflow = UiText::Overflow::Shrink;
+  collector.earnedCoins = earned;
+  kit::Label(wallet, "Caption", {0, 0.5f}, {80, -22}, {110, 24}, "BALANCE", 16, UiText::Align::Right).color = Rgb(1, 1, 1, 0.6f);
+  collector.totalCoins = kit::Label(wallet, "TotalCoins", {0, 0.5f}, {190, -22}, {100, 24}, "0", 18, UiText::Align::Left);
   UiButton& collect = kit::Button(wallet, "Collect", {1, 0.5f}, {-415, 0}, {250, 64}, "COLLECT", kGreen);
   auto& payout = collect.Owner().Add<Brixvale::PayoutButton>();
   payout.wallet = collector;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -67,6 +68,7 @@ namespace run_parts {
 
 void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "TutorialCanvas", 9);
+  canvas.Get<Canvas>()->minimumSize = {980, 620};  // the page box, whole at any window shape
   auto& tutorial = canvas.Add<TutorialManager>();
   tutorial.gameMenu = c.gameCanvas;
 
