@@ -15,7 +15,7 @@ class PavementCrowd : public Behaviour {
  public:
   std::vector<Ref<SceneObject>> members;  // actor roots, each facing +z at yaw 0
   float ahead = 70;        // the crowd reaches this far ahead of the vehicle…
-  float behind = 4;        // …and from this far behind it (out of sight beside the camera)
+  float behind = 1.5f;     // …and from this far behind it (none stands beside the camera)
   float innerX = 4.4f;     // the pavement, measured from the centre line, on either side
   float outerX = 7.2f;
   float walkSpeed = 0.5f;  // units per second along the pavement, for those that walk

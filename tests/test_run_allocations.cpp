@@ -117,7 +117,7 @@ TEST(BodyAnimatorAllocationTest, LimbsMoveWithoutAllocating) {
   for (BodyAnimator* a : animators) before.push_back(a->legL->LocalRotation());
   allocations = 0;
   counting = true;
-  for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60);
+  for (int i = 0; i < 100; ++i) engine.Tick(1.0f / 60);  // not a whole number of steps: the pose differs
   counting = false;
   EXPECT_EQ(allocations, 0u);
   for (std::size_t i = 0; i < animators.size(); ++i) EXPECT_NE(animators[i]->legL->LocalRotation(), before[i]) << i;

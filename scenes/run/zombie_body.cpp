@@ -68,22 +68,22 @@ void Arm(SceneObject& torso, const char* name, float side, const Look& look, con
 
 void Leg(SceneObject& body, const char* name, float side, const Look& look, const Proportions& p) {
   SceneObject& leg = Pivot(body, name, {side * 0.12f, 0.9f, 0});
-  kit::Box(leg, "Thigh", {0, -0.43f, 0}, {p.legThick, 0.86f, p.legThick * 1.15f}, look.pants);
-  kit::Box(leg, "Foot", {0, -0.86f, 0.06f}, {p.legThick, 0.08f, 0.28f}, Rgb(0.12f, 0.1f, 0.1f));
+  kit::Box(leg, "Thigh", {0, -0.45f, 0}, {p.legThick, 0.9f, p.legThick * 1.15f}, look.pants);
 }
 
 void Head(SceneObject& torso, const Look& look, const Proportions& p, Build build) {
   SceneObject& head = Pivot(torso, "Head", {0, 0.72f, build == Build::Person ? 0 : 0.06f});
   const float h = p.headSize;
-  kit::Shape(head, "Skull", Mesh::Sphere, {0, h * 0.5f, 0}, {h, h * 1.08f, h}, look.skin);
+  // Boxes, not spheres: a crowd of heads is most of what the street draws.
+  kit::Box(head, "Skull", {0, h * 0.5f, 0}, {h * 0.9f, h, h * 0.9f}, look.skin);
   if (build == Build::Person) {
     // Hair over the crown and the back, the way a living head reads from behind.
-    kit::Shape(head, "Hair", Mesh::Sphere, {0, h * 0.64f, -0.03f}, {h * 1.06f, h * 0.85f, h * 1.04f}, look.hair);
+    kit::Box(head, "Hair", {0, h * 0.72f, -0.03f}, {h * 0.96f, h * 0.62f, h * 0.96f}, look.hair);
     kit::Box(head, "EyeL", {-0.07f, h * 0.55f, h * 0.47f}, {0.05f, 0.04f, 0.02f}, Rgb(0.1f, 0.1f, 0.12f));
     kit::Box(head, "EyeR", {0.07f, h * 0.55f, h * 0.47f}, {0.05f, 0.04f, 0.02f}, Rgb(0.1f, 0.1f, 0.12f));
     return;
   }
-  kit::Shape(head, "Hair", Mesh::Sphere, {0.04f, h * 0.8f, -0.04f}, {h * 0.8f, h * 0.45f, h * 0.8f}, look.hair);
+  kit::Box(head, "Hair", {0.03f, h * 0.95f, -0.03f}, {h * 0.8f, h * 0.16f, h * 0.8f}, look.hair);
   const float eye = build == Build::Walker ? 0.06f : 0.08f;
   Glow(kit::Box(head, "EyeL", {-0.08f, h * 0.6f, h * 0.47f}, {eye, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f)));
   Glow(kit::Box(head, "EyeR", {0.08f, h * 0.6f, h * 0.47f}, {eye, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f)));
@@ -108,8 +108,6 @@ SceneObject& BuildBody(SceneObject& parent, const Look& look, Build build, float
   SceneObject& torso = Pivot(body, "Torso", {0, 0.9f, 0});
   kit::Box(torso, "Belly", {0, 0.12f, 0}, {p.chest * 0.85f, 0.28f, 0.27f}, build == Build::Person ? look.pants : look.shirt);
   kit::Box(torso, "Chest", {0, 0.45f, 0}, {p.chest, 0.42f, 0.3f}, look.shirt);
-  if (build == Build::Walker)  // a torn shirt shows the skin
-    kit::Box(torso, "Tear", {0.08f, 0.36f, 0.152f}, {0.14f, 0.16f, 0.01f}, look.skin);
   if (build == Build::Boss) {
     Glow(kit::Box(torso, "Mark", {0, 0.5f, 0.16f}, {0.3f, 0.08f, 0.02f}, Rgb(0.9f, 0.1f, 0.6f)));
     for (float side : {-1.0f, 1.0f})
