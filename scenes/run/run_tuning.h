@@ -112,7 +112,7 @@ inline constexpr int kHordeScore = 300;          // the group of three
 inline constexpr int kPairScore = 200;
 inline constexpr int kPackScore = 500;           // the pack of five
 inline constexpr float kShamblesPerSecond = 0.9f;   // a walker's steps
-inline constexpr int kPavementZombies = 20;         // scenery on both pavements
-inline constexpr float kPavementCrowdAhead = 50;    // how far ahead the pavements are peopled
+inline constexpr int kPavementZombies = 14;         // scenery on both pavements
+inline constexpr float kPavementCrowdAhead = 40;    // how far ahead the pavements are peopled
 
 }  // namespace run_tuning

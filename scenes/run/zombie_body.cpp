@@ -59,9 +59,9 @@ void Glow(SceneObject& part) { part.Get<MeshRenderer>()->emissive = true; }
 
 void Arm(SceneObject& torso, const char* name, float side, const Look& look, const Proportions& p, Build build) {
   SceneObject& arm = Pivot(torso, name, {side * p.shoulder, 0.62f, 0});
-  const Vec4 sleeve = build == Build::Person ? look.shirt : look.skin;
-  kit::Box(arm, "Upper", {0, -p.armLength * 0.25f, 0}, {p.armThick, p.armLength * 0.5f, p.armThick}, sleeve);
-  kit::Box(arm, "Fore", {0, -p.armLength * 0.72f, 0}, {p.armThick * 0.9f, p.armLength * 0.45f, p.armThick * 0.9f}, look.skin);
+  // One box an arm: a crowd is drawn part by part, so every figure keeps to a few.
+  kit::Box(arm, "Arm", {0, -p.armLength * 0.5f, 0}, {p.armThick, p.armLength, p.armThick},
+           build == Build::Person ? look.shirt : look.skin);
   if (build == Build::Brute || build == Build::Boss)  // claws
     kit::Box(arm, "Hand", {0, -p.armLength - 0.05f, 0}, {p.armThick * 1.3f, 0.14f, p.armThick * 1.3f}, Rgb(0.25f, 0.2f, 0.18f));
 }
@@ -87,7 +87,8 @@ void Head(SceneObject& torso, const Look& look, const Proportions& p, Build buil
   const float eye = build == Build::Walker ? 0.06f : 0.08f;
   Glow(kit::Box(head, "EyeL", {-0.08f, h * 0.6f, h * 0.47f}, {eye, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f)));
   Glow(kit::Box(head, "EyeR", {0.08f, h * 0.6f, h * 0.47f}, {eye, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f)));
-  kit::Box(head, "Jaw", {0, h * 0.18f, h * 0.4f}, {h * 0.55f, 0.07f, 0.06f}, Rgb(0.3f, 0.08f, 0.08f));
+  if (build != Build::Walker)  // the big ones show their teeth
+    kit::Box(head, "Jaw", {0, h * 0.18f, h * 0.4f}, {h * 0.55f, 0.07f, 0.06f}, Rgb(0.3f, 0.08f, 0.08f));
   if (build == Build::Boss) {
     for (float side : {-1.0f, 1.0f}) {
       SceneObject& horn =
@@ -106,8 +107,7 @@ SceneObject& BuildBody(SceneObject& parent, const Look& look, Build build, float
   Leg(body, "LegL", -1, look, p);
   Leg(body, "LegR", 1, look, p);
   SceneObject& torso = Pivot(body, "Torso", {0, 0.9f, 0});
-  kit::Box(torso, "Belly", {0, 0.12f, 0}, {p.chest * 0.85f, 0.28f, 0.27f}, build == Build::Person ? look.pants : look.shirt);
-  kit::Box(torso, "Chest", {0, 0.45f, 0}, {p.chest, 0.42f, 0.3f}, look.shirt);
+  kit::Box(torso, "Chest", {0, 0.33f, 0}, {p.chest, 0.66f, 0.3f}, look.shirt);
   if (build == Build::Boss) {
     Glow(kit::Box(torso, "Mark", {0, 0.5f, 0.16f}, {0.3f, 0.08f, 0.02f}, Rgb(0.9f, 0.1f, 0.6f)));
     for (float side : {-1.0f, 1.0f})
