@@ -175,8 +175,16 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
       const float dz = p.z - v.z;
       // An object is met on this lane when the lane passes through it; a near one counts more,
       // and one the vehicle can no longer reach sideways only counts on the lanes it can reach.
-      const float overlap = std::fabs(x - p.x) - (j.halfWidth + kVehicleHalf + (j.value < 0 ? 0.25f : 0));
-      if (overlap > 0) continue;
+      const float reach = j.halfWidth + kVehicleHalf + (j.value < 0 ? 0.25f : 0);
+      bool met = std::fabs(x - p.x) <= reach;
+      if (!met && j.value < 0) {
+        // On a busy street the way over to a lane can cut across a danger: it is met there when
+        // the vehicle is still crossing its line as it arrives.
+        const float lo = std::min(x, v.x), hi = std::max(x, v.x);
+        const float crossing = (hi - lo) / lateralSpeed * speed;  // distance driven while moving over
+        met = p.x + reach > lo && p.x - reach < hi && dz < crossing + 1;
+      }
+      if (!met) continue;
       const float reachable = std::max(0.0f, dz) / speed * lateralSpeed + 0.3f;
       if (std::fabs(x - v.x) > reachable && j.value > 0) continue;
       score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / kLookAhead));

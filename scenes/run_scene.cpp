@@ -41,6 +41,7 @@ void BuildRunScene(Scene& scene) {
                       std::pair{kLayerZombie, kLayerRoad}, std::pair{kLayerProjectile, kLayerPlayer},
                       std::pair{kLayerProjectile, kLayerProjectile}})
     physics.SetLayerCollision(a, b, false);
+  for (int layer = 0; layer < 32; ++layer) physics.SetLayerCollision(kLayerScenery, layer, false);
 
   // [SECTION] the controller's object
   SceneObject& controllerObject = scene.CreateObject("GameController");
@@ -132,6 +133,7 @@ void BuildRunScene(Scene& scene) {
   // [SECTION] road objects
   run_parts::BuildHitEffects(scene, run_parts::BuildPool(scene));
   run_parts::SetSpawnLists(scene, c);
+  run_parts::BuildPavementCrowd(scene);
 
   // [SECTION] the controller's values
   c.streetEdge = kStreetEdge;

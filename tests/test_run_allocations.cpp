@@ -8,6 +8,7 @@
 #include <functional>
 #include <new>
 
+#include "actors/body_animator.h"
 #include "app/autoplay_bot.h"
 #include "core/clock.h"
 #include "core/random.h"
@@ -18,6 +19,7 @@
 #include "run/brx_game_controller.h"
 #include "scenes/menu_scene.h"
 #include "scenes/run/run_tuning.h"
+#include "scenes/run/zombie_body.h"
 #include "scenes/scene_list.h"
 #include "scenes/sounds.h"
 #include "services/desktop_services.h"
@@ -98,6 +100,29 @@ TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
     EXPECT_GT(steadyFrames, 5000u) << c.save;
     EXPECT_EQ(steadyAllocations, 0u) << c.save;
   }
+}
+
+// A crowd of animated bodies of every build: the limbs move, and their frames allocate nothing.
+TEST(BodyAnimatorAllocationTest, LimbsMoveWithoutAllocating) {
+  Engine engine;
+  std::vector<BodyAnimator*> animators;
+  const zombie_body::Build builds[] = {zombie_body::Build::Walker, zombie_body::Build::Brute, zombie_body::Build::Boss,
+                                       zombie_body::Build::Person};
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& root = engine.CreateObject("Actor");
+    root.SetPosition({static_cast<float>(i % 8), 0, static_cast<float>(i)});
+    const auto build = builds[i % 4];
+    animators.push_back(&zombie_body::Animate(zombie_body::BuildBody(root, zombie_body::kZombieLook[i % 8], build, 1), build, 1));
+  }
+  for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60);
+  std::vector<Quat> before;
+  for (BodyAnimator* a : animators) before.push_back(a->legL->LocalRotation());
+  allocations = 0;
+  counting = true;
+  for (int i = 0; i < 100; ++i) engine.Tick(1.0f / 60);  // not a whole number of steps: the pose differs
+  counting = false;
+  EXPECT_EQ(allocations, 0u);
+  for (std::size_t i = 0; i < animators.size(); ++i) EXPECT_NE(animators[i]->legL->LocalRotation(), before[i]) << i;
 }
 
 TEST(MenuAllocationTest, CalendarFramesAllocateNothing) {

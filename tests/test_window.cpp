@@ -123,7 +123,7 @@ TEST(WindowTest, CancelShowsThePauseScreen) {
 
 TEST(WindowTest, CrashShowsTheGameOverScreen) {
   TempDir dir;
-  const Image img = Shot("--seconds 25", dir);  // nobody steers: the run ends long before
+  const Image img = Shot("--seconds 50", dir);  // nobody steers: the run ends before (at about 38 s)
   ASSERT_GT(img.w, 0);
   const Vec3 title = img.Mean(500, 80, 780, 115);
   EXPECT_GT(title.r, title.g + 15) << "red GAME OVER";
@@ -480,7 +480,7 @@ TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the start sound is over
     const auto before = std::filesystem::file_size(out);
     SceneObject& vehicle = c->GetPlayer()->Owner();
-    vehicle.SetPosition({3, 0, vehicle.Position().z});
+    vehicle.SetPosition({run_tuning::kStreetEdge + 1, 0, vehicle.Position().z});
     Tick();  // bounce
     sdlMedia.Update();
     EXPECT_EQ(engine.Counters().Get("edge_bounces"), 1);

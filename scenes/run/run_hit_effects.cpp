@@ -74,18 +74,18 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
       // Zombies and civilians run over or shot: a body of up to 40 shapes.
       {"HitEffect", &scene.AddTemplate("HitEffect", [](SceneObject& root) {
          Thrown(root, 40, 26, 0.07f, sounds::kZombieHit);
-       }), 16},
+       }), 24},
       // Groups, big zombies and bosses: more shapes, more goo, a harder kick.
       {"DeathEffect", &scene.AddTemplate("DeathEffect", [](SceneObject& root) {
          Thrown(root, 64, 48, 0.12f, sounds::kZombieDeath);
          root.Get<Brixvale::ThrownBody>()->liftSpeed = 6;
-       }), 8},
+       }), 12},
       // A barrier or a drum smashed by the vehicle.
       {"Burst", &scene.AddTemplate("Burst", [barrier](SceneObject& root) {
          Particles(root, Rgb(1, 0.55f, 0.1f), 30, 0.18f, 7, 0.7f);
          Sound(root, sounds::kCrash);
          Debris(root, 8, {0.3f, 0.2f, 0.12f}, barrier, 3, 0.14f);
-       }), 6},
+       }), 12},
       // The road block: the run ends in a crash.
       {"CrashDebris", &scene.AddTemplate("CrashDebris", [block](SceneObject& root) {
          Particles(root, Rgb(1, 0.7f, 0.25f), 50, 0.16f, 8, 0.6f);
@@ -100,13 +100,13 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
          Particles(root, Rgb(1, 0.7f, 0.2f), 12, 0.1f, 4, 0.7f);
          Sound(root, sounds::kCrash);
          root.Add<Brixvale::BRXRemoveAfterTime>().removeAfterTime = 1;
-       }), 12},
+       }), 24},
       // A missile: fire, scorched chunks and a heavy kick; its victims are thrown by their own effects.
       {"MissileBurst", &scene.AddTemplate("MissileBurst", [scorched](SceneObject& root) {
          Particles(root, Rgb(1, 0.4f, 0.05f), 70, 0.3f, 8, 0.7f);
          Sound(root, sounds::kExplosion);
          Debris(root, 8, {0.25f, 0.2f, 0.2f}, scorched, 2, 0.3f);
-       }), 3},
+       }), 6},
   };
   for (const Kind& k : kinds) {
     Brixvale::ObjectsPooled entry;

@@ -49,6 +49,9 @@ SceneObject& BuildWeaponModel(SceneObject& parent, int index);
 // The six vehicles in garage order, inactive until the garage shows one.
 std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury);
 
+// The scenery zombies on both pavements (no colliders), kept around the vehicle.
+SceneObject& BuildPavementCrowd(Scene& scene);
+
 // The pool of road objects and effects, with its kinds filled in.
 Brixvale::ObjectPooler& BuildPool(Scene& scene);
 

@@ -1,5 +1,9 @@
 // Road objects, effects and pickups of the run: their templates, the pool and the spawn lists.
+#include <algorithm>
+#include <initializer_list>
+
 #include "actors/big_running_zombie.h"
+#include "actors/body_animator.h"
 #include "actors/big_standing_zombie.h"
 #include "actors/civilian.h"
 #include "actors/climbable.h"
@@ -18,9 +22,11 @@
 #include "run/brx_touchable.h"
 #include "run/game_over_override.h"
 #include "run/object_pooler.h"
+#include "run/pickup_bob.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
+#include "scenes/run/zombie_body.h"
 #include "scenes/scene_kit.h"
 #include "scenes/sounds.h"
 #include "menu/add_audio_source.h"
@@ -34,22 +40,12 @@ namespace {
 
 // [SECTION] looks
 
-struct ZombieLook {
-  Vec4 skin, shirt, pants;
-};
+using zombie_body::Build;
 
-SceneObject& ZombieBody(SceneObject& root, const ZombieLook& look, float scale, const char* name = "Body") {
-  SceneObject& body = root.GetScene().CreateObject(name, &root);
-  body.SetLocalScale(Vec3{scale});
-  kit::Box(body, "Legs", {0, 0.45f, 0}, {0.42f, 0.9f, 0.26f}, look.pants);
-  kit::Box(body, "Torso", {0, 1.2f, 0}, {0.55f, 0.65f, 0.3f}, look.shirt);
-  kit::Shape(body, "Head", Mesh::Sphere, {0, 1.72f, 0.03f}, Vec3{0.36f}, look.skin);
-  // Arms reach forward, the way zombies walk.
-  kit::Box(body, "ArmL", {-0.34f, 1.32f, 0.22f}, {0.13f, 0.13f, 0.55f}, look.skin);
-  kit::Box(body, "ArmR", {0.34f, 1.32f, 0.22f}, {0.13f, 0.13f, 0.55f}, look.skin);
-  kit::Box(body, "EyeL", {-0.08f, 1.76f, 0.19f}, {0.06f, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f));
-  kit::Box(body, "EyeR", {0.08f, 1.76f, 0.19f}, {0.06f, 0.04f, 0.02f}, Rgb(1, 0.15f, 0.1f));
-  for (const char* eye : {"EyeL", "EyeR"}) body.FindChild(eye)->Get<MeshRenderer>()->emissive = true;
+// A figure under root that walks as its build does.
+SceneObject& Figure(SceneObject& root, const zombie_body::Look& look, Build build, float scale, const char* name = "Body") {
+  SceneObject& body = zombie_body::BuildBody(root, look, build, scale, name);
+  zombie_body::Animate(body, build, build == Build::Person ? 1.6f : kShamblesPerSecond / std::max(1.0f, scale * 0.8f));
   return body;
 }
 
@@ -74,16 +70,35 @@ BRXTouchable& RoadObject(SceneObject& root, const char* tag, int layer, float li
   return root.Add<BRXTouchable>();
 }
 
-void Zombie(SceneObject& root, const ZombieLook& look, float scale) {
+void Zombie(SceneObject& root, const zombie_body::Look& look, Build build, float scale) {
   root.Add<Collider>().SetCapsule(0.32f * scale, 1.8f * scale, {0, 0.9f * scale, 0}).SetTrigger();
-  ZombieBody(root, look, scale);
+  Figure(root, look, build, scale);
 }
 
-// A zombie with alternative looks, one of which RandomizeVisuals shows.
-void LookedZombie(SceneObject& root, const ZombieLook* looks, int count) {
+// One of a few looks and sizes, which RandomizeVisuals picks; the collider is the same for all.
+struct Variant {
+  int look;
+  float scale;
+  Build build = Build::Walker;
+};
+
+void LookedZombie(SceneObject& root, const std::vector<Variant>& variants, const zombie_body::Look* looks = zombie_body::kZombieLook) {
   root.Add<Collider>().SetCapsule(0.32f, 1.8f, {0, 0.9f, 0}).SetTrigger();
   auto& pick = root.Add<RandomizeVisuals>();
-  for (int i = 0; i < count; ++i) pick.visuals.emplace_back(ZombieBody(root, looks[i], 1, "Look"));
+  for (const Variant& v : variants) pick.visuals.emplace_back(Figure(root, looks[v.look], v.build, v.scale, "Look"));
+}
+
+// Several zombies that come as one road object: one collider round them all, one score for all.
+struct Member {
+  Vec2 at;  // x, z from the cluster's centre
+  int look;
+  float scale;
+};
+
+void Cluster(SceneObject& root, Vec3 box, std::initializer_list<Member> members) {
+  root.Add<Collider>().SetBox(box, {0, box.y * 0.5f, 0}).SetTrigger();
+  for (const Member& m : members)
+    Figure(root, zombie_body::kZombieLook[m.look], Build::Walker, m.scale, "Member").SetLocalPosition({m.at.x, 0, m.at.y});
 }
 
 // A pooled burst of particles with its sound, back in the pool a second later.
@@ -100,9 +115,72 @@ void Effect(SceneObject& root, Vec4 color, int burst, float size, float speed, c
   root.Add<Brixvale::BRXRemoveAfterTime>().removeAfterTime = 1;
 }
 
+// [SECTION] pickups: each reads by its shape and icon, floats, turns and glows in its colour
+
+SceneObject& Glowing(SceneObject& part) {
+  part.Get<MeshRenderer>()->emissive = true;
+  return part;
+}
+
+// A red jerrycan with its handle and spout.
+void FuelCan(SceneObject& item) {
+  const Vec4 red = Rgb(0.9f, 0.12f, 0.08f);
+  Glowing(kit::Box(item, "Can", {0, 0, 0}, {0.5f, 0.62f, 0.24f}, red));
+  kit::Box(item, "Handle", {-0.08f, 0.38f, 0}, {0.26f, 0.08f, 0.1f}, Rgb(0.2f, 0.2f, 0.2f));
+  SceneObject& spout = kit::Shape(item, "Spout", Mesh::Cylinder, {0.17f, 0.4f, 0}, {0.09f, 0.2f, 0.09f}, Rgb(0.95f, 0.8f, 0.15f));
+  spout.SetLocalEulerAngles({0, 0, -30});
+  for (float side : {-1.0f, 1.0f}) {  // the embossed cross on both faces
+    SceneObject& a = kit::Box(item, "Emboss", {0, 0, side * 0.125f}, {0.5f, 0.06f, 0.01f}, Rgb(0.65f, 0.06f, 0.04f));
+    a.SetLocalEulerAngles({0, 0, 45});
+    SceneObject& b = kit::Box(item, "Emboss", {0, 0, side * 0.125f}, {0.5f, 0.06f, 0.01f}, Rgb(0.65f, 0.06f, 0.04f));
+    b.SetLocalEulerAngles({0, 0, -45});
+  }
+}
+
+// A white kit with a red cross on every side.
+void HealthKit(SceneObject& item) {
+  Glowing(kit::Box(item, "Kit", {0, 0, 0}, {0.56f, 0.42f, 0.36f}, Rgb(0.97f, 0.97f, 0.95f)));
+  const Vec4 red = Rgb(0.95f, 0.08f, 0.08f);
+  for (float side : {-1.0f, 1.0f}) {
+    Glowing(kit::Box(item, "CrossV", {0, 0, side * 0.185f}, {0.1f, 0.3f, 0.01f}, red));
+    Glowing(kit::Box(item, "CrossH", {0, 0, side * 0.185f}, {0.3f, 0.1f, 0.01f}, red));
+    Glowing(kit::Box(item, "CrossV", {side * 0.285f, 0, 0}, {0.01f, 0.3f, 0.1f}, red));
+    Glowing(kit::Box(item, "CrossH", {side * 0.285f, 0, 0}, {0.01f, 0.1f, 0.3f}, red));
+  }
+  Glowing(kit::Box(item, "CrossV", {0, 0.215f, 0}, {0.1f, 0.01f, 0.3f}, red));
+  Glowing(kit::Box(item, "CrossH", {0, 0.215f, 0}, {0.3f, 0.01f, 0.1f}, red));
+  kit::Box(item, "Handle", {0, 0.26f, 0}, {0.2f, 0.06f, 0.06f}, Rgb(0.3f, 0.3f, 0.3f));
+}
+
+// An olive crate with its lid open on a row of brass rounds.
+void AmmoBox(SceneObject& item) {
+  kit::Box(item, "Crate", {0, 0, 0}, {0.6f, 0.32f, 0.36f}, Rgb(0.3f, 0.38f, 0.18f));
+  Glowing(kit::Box(item, "Band", {0, 0.02f, 0}, {0.62f, 0.07f, 0.38f}, Rgb(0.95f, 0.8f, 0.15f)));
+  for (int i = 0; i < 5; ++i) {
+    const float x = -0.22f + 0.11f * static_cast<float>(i);
+    Glowing(kit::Shape(item, "Round", Mesh::Cylinder, {x, 0.26f, 0}, {0.07f, 0.22f, 0.07f}, Rgb(0.85f, 0.6f, 0.2f)));
+    kit::Shape(item, "Tip", Mesh::Sphere, {x, 0.38f, 0}, Vec3{0.07f}, Rgb(0.7f, 0.4f, 0.15f));
+  }
+}
+
+// A gold five-pointed star standing up.
+void Star(SceneObject& item) {
+  const Vec4 gold = Rgb(1, 0.82f, 0.15f);
+  Glowing(kit::Shape(item, "Core", Mesh::Cylinder, {0, 0, 0}, {0.3f, 0.12f, 0.3f}, gold)).SetLocalEulerAngles({90, 0, 0});
+  for (int i = 0; i < 5; ++i) {
+    // Each point: a square turned on its corner and stretched outward, a diamond.
+    SceneObject& point = item.GetScene().CreateObject("Point", &item);
+    point.SetLocalEulerAngles({0, 0, 72.0f * static_cast<float>(i)});
+    SceneObject& ray = item.GetScene().CreateObject("Ray", &point);
+    ray.SetLocalPosition({0, 0.24f, 0});
+    ray.SetLocalScale({1, 2.4f, 1});
+    Glowing(kit::Box(ray, "Tip", {0, 0, 0}, {0.13f, 0.13f, 0.1f}, gold)).SetLocalEulerAngles({0, 0, 45});
+  }
+}
+
 // A pickup cloned onto the road: it floats, hands its named call to the controller, and is freed.
 const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* function, float amount, Vec4 color,
-                             Mesh mesh) {
+                             void (*look)(SceneObject&)) {
   return scene.AddTemplate(name, [=](SceneObject& root) {
     root.SetTag("Pickup");
     root.SetLayer(kLayerRoad);
@@ -113,10 +191,19 @@ const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* functio
     t.onTouchSpawnName = "PickupFlash";
     root.Add<Brixvale::BRXRemoveAfterTime>().removeAfterTime = kPickupLife;
     root.Add<Brixvale::TimedDestroy>().seconds = kPickupLife + 4;
-    kit::Shape(root, "Glow", Mesh::Cylinder, {0, 0.03f, 0}, {1.1f, 0.05f, 1.1f}, Rgb(color.x, color.y, color.z, 0.5f))
+    SceneObject& glow =
+        kit::Shape(root, "Glow", Mesh::Cylinder, {0, 0.03f, 0}, {1.2f, 0.04f, 1.2f}, Rgb(color.x, color.y, color.z, 0.45f));
+    glow.Get<MeshRenderer>()->emissive = true;
+    // A tall faint beam in the pickup's colour, seen from far down the street.
+    kit::Shape(root, "Beam", Mesh::Cylinder, {0, 1.2f, 0}, {0.5f, 2.4f, 0.5f}, Rgb(color.x, color.y, color.z, 0.12f))
         .Get<MeshRenderer>()
         ->emissive = true;
-    kit::Shape(root, "Item", mesh, {0, 0.6f, 0}, Vec3{0.55f}, color).Get<MeshRenderer>()->emissive = true;
+    SceneObject& item = root.GetScene().CreateObject("Item", &root);
+    look(item);
+    auto& bob = root.Add<Brixvale::PickupBob>();
+    bob.item = item;
+    bob.glow = glow.Get<MeshRenderer>();
+    item.SetLocalPosition({0, bob.height, 0});
   });
 }
 
@@ -131,84 +218,103 @@ struct Kind {
 namespace run_parts {
 
 Brixvale::ObjectPooler& BuildPool(Scene& scene) {
-  const ZombieLook looks[] = {
-      {Rgb(0.45f, 0.62f, 0.38f), Rgb(0.55f, 0.2f, 0.18f), Rgb(0.2f, 0.22f, 0.35f)},
-      {Rgb(0.55f, 0.6f, 0.45f), Rgb(0.25f, 0.4f, 0.55f), Rgb(0.3f, 0.25f, 0.2f)},
-      {Rgb(0.4f, 0.5f, 0.4f), Rgb(0.75f, 0.7f, 0.6f), Rgb(0.15f, 0.15f, 0.15f)},
-  };
-  const ZombieLook moreLooks[] = {
-      {Rgb(0.5f, 0.55f, 0.42f), Rgb(0.2f, 0.5f, 0.3f), Rgb(0.35f, 0.3f, 0.25f)},
-      {Rgb(0.6f, 0.5f, 0.5f), Rgb(0.6f, 0.6f, 0.2f), Rgb(0.2f, 0.2f, 0.3f)},
-      {Rgb(0.42f, 0.58f, 0.5f), Rgb(0.45f, 0.2f, 0.45f), Rgb(0.25f, 0.25f, 0.25f)},
-  };
+  // Three single kinds, each in a few looks and sizes; the third stands still, the others shuffle
+  // toward the vehicle.
   const char* zombieNames[] = {"Zombie", "ZombieB", "ZombieC"};
+  const std::vector<Variant> variants[] = {
+      {{0, 1.0f}, {3, 0.92f}, {6, 1.08f}},
+      {{1, 1.0f}, {4, 1.1f}, {7, 0.9f}},
+      {{2, 0.95f}, {5, 1.05f}},
+  };
   std::vector<Kind> kinds;
   for (int i = 0; i < 3; ++i) {
-    const ZombieLook pair[2] = {looks[i], moreLooks[i]};
-    // The third kind stands still; the others shuffle toward the vehicle.
     const int direction = i == 2 ? 0 : -1;
-    kinds.push_back({zombieNames[i], &scene.AddTemplate(zombieNames[i], [pair, direction](SceneObject& root) {
+    kinds.push_back({zombieNames[i], &scene.AddTemplate(zombieNames[i], [looks = variants[i], direction](SceneObject& root) {
                        auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
                        t.functionParameter = kZombieScore;
                        t.onTouchSpawnName = "HitEffect";
                        root.Add<Climbable>();
-                       LookedZombie(root, pair, 2);
+                       LookedZombie(root, looks);
                        Walker(root, direction, kWalkerSpeed);
                      }),
-                     8});
+                     kSingleCopies});
   }
-  kinds.push_back({"ZombieGroup", &scene.AddTemplate("ZombieGroup", [looks](SceneObject& root) {
+  // Clusters: plough through one for its score, or steer round it; none is wider than leaves a lane.
+  kinds.push_back({"ZombiePair", &scene.AddTemplate("ZombiePair", [](SceneObject& root) {
+                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+                     t.functionParameter = kPairScore;
+                     t.onTouchSpawnName = "DeathEffect";
+                     Cluster(root, {1.3f, 1.8f, 0.8f}, {{{-0.32f, 0.1f}, 4, 1.0f}, {{0.32f, -0.1f}, 1, 0.95f}});
+                     Walker(root, -1, kWalkerSpeed);
+                   }),
+                   kClusterCopies});
+  kinds.push_back({"ZombieGroup", &scene.AddTemplate("ZombieGroup", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
                      t.functionParameter = kHordeScore;
                      t.onTouchSpawnName = "DeathEffect";
                      root.Add<ZombieHorde>();
-                     root.Add<Collider>().SetBox({1.9f, 1.8f, 0.9f}, {0, 0.9f, 0}).SetTrigger();
-                     for (int k = 0; k < 3; ++k)
-                       ZombieBody(root, looks[k], 0.95f, "Member").SetLocalPosition({-0.6f + 0.6f * k, 0, k == 1 ? 0.3f : 0});
+                     Cluster(root, {1.9f, 1.8f, 0.9f}, {{{-0.6f, 0}, 0, 0.95f}, {{0, 0.3f}, 1, 0.95f}, {{0.6f, 0}, 2, 0.95f}});
                      Walker(root, -1, kWalkerSpeed);
                    }),
-                   3});
+                   kClusterCopies});
+  kinds.push_back({"ZombiePack", &scene.AddTemplate("ZombiePack", [](SceneObject& root) {
+                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+                     t.functionParameter = kPackScore;
+                     t.onTouchSpawnName = "DeathEffect";
+                     root.Add<ZombieHorde>();
+                     Cluster(root, {2.5f, 1.8f, 1.5f},
+                             {{{-0.9f, -0.3f}, 3, 0.9f},
+                              {{-0.35f, 0.35f}, 5, 1.05f},
+                              {{0.2f, -0.4f}, 6, 0.95f},
+                              {{0.55f, 0.4f}, 7, 1.0f},
+                              {{0.95f, -0.2f}, 0, 0.9f}});
+                     Walker(root, -1, kWalkerSpeed);
+                   }),
+                   kPackCopies});
   kinds.push_back({"BigRunner", &scene.AddTemplate("BigRunner", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
                      t.hasHealth = true;
                      t.functionParameter = kBigZombieScore;
                      t.onTouchSpawnName = "DeathEffect";
                      root.Add<BigRunningZombie>();
-                     Zombie(root, {Rgb(0.55f, 0.45f, 0.35f), Rgb(0.6f, 0.1f, 0.1f), Rgb(0.1f, 0.1f, 0.12f)}, 1.5f);
+                     Zombie(root, {Rgb(0.55f, 0.45f, 0.35f), Rgb(0.6f, 0.1f, 0.1f), Rgb(0.1f, 0.1f, 0.12f), Rgb(0.1f, 0.05f, 0.05f)},
+                            Build::Brute, 1.5f);
+                     root.FindChild("Body")->Get<BodyAnimator>()->cyclesPerSecond = 2.2f;  // it runs
                      Walker(root, -1, kRunnerSpeed);
                    }),
-                   2});
+                   kBigCopies});
   kinds.push_back({"Civilian", &scene.AddTemplate("Civilian", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Civilian", kLayerRoad, kRoadObjectLife);
                      t.functionParameter = kCivilianPenalty;  // hitting one costs score
                      t.onTouchSpawnName = "HitEffect";
                      root.Add<Civilian>();
-                     Zombie(root, {Rgb(0.95f, 0.78f, 0.62f), Rgb(0.2f, 0.6f, 0.95f), Rgb(0.85f, 0.85f, 0.8f)}, 0.95f);
-                     root.FindChild("Body")->FindChild("ArmL")->SetLocalScale({0.13f, 0.55f, 0.13f});
-                     root.FindChild("Body")->FindChild("ArmR")->SetLocalScale({0.13f, 0.55f, 0.13f});
+                     LookedZombie(root, {{0, 0.95f, Build::Person}, {1, 1.0f, Build::Person}, {2, 0.9f, Build::Person}, {3, 0.97f, Build::Person}},
+                                  zombie_body::kPersonLook);
                      auto& walk = root.Add<MoveInDirection>();
                      walk.direction = 1;
                      walk.moveSpeed = kCivilianSpeed;
                    }),
-                   2});
+                   kBigCopies});
   kinds.push_back({"BigZombie", &scene.AddTemplate("BigZombie", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
                      t.hasHealth = true;
                      t.functionParameter = kBigZombieScore;
                      t.onTouchSpawnName = "DeathEffect";
                      root.Add<BigStandingZombie>();
-                     Zombie(root, {Rgb(0.35f, 0.5f, 0.3f), Rgb(0.3f, 0.3f, 0.3f), Rgb(0.25f, 0.2f, 0.15f)}, 1.6f);
+                     Zombie(root, {Rgb(0.35f, 0.5f, 0.3f), Rgb(0.3f, 0.3f, 0.3f), Rgb(0.25f, 0.2f, 0.15f), Rgb(0.12f, 0.1f, 0.08f)},
+                            Build::Brute, 1.6f);
                    }),
-                   4});
+                   kBigCopies});
   kinds.push_back({"BossZombie", &scene.AddTemplate("BossZombie", [](SceneObject& root) {
                      auto& t = RoadObject(root, "BossZombie", kLayerZombie, kRoadObjectLife + 1);
                      t.hasHealth = true;
                      t.functionParameter = kBossScore;
                      t.maxHits = 4;
                      t.onTouchSpawnName = "DeathEffect";
-                     Zombie(root, {Rgb(0.5f, 0.25f, 0.55f), Rgb(0.1f, 0.1f, 0.1f), Rgb(0.5f, 0.05f, 0.05f)}, 2.3f);
+                     Zombie(root, {Rgb(0.5f, 0.25f, 0.55f), Rgb(0.1f, 0.1f, 0.1f), Rgb(0.5f, 0.05f, 0.05f), Rgb(0.05f, 0.05f, 0.05f)},
+                            Build::Boss, 2.3f);
                    }),
-                   2});
+                   kBossCopies});
   kinds.push_back({"Barrier", &scene.AddTemplate("Barrier", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Obstacle", kLayerRoad, kRoadObjectLife);
                      t.touchFunction = "ChangeHealth";
@@ -222,7 +328,7 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
                      kit::Box(root, "LegL", {-0.6f, 0.3f, 0}, {0.1f, 0.6f, 0.35f}, Rgb(0.3f, 0.3f, 0.3f));
                      kit::Box(root, "LegR", {0.6f, 0.3f, 0}, {0.1f, 0.6f, 0.35f}, Rgb(0.3f, 0.3f, 0.3f));
                    }),
-                   5});
+                   kObstacleCopies});
   kinds.push_back({"OilDrum", &scene.AddTemplate("OilDrum", [](SceneObject& root) {
                      auto& t = RoadObject(root, "Obstacle", kLayerRoad, kRoadObjectLife);
                      t.touchFunction = "ChangeHealth";
@@ -232,7 +338,7 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
                      kit::Shape(root, "Drum", Mesh::Cylinder, {0, 0.5f, 0}, {0.75f, 1.0f, 0.75f}, Rgb(0.15f, 0.35f, 0.6f));
                      kit::Shape(root, "Band", Mesh::Cylinder, {0, 0.75f, 0}, {0.78f, 0.08f, 0.78f}, Rgb(0.85f, 0.8f, 0.2f));
                    }),
-                   5});
+                   kObstacleCopies});
   kinds.push_back({"RoadBlock", &scene.AddTemplate("RoadBlock", [](SceneObject& root) {
                      root.SetTag("RoadBlock");
                      root.SetLayer(kLayerRoad);
@@ -252,11 +358,11 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
                          .Get<MeshRenderer>()
                          ->emissive = true;
                    }),
-                   3});
+                   kRoadBlockCopies});
   kinds.push_back({"PickupFlash", &scene.AddTemplate("PickupFlash", [](SceneObject& root) {
                      Effect(root, Rgb(0.4f, 1, 0.5f), 20, 0.12f, 3, sounds::kPickup);
                    }),
-                   4});
+                   8});
 
   SceneObject& poolObject = scene.CreateObject("ObjectPool");
   SceneObject& parent = scene.CreateObject("Pooled", &poolObject);
@@ -274,19 +380,19 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
 
 void SetSpawnLists(Scene& scene, Brixvale::BRXGameController& c) {
   using Spawn = Brixvale::Types::Spawn;
+  // Mostly zombies, alone or in clusters, about two of them every three units of street; the
+  // obstacles and big ones come about as often per unit as on a quiet street, each with room after it.
   c.spawnObstacles = {
-      Spawn{"Zombie", nullptr, 6, 0},      Spawn{"ZombieB", nullptr, 5, 0},   Spawn{"ZombieC", nullptr, 4, 0},
-      Spawn{"ZombieGroup", nullptr, 2, 2}, Spawn{"BigZombie", nullptr, 2, 3}, Spawn{"BigRunner", nullptr, 1, 3},
-      Spawn{"Barrier", nullptr, 3, 2},     Spawn{"OilDrum", nullptr, 2, 1},   Spawn{"RoadBlock", nullptr, 1, 6},
-      Spawn{"Civilian", nullptr, 1, 1},
+      Spawn{"Zombie", nullptr, 8, 0},      Spawn{"ZombieB", nullptr, 7, 0},     Spawn{"ZombieC", nullptr, 5, 0},
+      Spawn{"ZombiePair", nullptr, 10, 0}, Spawn{"ZombieGroup", nullptr, 6, 1}, Spawn{"ZombiePack", nullptr, 4, 2},
+      Spawn{"BigZombie", nullptr, 2, 3},   Spawn{"BigRunner", nullptr, 1, 3},   Spawn{"Barrier", nullptr, 2, 2},
+      Spawn{"OilDrum", nullptr, 2, 1},     Spawn{"RoadBlock", nullptr, 1, 6},   Spawn{"Civilian", nullptr, 1, 1},
   };
   c.spawnBossZombies = {Spawn{"BossZombie", nullptr, 1, 0}};
-  const ObjectTemplate& fuel = Pickup(scene, "FuelCan", "ChangeFuel", kFuelPickup, Rgb(0.95f, 0.75f, 0.1f), Mesh::Box);
-  const ObjectTemplate& health =
-      Pickup(scene, "HealthKit", "ChangeHealth", kHealthPickup, Rgb(0.2f, 0.9f, 0.3f), Mesh::Box);
-  const ObjectTemplate& ammo =
-      Pickup(scene, "AmmoBox", "AddAmmoToPlayer", kAmmoPickup, Rgb(0.3f, 0.6f, 1.0f), Mesh::Cylinder);
-  const ObjectTemplate& star = Pickup(scene, "ScoreStar", "ChangeScore", kScorePickup, Rgb(1, 0.35f, 0.9f), Mesh::Sphere);
+  const ObjectTemplate& fuel = Pickup(scene, "FuelCan", "ChangeFuel", kFuelPickup, Rgb(0.95f, 0.75f, 0.1f), FuelCan);
+  const ObjectTemplate& health = Pickup(scene, "HealthKit", "ChangeHealth", kHealthPickup, Rgb(0.2f, 0.9f, 0.3f), HealthKit);
+  const ObjectTemplate& ammo = Pickup(scene, "AmmoBox", "AddAmmoToPlayer", kAmmoPickup, Rgb(0.3f, 0.6f, 1.0f), AmmoBox);
+  const ObjectTemplate& star = Pickup(scene, "ScoreStar", "ChangeScore", kScorePickup, Rgb(1, 0.35f, 0.9f), Star);
   c.spawnPickups = {&fuel, &health, &fuel, &star, &fuel, &ammo};
 }
 

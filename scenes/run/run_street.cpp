@@ -32,7 +32,7 @@ constexpr Look kNightDistrict{Rgb(0.1f, 0.1f, 0.13f), Rgb(0.75f, 0.75f, 0.85f), 
                               Rgb(1, 0.78f, 0.35f), Rgb(0.04f, 0.05f, 0.08f), Rgb(1, 0.8f, 0.45f), 4, true};
 
 void Building(SceneObject& tile, const Look& look, float side, float z, float height, Vec4 facade) {
-  const float x = side * 9.5f;
+  const float x = side * (kRoadHalfWidth + 6.6f);  // the facade stands at the pavement's back
   kit::Box(tile, "Building", {x, height * 0.5f, z}, {6, height, 9.2f}, facade);
   // Lit windows in rows, on the side facing the street.
   for (int floor = 0; floor < static_cast<int>(height / 3); ++floor)

@@ -15,28 +15,39 @@ inline constexpr int kLayerPlayer = 9;
 inline constexpr int kLayerRoad = 12;   // obstacles, road blocks, pickups, civilians
 inline constexpr int kLayerDetector = 10;    // the turret's detection volume: sees zombies only
 inline constexpr int kLayerProjectile = 11;  // bullets and missiles
+inline constexpr int kLayerScenery = 13;     // pavement zombies: meets nothing
 
 // [SECTION] street
-inline constexpr float kStreetEdge = 2.0f;           // the vehicle's x stays within ±2
+inline constexpr float kStreetEdge = 3.0f;           // the vehicle's x stays within ±3: room to steer round a horde
 inline constexpr float kTileLength = 20.0f;          // = groundRepeatDistance: the look repeats every tile
 inline constexpr int kTilesBehind = 2;               // the street piece reaches this many tiles behind…
 inline constexpr int kTilesAhead = 4;                // …and this many ahead of its origin
-inline constexpr float kRoadHalfWidth = 2.9f;        // asphalt, kerb to kerb
-inline constexpr float kSpawnOffset = 28.0f;         // how far ahead road objects appear
+inline constexpr float kRoadHalfWidth = 3.9f;        // asphalt, kerb to kerb (the widest vehicle clears it at the edge)
+inline constexpr float kPavementWidth = 3.8f;        // kerb to the building line
+inline constexpr float kSpawnOffset = 34.0f;         // how far ahead road objects appear: out in the haze
 
 // [SECTION] spawning
-inline constexpr Vec2 kSpawnGap{3.5f, 6.5f};         // units between two spawns
-inline constexpr int kPickupEvery = 6;               // obstacle spawns between two pickups
+inline constexpr Vec2 kSpawnGap{1.4f, 2.6f};         // units between two spawns: a busy street
+inline constexpr int kPickupEvery = 14;              // obstacle spawns between two pickups (one every ~40 units)
 inline constexpr float kLevelUpDistance = 250;       // a speed-up at every 250 units
 inline constexpr float kLevelUpSpeed = 0.1f;         // per frame inside the level-up window
 inline constexpr float kBossPeriod = 250;            // boss window (also the running big zombies' gate)
 inline constexpr float kBossFrom = 1000;             // bosses only past this distance
-inline constexpr float kHordesFrom = 600;          // zombie groups
+inline constexpr float kHordesFrom = 300;          // zombie groups and packs
 inline constexpr float kStandingBigFrom = 150;     // standing big zombies
 inline constexpr float kCiviliansFrom = 3000;      // civilians on the street
 inline constexpr float kClimbersFrom = 6000;       // climbing zombies; also the electrify unlock (best distance)
 inline constexpr float kLauncherFrom = 12000;      // the missile launcher's unlock (best distance)
-inline constexpr float kRoadObjectLife = 4.0f;       // a road object left behind returns to the pool
+inline constexpr float kRoadObjectLife = 5.0f;       // a road object left behind returns to the pool (past the camera
+                                                     // at the slowest vehicle's speed)
+// Pool copies: enough for the busiest street at top speed (idle copies cost nothing per frame).
+inline constexpr int kSingleCopies = 24;
+inline constexpr int kClusterCopies = 20;
+inline constexpr int kPackCopies = 12;
+inline constexpr int kBigCopies = 8;
+inline constexpr int kBossCopies = 4;
+inline constexpr int kObstacleCopies = 10;
+inline constexpr int kRoadBlockCopies = 6;
 inline constexpr float kPickupLife = 6.0f;           // a pickup left behind vanishes (and is freed later)
 
 // [SECTION] vitals and rewards
@@ -97,6 +108,11 @@ inline constexpr float kWalkerSpeed = 1.2f;    // zombies shuffle toward the veh
 inline constexpr float kRunnerSpeed = 3.5f;    // big running zombies
 inline constexpr float kCivilianSpeed = 1.5f;  // civilians walk down the street
 inline constexpr int kCivilianPenalty = -500;  // score lost for hitting one
-inline constexpr int kHordeScore = 300;
+inline constexpr int kHordeScore = 300;          // the group of three
+inline constexpr int kPairScore = 200;
+inline constexpr int kPackScore = 500;           // the pack of five
+inline constexpr float kShamblesPerSecond = 0.9f;   // a walker's steps
+inline constexpr int kPavementZombies = 14;         // scenery on both pavements
+inline constexpr float kPavementCrowdAhead = 40;    // how far ahead the pavements are peopled
 
 }  // namespace run_tuning
