@@ -54,6 +54,8 @@ const char* AppOptions::Usage() {
          "  --ad-fill F       share of house advert loads that succeed, 0 to 1 (default 0.9): 0 fails\n"
          "                    every load, 1 fills every one\n"
          "  --ad-delay S      seconds a house advert load takes (default 1)\n"
+         "  --start-distance M  developers: runs show the street and light of M units along (later\n"
+         "                    districts, nightfall) from their start; play itself is unchanged\n"
          "  --help            this text\n";
 }
 
@@ -172,6 +174,15 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
         return std::nullopt;
       }
       o.adDelay = static_cast<float>(delay);
+    } else if (a == "--start-distance") {
+      const char* v = value(i, "--start-distance");
+      if (!v) return std::nullopt;
+      double metres = 0;
+      if (!ParseDouble(v, metres) || metres < 0 || metres > 1e6) {
+        error = "--start-distance takes a distance from 0 to 1000000, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.startDistance = static_cast<float>(metres);
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

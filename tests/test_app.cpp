@@ -68,6 +68,9 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--ad-fill most", 2, "not 'most'"},
       {"--ad-delay -1", 2, "--ad-delay takes a number of seconds from 0 to 3600, not '-1'"},
       {"--ad-delay nan", 2, "not 'nan'"},
+      {"--help", 0, "--start-distance M"},
+      {"--start-distance -5", 2, "--start-distance takes a distance from 0 to 1000000, not '-5'"},
+      {"--start-distance far", 2, "not 'far'"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);
