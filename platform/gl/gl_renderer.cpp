@@ -218,7 +218,12 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
     const Vec3 at{world[3]};
     const float ahead = glm::dot(at - camPos, camForward);
     const float size = std::max({glm::length(Vec3{world[0]}), glm::length(Vec3{world[1]}), glm::length(Vec3{world[2]})});
-    if (ahead > -size - 2 && ahead < reach + size) {
+    // Inside the view's cone, with room for the shape's size; what lies beside it costs vertices.
+    const Vec3 off = at - camPos;
+    const float across = std::fabs(glm::dot(off, view_.right)), high = std::fabs(glm::dot(off, view_.up));
+    const float room = std::max(ahead, 0.0f), margin = size + 1;
+    if (ahead > -size - 2 && ahead < reach + size && across < room * view_.tanAcross + margin &&
+        high < room * view_.tanHigh + margin) {
       const int k = Index(GlMesh::FromMesh(r->mesh));
       const float d = glm::dot(at - camPos, at - camPos);
       Pending p{d, {world, r->color, r->emissive ? 1.0f : 0.0f}};
@@ -246,6 +251,11 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
   for (auto& list : opaque_) list.clear();
   for (auto& list : blended_) list.clear();
   lights_.clear();
+  const float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+  view_.tanHigh = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  view_.tanAcross = view_.tanHigh * aspect;
+  view_.right = pose.rotation * Maths::kRight;
+  view_.up = pose.rotation * Maths::kUp;
   for (Scene* scene : {&engine.ActiveScene(), &engine.KeptScene()})
     for (const auto& o : scene->Objects())
       if (!o->Parent()) Collect(*o, Mat4(1), pose.position, forward, camera.farClip);

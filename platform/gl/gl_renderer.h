@@ -75,6 +75,10 @@ class GlRenderer : public FrameRenderer {
   std::vector<Pending> blended_[static_cast<int>(GlMesh::Kind::Count)];
   std::vector<MeshInstance> upload_;
   std::vector<PendingLight> lights_;
+  struct ViewCone {
+    Vec3 right{1, 0, 0}, up{0, 1, 0};
+    float tanAcross = 1, tanHigh = 1;  // half the view's width and height at one unit ahead
+  } view_;
   GlFont font_;
   struct PictureUv {
     std::string_view name;

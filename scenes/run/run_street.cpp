@@ -56,7 +56,7 @@ constexpr DistrictLook kDocks{
     Rgb(0.24f, 0.24f, 0.23f),
     {Rgb(0.35f, 0.42f, 0.5f), Rgb(0.55f, 0.32f, 0.22f), Rgb(0.3f, 0.4f, 0.35f), Rgb(0.5f, 0.5f, 0.48f)},
     Rgb(0.26f, 0.26f, 0.28f), Rgb(0.36f, 0.36f, 0.38f), Rgb(0.25f, 0.35f, 0.2f), Rgb(0.5f, 0.36f, 0.2f),
-    {Rgb(0.75f, 0.15f, 0.1f), Rgb(0.1f, 0.3f, 0.65f), Rgb(0.9f, 0.5f, 0.1f), Rgb(0.15f, 0.5f, 0.3f)},
+    {Rgb(0.6f, 0.2f, 0.15f), Rgb(0.15f, 0.3f, 0.52f), Rgb(0.72f, 0.45f, 0.16f), Rgb(0.2f, 0.44f, 0.3f)},
     Rgb(1, 0.75f, 0.4f), Rgb(0.1f, 0.11f, 0.12f), Rgb(0.32f, 0.36f, 0.4f), Rgb(1, 0.66f, 0.3f),
     0.45f, 0.5f, false};
 
@@ -218,7 +218,9 @@ StreetTile Tile(SceneObject& street, float at) {
   const float half = kTileLength * 0.5f;
   // Planes where the lamps throw their pools (a plane is a fine grid; lighting is per vertex).
   Part(tile, road, "Asphalt", Mesh::Plane, {0, 0, 0}, {kRoadHalfWidth * 2, 1, kTileLength}, StreetPaint::Asphalt);
-  Part(tile, road, "Ground", Mesh::Plane, {0, -0.02f, 0}, {80, 1, kTileLength}, StreetPaint::Ground);
+  // Beside the pavements only: ground under the road would be drawn for nothing.
+  for (float side : {-1.0f, 1.0f})
+    Part(tile, road, "Ground", Mesh::Plane, {side * (kLotFront + 16), -0.02f, 0}, {32, 1, kTileLength}, StreetPaint::Ground);
   for (int dash = 0; dash < 4; ++dash)
     Block(tile, road, "CentreDash", {0, 0.005f, -half + 2.5f + dash * 5}, {0.15f, 0.02f, 2.5f}, StreetPaint::Marking);
   for (float side : {-1.0f, 1.0f}) {

@@ -33,8 +33,8 @@ inline constexpr float kDuskFrom = 1300, kDuskUntil = 1700;  // … dusk over th
 inline constexpr float kNightFrom = 2300, kNightUntil = 5000;  // … night over the docks and beyond …
 inline constexpr float kDawnAt = 5500;               // … dawn …
 inline constexpr float kDayCycle = 6000;             // … and day again, where it all starts over
-inline constexpr float kLampIntensity = 1.6f;        // street lamps at full night
-inline constexpr float kLampRange = 9;
+inline constexpr float kLampIntensity = 1.15f;       // street lamps at full night
+inline constexpr float kLampRange = 10;
 inline constexpr float kHeadlightIntensity = 1.8f;
 inline constexpr float kHeadlightRange = 12;
 
