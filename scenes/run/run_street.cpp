@@ -38,7 +38,7 @@ constexpr DistrictLook kDowntown{
     Rgb(0.28f, 0.28f, 0.3f), Rgb(0.3f, 0.3f, 0.32f), Rgb(0.22f, 0.4f, 0.2f), Rgb(0.4f, 0.28f, 0.18f),
     {Rgb(0.75f, 0.18f, 0.15f), Rgb(0.1f, 0.5f, 0.55f), Rgb(0.85f, 0.65f, 0.15f), Rgb(0.2f, 0.3f, 0.6f)},
     Rgb(1, 0.85f, 0.45f), Rgb(0.1f, 0.12f, 0.15f), Rgb(0.3f, 0.38f, 0.46f), Rgb(1, 0.9f, 0.68f),
-    0.6f, 0.6f, false};
+    0.6f, 0.45f, false};
 
 constexpr DistrictLook kSuburbs{
     "Suburbs", BuildingStyle::Houses, kDistrictLength,
@@ -69,7 +69,7 @@ constexpr DistrictLook kNightDistrict{
     Rgb(0.12f, 0.12f, 0.16f), Rgb(0.12f, 0.12f, 0.15f), Rgb(0.1f, 0.2f, 0.12f), Rgb(0.2f, 0.15f, 0.12f),
     {Rgb(1, 0.2f, 0.6f), Rgb(0.2f, 0.9f, 1), Rgb(0.6f, 1, 0.3f), Rgb(1, 0.6f, 0.15f)},
     Rgb(1, 0.78f, 0.35f), Rgb(0.04f, 0.05f, 0.08f), Rgb(1, 0.78f, 0.35f), Rgb(1, 0.8f, 0.45f),
-    0.75f, 0.6f, true};
+    0.75f, 0.45f, true};
 
 // [SECTION] times of day
 
@@ -119,13 +119,14 @@ void Towers(SceneObject& group, StreetLot& lot, std::vector<StreetPart>& parts, 
             StreetPaint::Window, seed++);
   Block(group, parts, "Cornice", l.At(3, 9.1f, 0), {6.3f, 0.2f, 9.5f}, StreetPaint::Trim);
 
-  const float heights[4] = {9, 12, 6, 9};
+  const float heights[4] = {3, 6, 3, 6};
   const float up = heights[slot % 4];
   SceneObject& upper = group.GetScene().CreateObject("Upper", &group);
   Block(upper, parts, "Tower", l.At(3.3f, 9 + up * 0.5f, 0), {5.4f, up, 8.4f}, StreetPaint::Facade);
+  // Two windows a floor up there: the tower's windows are what the view spends most of its time on.
   for (int floor = 0; floor < static_cast<int>(up / 3); ++floor)
-    for (int w = 0; w < 3; ++w)
-      Block(upper, parts, "Window", l.At(0.57f, 10.8f + floor * 3.0f, -2.7f + w * 2.7f), {0.05f, 1.3f, 1.4f},
+    for (int w = 0; w < 2; ++w)
+      Block(upper, parts, "Window", l.At(0.57f, 10.8f + floor * 3.0f, -1.8f + w * 3.6f), {0.05f, 1.3f, 1.6f},
             StreetPaint::Window, seed++);
   Block(upper, parts, "Roof", l.At(3.3f, 9 + up + 0.15f, 0), {5.6f, 0.3f, 8.6f}, StreetPaint::Trim);
   lot.extras[static_cast<int>(BuildingStyle::Towers)] = upper;
