@@ -86,6 +86,8 @@ const char* AppOptions::Usage() {
          "                    every load, 1 fills every one\n"
          "  --ad-delay S      seconds a house advert load takes (default 1)\n"
          "  --version         the game's version\n"
+         "  --start-distance M  developers: runs show the street and light of M units along (later\n"
+         "                    districts, nightfall) from their start; play itself is unchanged\n"
          "  --help            this text\n";
 }
 
@@ -216,6 +218,15 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.adDelay = static_cast<float>(delay);
     } else if (o.command.size() == 4 && o.command[0] == "prefs" && o.command[1] == "set") {
       o.command.push_back(a);  // the VALUE of prefs set, as given: -5 and -2.5 are values, not options
+    } else if (a == "--start-distance") {
+      const char* v = value(i, "--start-distance");
+      if (!v) return std::nullopt;
+      double metres = 0;
+      if (!ParseDouble(v, metres) || metres < 0 || metres > 1e6) {
+        error = "--start-distance takes a distance from 0 to 1000000, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.startDistance = static_cast<float>(metres);
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return std::nullopt;

@@ -33,6 +33,7 @@ struct AppOptions {
   std::string timeZone;        // IANA name; empty: the system's
   std::optional<float> adFill;   // share of house advert loads that fill, 0 … 1; none: the default
   std::optional<float> adDelay;  // seconds a house advert load takes, ≥ 0; none: the default
+  float startDistance = 0;     // developers: the run's districts and light as though this far along
   std::vector<std::string> command;  // a tool command such as prefs list, and its arguments
 
   // Parses argv; on a bad option returns nothing and fills error.

@@ -134,6 +134,7 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
   settings.timeServer = options.timeServer;
   engine.Web().SetWaitForReplies(options.headless);
   settings.services = services->Clients();
+  settings.runStartAhead = options.startDistance;
   RegisterScenes(engine, settings);
   // The render benchmark measures the street, not the splash and the menu before it.
   const std::string first = !options.scene.empty() ? options.scene

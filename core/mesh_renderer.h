@@ -1,8 +1,8 @@
 // MeshRenderer — draws one generated unit shape with its object's transform and a colour.
 //
 // Unit shapes, centred on the object: a box of edge 1; a cylinder and a capsule of diameter 1
-// along y (height 1 and 2); a sphere of diameter 1; a plane of 1 × 1 facing +y. Scale the object
-// to size them.
+// along y (height 1 and 2); a sphere of diameter 1; a plane of 1 × 1 facing +y (a fine grid, so
+// that lamps light pools on it: the ground to use where lights fall). Scale the object to size them.
 #pragma once
 
 #include "core/component.h"

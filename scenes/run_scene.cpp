@@ -31,7 +31,7 @@
 using namespace run_tuning;
 using kit::Rgb;
 
-void BuildRunScene(Scene& scene) {
+void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   Physics& physics = scene.GetEngine().GetPhysics();
   // Road objects never need each other's contacts; the detector sees zombies only; projectiles
   // fly out of the vehicle and through the detector.
@@ -74,9 +74,11 @@ void BuildRunScene(Scene& scene) {
   scene.CreateObject("EventSystem").Add<EventSystem>();
 
   // [SECTION] street, camera, vehicles
-  // The street look chosen in the menu holds for the whole run.
+  // The street look chosen in the menu holds for the whole run. Built after the controller, whose
+  // late frame moves the street before the districts dress it.
   const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Prefs()));
-  c.groundObject = run_parts::BuildStreet(scene, look);
+  SceneObject& street = run_parts::BuildStreet(scene, look, settings.runStartAhead);
+  c.groundObject = street;
   c.groundRepeatDistance = kTileLength;
   SceneObject& rig = scene.CreateObject("CameraRig");
   // The mount turns about the vehicle to lift the view over climbers; the camera shakes on it.
@@ -89,7 +91,7 @@ void BuildRunScene(Scene& scene) {
   auto& lens = camera.Add<Camera>();
   lens.fieldOfView = 60;
   lens.farClip = 90;
-  run_parts::LightStreet(lens, look);
+  run_parts::LightStreet(street, lens);
   camera.Add<CameraShake>();
   // The edge spark rides with the rig: its particle sits on the right edge, mirrored for the left.
   SceneObject& spark = scene.CreateObject("EdgeSpark", &rig);

@@ -15,7 +15,7 @@ void RegisterScenes(Engine& engine, const SceneSettings& settings) {
   engine.RegisterScene(kStartupSceneName, [settings](Scene& scene) { BuildStartupScene(scene, settings); });
   engine.RegisterScene(kBootSceneName, BuildBootScene);
   engine.RegisterScene(kMenuSceneName, [settings](Scene& scene) { BuildMenuScene(scene, settings); });
-  engine.RegisterScene(run_tuning::kSceneName, BuildRunScene);
+  engine.RegisterScene(run_tuning::kSceneName, [settings](Scene& scene) { BuildRunScene(scene, settings); });
   engine.RegisterScene(kDemoSceneName, BuildDemoScene);
   engine.RegisterScene(kTestYardSceneName, BuildTestYardScene);
 }

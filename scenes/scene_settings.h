@@ -12,4 +12,5 @@ struct SceneSettings {
   bool webTime = false;
   std::string timeServer;  // that service's base address; empty: the menu scene's own
   OutsideServices services;  // the clients the scenes' services hub and advert behaviours use
+  float runStartAhead = 0;   // developers: the run's street and light as though this far along
 };

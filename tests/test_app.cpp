@@ -87,6 +87,9 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--window 540x", 2, "not '540x'"},
       {"--window 0x720", 2, "not '0x720'"},
       {"--window 100000x720", 2, "not '100000x720'"},
+      {"--help", 0, "--start-distance M"},
+      {"--start-distance -5", 2, "--start-distance takes a distance from 0 to 1000000, not '-5'"},
+      {"--start-distance far", 2, "not 'far'"},
   };
   for (const Case& c : cases) {
     const Result r = RunBrixvale(c.args);

@@ -1,4 +1,4 @@
-// The run's steady driving frames allocate nothing, on a fresh save and on a late-game one; nor do
+// The run's steady driving frames allocate nothing, on a fresh save, on a late-game one and at night; nor do
 // the start menu's frames with the daily-reward calendar open and its countdown running; nor do the
 // house adverts' frames with banners up and nothing due, or with rewarded loads failing over and over.
 // The test binary counts its operator new calls while a probe is armed.
@@ -61,6 +61,7 @@ TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
   struct Case {
     const char* save;
     std::function<void(SavedPrefs&)> progress;
+    float startAhead = 0;  // at night: lamps, headlights and lit windows
   };
   const Case cases[] = {
       {"fresh", [](SavedPrefs&) {}},
@@ -70,6 +71,7 @@ TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
          p.SetInt("SelectedWeapon", 3);
          p.SetFloat("HighestDistance", 60000);
        }},
+      {"night", [](SavedPrefs&) {}, 2600},
   };
   for (const Case& c : cases) {
     Engine engine;
@@ -78,7 +80,9 @@ TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
     engine.SetMedia(&media);
     c.progress(engine.Prefs());
     engine.Rng().Seed(2026);
-    RegisterScenes(engine);
+    SceneSettings settings;
+    settings.runStartAhead = c.startAhead;
+    RegisterScenes(engine, settings);
     engine.LoadScene(run_tuning::kSceneName);
     AutoplayBot bot(engine);
     engine.SetInputSource(&bot);

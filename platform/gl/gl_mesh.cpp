@@ -98,8 +98,16 @@ Builder Make(GlMesh::Kind kind) {
       SphereBands(b, 0.5f, -0.5f, kPi / 2, kPi, 4, 12);
       break;
     case GlMesh::Kind::Plane: {
+      // A grid, not one quad: lighting is per vertex, and lamps light pools smaller than a plane.
       const Vec3 n{0, 1, 0};
-      b.Quad(b.Add({-0.5f, 0, 0.5f}, n), b.Add({0.5f, 0, 0.5f}, n), b.Add({0.5f, 0, -0.5f}, n), b.Add({-0.5f, 0, -0.5f}, n));
+      constexpr int cells = 6;
+      const auto at = [](int i) { return -0.5f + static_cast<float>(i) / cells; };
+      for (int row = 0; row <= cells; ++row)
+        for (int col = 0; col <= cells; ++col) b.Add({at(col), 0, at(row)}, n);
+      const auto index = [](int col, int row) { return static_cast<std::uint16_t>(row * (cells + 1) + col); };
+      for (int row = 0; row < cells; ++row)
+        for (int col = 0; col < cells; ++col)
+          b.Quad(index(col, row + 1), index(col + 1, row + 1), index(col + 1, row), index(col, row));
       break;
     }
     case GlMesh::Kind::Quad: {

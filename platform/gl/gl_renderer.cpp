@@ -10,6 +10,7 @@
 #include "core/camera.h"
 #include "core/canvas.h"
 #include "core/event_system.h"
+#include "core/light.h"
 #include "core/log.h"
 #include "core/mesh_renderer.h"
 #include "core/scene.h"
@@ -27,7 +28,9 @@ namespace {
 // [SECTION] shaders
 
 // Lighting and fog per vertex: the shapes are flat-faced, so a face lights the same either way,
-// and software GL spends its time per pixel.
+// and software GL spends its time per pixel (a pixel loop over the lamps costs several times the
+// whole frame there). Lamps and headlights light the vertices in their reach; the plane is a fine
+// grid, so that the street's surfaces show round pools of light.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,6 +47,9 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform int uLightCount;
+uniform vec4 uLightPosition[16];  // xyz, and 1 / range² in w
+uniform vec3 uLightColor[16];     // colour × intensity
 out vec4 vColor;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -53,8 +59,15 @@ void main() {
   vec3 n = normalize(mat3(model) * (aNormal / max(scale2, vec3(1e-8))));
   float sun = max(dot(n, -uSunDirection), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = iColor.rgb * (uAmbient * (0.7 + 0.3 * sky) + uSunColor * sun);
-  vec3 color = mix(lit, iColor.rgb, iEmissive);
+  vec3 light = uAmbient * (0.7 + 0.3 * sky) + uSunColor * sun;
+  // A point light fades with (1 − d²/range²)² and lights the faces turned to it.
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 d = uLightPosition[i].xyz - world.xyz;
+    float d2 = dot(d, d);
+    float fade = max(1.0 - d2 * uLightPosition[i].w, 0.0);
+    light += uLightColor[i] * (fade * fade * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-4)));
+  }
+  vec3 color = mix(iColor.rgb * light, iColor.rgb, iEmissive);
   float fog = clamp((length(world.xyz - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
   vColor = vec4(mix(color, uFogColor, fog * (1.0 - 0.5 * iEmissive)), iColor.a);
   gl_Position = uViewProj * world;
@@ -113,8 +126,6 @@ void main() {
 }
 )";
 
-constexpr Vec3 kSunDirection{-0.35f, -1.0f, 0.45f};
-
 Mat4 LocalMatrix(const SceneObject& o) {
   Mat4 m = glm::mat4_cast(o.LocalRotation());
   const Vec3 s = o.LocalScale();
@@ -148,6 +159,7 @@ bool GlRenderer::Init(bool gles) {
     blended_[k].reserve(256);
   }
   upload_.reserve(4096);
+  lights_.reserve(256);
   font_.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   LoadPictures();
   glGenVertexArrays(1, &skyVao_);
@@ -194,11 +206,24 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
     const float lean = a->GetFloat("turnfront");
     if (lean != 0) world = world * glm::mat4_cast(Maths::Euler(0, lean * 5, lean * 7));
   }
+  if (const Light* light = o.Get<Light>(); light && light->Enabled() && light->intensity > 0 && light->range > 0) {
+    const Vec3 at{world[3]};
+    const float ahead = glm::dot(at - camPos, camForward);
+    if (ahead > -light->range && ahead < reach + light->range) {
+      const Vec3 focus = camPos + camForward * kLightFocus;
+      lights_.push_back({glm::dot(at - focus, at - focus), at, light->range, light->color * light->intensity});
+    }
+  }
   if (const MeshRenderer* r = o.Get<MeshRenderer>(); r && r->Enabled()) {
     const Vec3 at{world[3]};
     const float ahead = glm::dot(at - camPos, camForward);
     const float size = std::max({glm::length(Vec3{world[0]}), glm::length(Vec3{world[1]}), glm::length(Vec3{world[2]})});
-    if (ahead > -size - 2 && ahead < reach + size) {
+    // Inside the view's cone, with room for the shape's size; what lies beside it costs vertices.
+    const Vec3 off = at - camPos;
+    const float across = std::fabs(glm::dot(off, view_.right)), high = std::fabs(glm::dot(off, view_.up));
+    const float room = std::max(ahead, 0.0f), margin = size + 1;
+    if (ahead > -size - 2 && ahead < reach + size && across < room * view_.tanAcross + margin &&
+        high < room * view_.tanHigh + margin) {
       const int k = Index(GlMesh::FromMesh(r->mesh));
       const float d = glm::dot(at - camPos, at - camPos);
       Pending p{d, {world, r->color, r->emissive ? 1.0f : 0.0f}};
@@ -229,9 +254,27 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
 
   for (auto& list : opaque_) list.clear();
   for (auto& list : blended_) list.clear();
+  lights_.clear();
+  const float aspect = height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+  view_.tanHigh = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  view_.tanAcross = view_.tanHigh * aspect;
+  view_.right = pose.rotation * Maths::kRight;
+  view_.up = pose.rotation * Maths::kUp;
   for (Scene* scene : {&engine.ActiveScene(), &engine.KeptScene()})
     for (const auto& o : scene->Objects())
       if (!o->Parent()) Collect(*o, Mat4(1), pose.position, forward, camera.farClip);
+  // The lights nearest the middle of the view, where their pools show.
+  const auto byNearness = [](const PendingLight& a, const PendingLight& b) { return a.key < b.key; };
+  if (lights_.size() > kMaxLights) std::nth_element(lights_.begin(), lights_.begin() + kMaxLights, lights_.end(), byNearness);
+  const int lightCount = static_cast<int>(std::min(lights_.size(), kMaxLights));
+  Vec4 lightPositions[kMaxLights];
+  Vec3 lightColors[kMaxLights];
+  for (int i = 0; i < lightCount; ++i) {
+    const PendingLight& l = lights_[static_cast<std::size_t>(i)];
+    lightPositions[i] = Vec4(l.position, 1 / (l.range * l.range));
+    lightColors[i] = l.color;
+  }
+  stats_.lights = lightCount;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -240,13 +283,18 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
   glFrontFace(GL_CW);  // the z mirror turns counter-clockwise faces clockwise on screen
   lit_.Use();
   glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-  const Vec3 sun = Maths::Normalize(kSunDirection);
+  const Vec3 sun = Maths::Normalize(camera.sunDirection);
   glUniform3fv(lit_.Uniform("uSunDirection"), 1, &sun.x);
   glUniform3fv(lit_.Uniform("uSunColor"), 1, &camera.sunColor.x);
   glUniform3fv(lit_.Uniform("uAmbient"), 1, &camera.ambientColor.x);
   glUniform3fv(lit_.Uniform("uCameraPosition"), 1, &pose.position.x);
   glUniform3fv(lit_.Uniform("uFogColor"), 1, &camera.skyHorizon.x);
   glUniform2f(lit_.Uniform("uFog"), camera.farClip * 0.4f, camera.farClip);
+  glUniform1i(lit_.Uniform("uLightCount"), lightCount);
+  if (lightCount > 0) {
+    glUniform4fv(lit_.Uniform("uLightPosition"), lightCount, &lightPositions[0].x);
+    glUniform3fv(lit_.Uniform("uLightColor"), lightCount, &lightColors[0].x);
+  }
 
   auto draw = [&](std::vector<Pending>& list, int k, bool frontToBack) {
     if (list.empty()) return;

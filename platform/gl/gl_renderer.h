@@ -1,5 +1,6 @@
 // GlRenderer — draws a frame of the engine: sky, the lit and fogged scene (every MeshRenderer,
-// instanced per shape, culled beyond the fog), particles, the behaviours' debug shapes when they
+// instanced per shape, culled beyond the fog; the sun and the point lights nearest the view),
+// particles, the behaviours' debug shapes when they
 // are switched on, then the widgets of every canvas and the developer overlay. GL 3.3 core, or
 // GLES 3.0 with the same shaders.
 #pragma once
@@ -38,7 +39,7 @@ class GlRenderer : public FrameRenderer {
   void FinishPictures() { TakePictures(true); }
 
   struct Stats {
-    int instances = 0, drawCalls = 0, particles = 0;
+    int instances = 0, drawCalls = 0, particles = 0, lights = 0;
   };
   const Stats& LastFrame() const { return stats_; }
 
@@ -47,6 +48,14 @@ class GlRenderer : public FrameRenderer {
     float key;
     MeshInstance instance;
   };
+  struct PendingLight {
+    float key;  // squared distance from the middle of the view
+    Vec3 position;
+    float range;
+    Vec3 color;  // × intensity
+  };
+  static constexpr std::size_t kMaxLights = 16;  // the lit shader's arrays
+  static constexpr float kLightFocus = 12;       // the middle of the view, this far ahead of the camera
   void Collect(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach);
   Mat4 ViewProjection(const Camera& camera) const;
   void DrawScene(Engine& engine, const Camera& camera, const Mat4& viewProj);
@@ -65,6 +74,11 @@ class GlRenderer : public FrameRenderer {
   std::vector<Pending> opaque_[static_cast<int>(GlMesh::Kind::Count)];
   std::vector<Pending> blended_[static_cast<int>(GlMesh::Kind::Count)];
   std::vector<MeshInstance> upload_;
+  std::vector<PendingLight> lights_;
+  struct ViewCone {
+    Vec3 right{1, 0, 0}, up{0, 1, 0};
+    float tanAcross = 1, tanHigh = 1;  // half the view's width and height at one unit ahead
+  } view_;
   GlFont font_;
   struct PictureUv {
     std::string_view name;

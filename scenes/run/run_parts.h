@@ -22,10 +22,12 @@ namespace run_parts {
 // The street looks a run can be built with: the city by day, and the night district once bought.
 enum class StreetLook { CityDay = 0, NightDistrict = 1 };
 
-// The street piece (a few identical tiles) and its root, which leapfrogs forward.
-SceneObject& BuildStreet(Scene& scene, StreetLook look);
-// The sky, fog and light of that look, on the run's camera.
-void LightStreet(Camera& camera, StreetLook look);
+// The street piece and its root, which leapfrogs forward: a few tiles, each dressed for the place
+// where it lies. The city's districts and its day, dusk and night follow the distance (startAhead:
+// as though the run had started that far along); the night district keeps its one look and light.
+SceneObject& BuildStreet(Scene& scene, StreetLook look, float startAhead = 0);
+// The street's sky, fog and light on the run's camera.
+void LightStreet(SceneObject& street, Camera& camera);
 
 // The projectiles of the five weapons and the launcher's missile.
 struct Armoury {

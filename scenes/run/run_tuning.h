@@ -26,6 +26,20 @@ inline constexpr float kRoadHalfWidth = 3.9f;        // asphalt, kerb to kerb (t
 inline constexpr float kPavementWidth = 3.8f;        // kerb to the building line
 inline constexpr float kSpawnOffset = 34.0f;         // how far ahead road objects appear: out in the haze
 
+// [SECTION] districts and time of day (the city's look; the night district holds its own)
+inline constexpr float kDistrictLength = 1000;       // downtown, suburbs, docks, then downtown again
+inline constexpr float kDistrictBlend = 300;         // a district turns into the next over this stretch
+inline constexpr float kLotSpacing = 10;             // two building lots per tile and side
+inline constexpr float kDayUntil = 700;              // full day …
+inline constexpr float kDuskFrom = 1300, kDuskUntil = 1700;  // … dusk over the suburbs …
+inline constexpr float kNightFrom = 2300, kNightUntil = 5000;  // … night over the docks and beyond …
+inline constexpr float kDawnAt = 5500;               // … dawn …
+inline constexpr float kDayCycle = 6000;             // … and day again, where it all starts over
+inline constexpr float kLampIntensity = 1.15f;       // street lamps at full night
+inline constexpr float kLampRange = 10;
+inline constexpr float kHeadlightIntensity = 1.8f;
+inline constexpr float kHeadlightRange = 12;
+
 // [SECTION] spawning
 inline constexpr Vec2 kSpawnGap{1.4f, 2.6f};         // units between two spawns: a busy street
 inline constexpr int kPickupEvery = 14;              // obstacle spawns between two pickups (one every ~40 units)
