@@ -119,6 +119,11 @@ TEST(StoreCrashSafetyTest, KilledAtRandomMomentsTheStoreIsWholeAndHoldsEveryRepo
     close(pipeEnds[0]);
     killedInsideWork += reports > 0;
 
+    // Killed before the store file was made (a slow start-up): nothing was set, nothing to check.
+    if (!std::filesystem::exists(file)) {
+      ASSERT_EQ(reports, 0) << "trial " << trial << ": sets reported, yet no store file";
+      continue;
+    }
     ASSERT_EQ(IntegrityOf(file), "ok") << "trial " << trial;
     Log::Capture log;
     SavedPrefs p;
