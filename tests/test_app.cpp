@@ -20,9 +20,9 @@ struct Result {
   std::string out;
 };
 
-// Runs brixvale with args (stderr folded into the output), from a shell.
-Result RunBrixvale(const std::string& args) {
-  const std::string command = std::string(BRX_BINARY) + " " + args + " 2>&1";
+// Runs brixvale with args (stderr folded into the output), from a shell, after an optional env prefix.
+Result RunBrixvale(const std::string& args, const std::string& env = "") {
+  const std::string command = env + BRX_BINARY + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Result r{-1, {}};
   if (!pipe) return r;
@@ -32,6 +32,17 @@ Result RunBrixvale(const std::string& args) {
   const int status = pclose(pipe);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// No display and no driver asked for: SDL would settle on its offscreen driver and play unseen for
+// ever; the game says so and lets the bot drive its headless minute instead.
+TEST(AppTest, WithoutADisplayTheBotDrivesAMinuteHeadless) {
+  TempDir dir;
+  const Result r = RunBrixvale("--seed 3 --save-dir '" + dir.Path().string() + "'",
+                               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("cannot open a window: no display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the bot drives a minute headless"), std::string::npos) << r.out;
 }
 
 TEST(AppTest, HelpAndBadOptions) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/engine.h"
 #include "core/event_system.h"
@@ -84,6 +85,15 @@ int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     Log::Error("cannot start SDL video: ", SDL_GetError());
+    return kNoWindow;
+  }
+  // With no display SDL settles on its offscreen driver, where a window would play unseen and,
+  // without counted seconds, never end. Only a caller that asked for it (tests, screenshots) gets it.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" &&
+      !(asked && std::string_view(asked).find("offscreen") != std::string_view::npos)) {
+    Log::Error("cannot open a window: no display (SDL found only its offscreen driver)");
+    SDL_Quit();
     return kNoWindow;
   }
   int code = 0;
