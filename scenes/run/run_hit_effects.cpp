@@ -56,12 +56,6 @@ void Debris(SceneObject& root, int chunks, Vec3 size, const Vec4* colors, int co
   fly.shake = shake;
 }
 
-struct Kind {
-  const char* name;
-  const ObjectTemplate* objectToPool;
-  int copies;
-};
-
 }  // namespace
 
 namespace run_parts {
@@ -70,7 +64,7 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
   const Vec4 barrier[] = {Rgb(0.9f, 0.15f, 0.1f), Rgb(0.95f, 0.95f, 0.95f), Rgb(0.3f, 0.3f, 0.3f)};
   const Vec4 block[] = {Rgb(0.55f, 0.55f, 0.58f), Rgb(0.95f, 0.8f, 0.1f), Rgb(0.4f, 0.4f, 0.42f)};
   const Vec4 scorched[] = {Rgb(0.15f, 0.13f, 0.12f), Rgb(0.35f, 0.3f, 0.25f)};
-  const Kind kinds[] = {
+  const PoolKind kinds[] = {
       // Zombies and civilians run over or shot: a body of up to 40 shapes.
       {"HitEffect", &scene.AddTemplate("HitEffect", [](SceneObject& root) {
          Thrown(root, 40, 26, 0.07f, sounds::kZombieHit);
@@ -108,13 +102,7 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
          Debris(root, 8, {0.25f, 0.2f, 0.2f}, scorched, 2, 0.3f);
        }), 6},
   };
-  for (const Kind& k : kinds) {
-    Brixvale::ObjectsPooled entry;
-    entry.itemName = k.name;
-    entry.objectToPool = k.objectToPool;
-    entry.timesToPool = k.copies;
-    pool.typesOfObjectsToPool.push_back(std::move(entry));
-  }
+  AddPoolKinds(pool, kinds);
 }
 
 void BuildDamageFlash(Scene& scene) {

@@ -1,6 +1,7 @@
 // The pieces the run scene is built from (scenes/run_scene.cpp puts them together).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "core/maths.h"
@@ -53,6 +54,14 @@ std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury
 
 // The scenery zombies on both pavements (no colliders), kept around the vehicle.
 SceneObject& BuildPavementCrowd(Scene& scene);
+
+// One kind of pooled object: its name, its template and how many copies the pool holds.
+struct PoolKind {
+  const char* name;
+  const ObjectTemplate* objectToPool;
+  int copies;
+};
+void AddPoolKinds(Brixvale::ObjectPooler& pool, std::span<const PoolKind> kinds);
 
 // The pool of road objects and effects, with its kinds filled in.
 Brixvale::ObjectPooler& BuildPool(Scene& scene);

@@ -207,15 +207,19 @@ const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* functio
   });
 }
 
-struct Kind {
-  const char* name;
-  const ObjectTemplate* objectToPool;
-  int copies;
-};
-
 }  // namespace
 
 namespace run_parts {
+
+void AddPoolKinds(Brixvale::ObjectPooler& pool, std::span<const PoolKind> kinds) {
+  for (const PoolKind& k : kinds) {
+    Brixvale::ObjectsPooled entry;
+    entry.itemName = k.name;
+    entry.objectToPool = k.objectToPool;
+    entry.timesToPool = k.copies;
+    pool.typesOfObjectsToPool.push_back(std::move(entry));
+  }
+}
 
 Brixvale::ObjectPooler& BuildPool(Scene& scene) {
   // Three single kinds, each in a few looks and sizes; the third stands still, the others shuffle
@@ -226,7 +230,7 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
       {{1, 1.0f}, {4, 1.1f}, {7, 0.9f}},
       {{2, 0.95f}, {5, 1.05f}},
   };
-  std::vector<Kind> kinds;
+  std::vector<PoolKind> kinds;
   for (int i = 0; i < 3; ++i) {
     const int direction = i == 2 ? 0 : -1;
     kinds.push_back({zombieNames[i], &scene.AddTemplate(zombieNames[i], [looks = variants[i], direction](SceneObject& root) {
@@ -368,13 +372,7 @@ Brixvale::ObjectPooler& BuildPool(Scene& scene) {
   SceneObject& parent = scene.CreateObject("Pooled", &poolObject);
   auto& pool = poolObject.Add<Brixvale::ObjectPooler>();
   pool.poolerParent = parent;
-  for (const Kind& k : kinds) {
-    Brixvale::ObjectsPooled entry;
-    entry.itemName = k.name;
-    entry.objectToPool = k.objectToPool;
-    entry.timesToPool = k.copies;
-    pool.typesOfObjectsToPool.push_back(std::move(entry));
-  }
+  AddPoolKinds(pool, kinds);
   return pool;
 }
 
