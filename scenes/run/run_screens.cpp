@@ -102,7 +102,9 @@ SceneObject& Warning(SceneObject& parent, const char* name, float y, const char*
 
 // The warnings' slots, top to bottom under the distance; the no-ammunition prompt takes the last,
 // a double one.
-constexpr float kWarningTop = -104, kWarningStep = 26, kNoAmmoY = kWarningTop + 4 * -kWarningStep - 12;
+// Packed tight: at the HUD's smallest room the prompt's lower edge stays just clear of the
+// launcher's controls.
+constexpr float kWarningTop = -102, kWarningStep = 24, kNoAmmoY = kWarningTop - 3 * kWarningStep - 35;
 
 void Hud(Scene& scene, BRXGameController& c) {
   SceneObject& hud = kit::Canvas(scene, "GameCanvas");
@@ -225,7 +227,9 @@ SceneObject& Guard(UiButton& control, const char* inputButton, const char* lockN
 // A control's caption moved up, with a line under it that says whether it can be used now.
 UiText& StateLine(UiButton& control, float fontSize) {
   const Vec2 size = control.Get<UiRect>()->sizeDelta;
-  if (SceneObject* caption = control.Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {0, fontSize * 0.6f};
+  const float line = fontSize + 8;  // the state's strip along the bottom
+  if (SceneObject* caption = control.Owner().FindChild("Caption"))
+    caption->Get<UiRect>()->Place({0.5f, 0.5f}, {0, line / 2}, {size.x, size.y - line});
   UiText& state = kit::Label(control.Owner(), "State", {0.5f, 0}, {0, fontSize + 4}, {size.x - 10, fontSize + 6}, "READY", fontSize);
   state.overflow = UiText::Overflow::Shrink;
   return state;
@@ -286,14 +290,14 @@ void CombatControls(Scene& scene, BRXGameController& c) {
 
   // Out of ammunition: a prompt with its own close control, in the warnings' last slot under the
   // distance, clear of the controls' stacks at any window shape.
-  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 1}, {0, kNoAmmoY}, {200, 48}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
-  auto& icon = *kit::Panel(prompt, "Icon", {0, 1}, {12, -13}, {18, 18}, Rgb(1, 1, 1)).Get<UiImage>();
+  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 1}, {0, kNoAmmoY}, {200, 44}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
+  auto& icon = *kit::Panel(prompt, "Icon", {0, 1}, {12, -12}, {18, 18}, Rgb(1, 1, 1)).Get<UiImage>();
   icon.picture = "icon_ammo";
   icon.raycastTarget = false;
-  UiText& says = kit::Label(prompt, "Text", {0, 1}, {90, -13}, {140, 22}, "OUT OF AMMO", 16);
+  UiText& says = kit::Label(prompt, "Text", {0, 1}, {90, -12}, {140, 22}, "OUT OF AMMO", 16);
   says.overflow = UiText::Overflow::Shrink;
   tint.Tint(Role::Warning, says).Tint(Role::Warning, icon);
-  kit::Label(prompt, "Hint", {0, 0}, {82, 12}, {156, 20}, "pick up ammo crates", 13).overflow = UiText::Overflow::Shrink;
+  kit::Label(prompt, "Hint", {0, 0}, {82, 11}, {156, 18}, "pick up ammo crates", 13).overflow = UiText::Overflow::Shrink;
   UiButton& close = kit::Button(prompt, "Close", {1, 0.5f}, {-21, 0}, {36, 40}, "OK", Rgb(0.35f, 0.35f, 0.4f));
   close.onClick.Add(prompt, &SceneObject::SetActive, false);
   prompt.SetActive(false);
