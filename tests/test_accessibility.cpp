@@ -262,7 +262,9 @@ TEST_F(AccessibilityTest, ToggledFireOnTheVanOrALockedControlDoesNothing) {
     FireButton().Click();
     Tick(3);
     EXPECT_FALSE(FireButton().Get<FireControl>()->Firing());
-    if (CarMountedGun* gun = C().GetPlayer()->GetGunScript()) EXPECT_FALSE(gun->isShooting);
+    if (CarMountedGun* gun = C().GetPlayer()->GetGunScript()) {
+      EXPECT_FALSE(gun->isShooting);
+    }
     EXPECT_EQ(Log::ErrorCount(), 0u);
   }
 }
@@ -346,8 +348,12 @@ TEST_F(AccessibilityTest, EveryToldApartElementAlsoCarriesAnIconOrWords) {
     SCOPED_TRACE(s.path);
     SceneObject* o = Hud().Find(s.path);
     ASSERT_NE(o, nullptr);
-    if (*s.icon) EXPECT_EQ(o->Get<UiImage>()->picture, s.icon);
-    if (*s.words) EXPECT_EQ(o->Get<UiText>()->text, s.words);
+    if (*s.icon) {
+      EXPECT_EQ(o->Get<UiImage>()->picture, s.icon);
+    }
+    if (*s.words) {
+      EXPECT_EQ(o->Get<UiText>()->text, s.words);
+    }
   }
   // Each pickup has an item of its own shape under its glow: no two are built alike.
   std::set<std::vector<std::string>> shapes;
@@ -385,6 +391,62 @@ TEST_F(AccessibilityTest, WarningsShowWhileTheirConditionHolds) {
   Tick();
   EXPECT_FALSE(shown("LowHealth"));
   EXPECT_FALSE(shown("LowFuel"));
+}
+
+}  // namespace
+
+namespace {
+
+// [SECTION] the settings' accessibility page
+
+TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyThePage) {
+  engine.Prefs().SetInt("PP_aggred", 1);
+  engine.Prefs().SetString("GamerID", "Dana");
+  RegisterScenes(engine);
+  engine.LoadScene("BRXStartMenu");
+  Tick(3);
+  SceneObject& canvas = *engine.FindByName("MenuCanvas");
+  SceneObject& settings = *canvas.FindChild("Settings");
+  SceneObject& page = *canvas.FindChild("Accessibility");
+  settings.SetActive(true);
+  Tick();
+  settings.Find("Box/Accessibility")->Get<UiButton>()->Click();
+  Tick();
+  ASSERT_TRUE(page.ActiveSelf());
+  struct Row {
+    const char* name;
+    const char* key;
+    const char* before;
+    int stored;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"Palette", ToggleColourSafe::kKey, "STANDARD", 1, "COLOUR-SAFE"},
+      {"TextSize", ToggleTextSize::kKey, "100 %", 125, "125 %"},
+      {"FireMode", ToggleFireMode::kKey, "HOLD", 1, "TOGGLE"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SceneObject& row = *page.Find(std::string("Box/") + r.name);
+    EXPECT_EQ(row.FindChild("State")->Get<UiText>()->text, r.before);
+    EXPECT_FALSE(engine.Prefs().HasKey(r.key)) << "nothing stored until the player chooses";
+    row.Get<UiButton>()->Click();
+    Tick();
+    EXPECT_EQ(row.FindChild("State")->Get<UiText>()->text, r.after);
+    EXPECT_EQ(engine.Prefs().GetInt(r.key), r.stored);
+  }
+  auto escape = [&] {
+    engine.GetInput().SetVirtualButton("Cancel", true);
+    Tick(2);
+    engine.GetInput().SetVirtualButton("Cancel", false);
+    Tick(2);
+  };
+  escape();
+  EXPECT_FALSE(page.ActiveSelf());
+  EXPECT_TRUE(settings.ActiveSelf()) << "Escape on the page goes back to the settings, not past them";
+  escape();
+  EXPECT_FALSE(settings.ActiveSelf());
+  EXPECT_EQ(Log::ErrorCount(), 0u);
 }
 
 }  // namespace
