@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
+#include "core/ui_rect.h"
 #include "menu/toggle_text_size.h"
 
 void TextSizeCanvas::OnStart() {
@@ -42,7 +43,10 @@ void TextSizeCanvas::Apply(Canvas& canvas, int percent) {
   const bool grown = textFactor_ > 1.001f;
   for (const Original& o : texts_)
     if (UiText* t = o.text.Get()) {
-      t->fontSize = o.fontSize * textFactor_;
+      // No taller than its rect: a grown line never reaches the line above or below.
+      const UiRect* rect = t->Get<UiRect>();
+      const float room = rect ? rect->Box().Size().y : o.fontSize * textFactor_;
+      t->fontSize = std::max(o.fontSize, std::min(o.fontSize * textFactor_, room));
       t->overflow = grown && o.overflow == UiText::Overflow::Clip ? UiText::Overflow::Shrink : o.overflow;
     }
 }

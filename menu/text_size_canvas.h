@@ -3,8 +3,8 @@
 // With scaleLayout, the whole canvas grows (bars, controls and text together), as far as the
 // canvas's minimumSize leaves room on this window: a layout that holds at its minimum holds at
 // every size. What the window cannot hold that way goes to the texts alone, and without
-// scaleLayout all of it does: fonts grow inside their own rects and shrink back where a rect is
-// too narrow, so no text ever spills onto its neighbour. Follows the setting and the window as
+// scaleLayout all of it does: fonts grow inside their own rects, never taller than the rect and
+// shrinking back where it is too narrow, so no text ever spills onto its neighbour. Follows the setting and the window as
 // they change; a frame that changes neither does no work.
 #pragma once
 

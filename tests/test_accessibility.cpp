@@ -57,6 +57,9 @@ void ExpectPartsInside(const SceneObject& element, const UiBox& box, const std::
     if (!part.ActiveSelf() || !part.Get<UiRect>()) continue;
     const UiBox b = part.Get<UiRect>()->Box();
     EXPECT_TRUE(Inside(b, box)) << path << "/" << part.Name() << " spills out of its element";
+    if (const UiText* t = part.Get<UiText>()) {
+      EXPECT_LE(t->fontSize, b.Size().y + 1e-3f) << path << "/" << part.Name() << " is taller than its rect";
+    }
     ExpectPartsInside(part, b, path + "/" + part.Name());
   }
 }
@@ -102,6 +105,9 @@ TEST_F(AccessibilityTest, TheHudAtEveryTextSizeAndWindowShapeKeepsEveryElementOn
         ASSERT_TRUE(o->ActiveInHierarchy()) << path;
         const UiBox b = o->Get<UiRect>()->Box();
         EXPECT_TRUE(Inside(b, screen)) << path << " leaves the window";
+        if (const UiText* t = o->Get<UiText>()) {
+          EXPECT_LE(t->fontSize, b.Size().y + 1e-3f) << path << " is taller than its rect";
+        }
         ExpectPartsInside(*o, b, path);
         boxes.emplace_back(path, b);
       }
@@ -143,6 +149,14 @@ TEST_F(AccessibilityTest, TheRunsScreensAndTheMenuFollowTheTextSizeAndStayWhole)
   engine.Prefs().SetInt(ToggleTextSize::kKey, 150);
   Tick();
   EXPECT_FLOAT_EQ(play.fontSize, plain * 1.5f);
+  // Grown, no text is taller than its own rect (none is built so): no line reaches its neighbour.
+  std::function<void(const SceneObject&)> check = [&](const SceneObject& o) {
+    if (const UiText* t = o.Get<UiText>(); t && o.ActiveInHierarchy()) {
+      EXPECT_LE(t->fontSize, o.Get<UiRect>()->Box().Size().y + 1e-3f) << o.Name();
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) check(*o.Child(i));
+  };
+  check(*menu);
   EXPECT_EQ(play.overflow, UiText::Overflow::Shrink) << "too wide for its rect, it shrinks back rather than spill";
   EXPECT_EQ(menu->Get<Canvas>()->referenceResolution, kit::kReferenceSize) << "the menu's layout keeps its size";
   EXPECT_EQ(Log::ErrorCount(), 0u);
