@@ -101,9 +101,8 @@ SceneObject& Warning(SceneObject& parent, const char* name, float y, const char*
 }
 
 // The warnings' slots, top to bottom under the distance; the no-ammunition prompt takes the last,
-// a double one.
-// Packed tight: at the HUD's smallest room the prompt's lower edge stays just clear of the
-// launcher's controls.
+// a double one. Packed tight: at the HUD's smallest room the prompt's lower edge stays just clear
+// of the launcher's controls.
 constexpr float kWarningTop = -102, kWarningStep = 24, kNoAmmoY = kWarningTop - 3 * kWarningStep - 35;
 
 void Hud(Scene& scene, BRXGameController& c) {
