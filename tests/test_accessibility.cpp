@@ -464,3 +464,41 @@ TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyT
 }
 
 }  // namespace
+
+namespace {
+
+// [SECTION] the garages say in words what their red price says by colour
+
+TEST_F(AccessibilityTest, AGaragePriceTooDearAlsoSaysSoInWords) {
+  struct Case {
+    const char* what;
+    int coins;
+    int steps;  // NEXT presses from the starter van
+    bool note;
+  };
+  const Case cases[] = {
+      {"the owned starter van", 1000, 0, false},
+      {"a vehicle for sale, too dear", 1000, 1, true},
+      {"the same, with coins enough", 2000000, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.Prefs().SetInt("PP_aggred", 1);
+    engine.Prefs().SetString("GamerID", "Dana");
+    engine.Prefs().SetInt("SavedCoins", c.coins);
+    if (!engine.HasScene("BRXStartMenu")) RegisterScenes(engine);
+    engine.LoadScene("BRXStartMenu");
+    Tick(3);
+    SceneObject& canvas = *engine.FindByName("MenuCanvas");
+    canvas.FindChild("MainPanel")->FindChild("Garage")->Get<UiButton>()->Click();
+    Tick();
+    for (int i = 0; i < c.steps; ++i) {
+      engine.FindByName("VehiclePanelArrows")->FindChild("Next")->Get<UiButton>()->Click();
+      Tick();
+    }
+    Tick();
+    EXPECT_EQ(canvas.Find("VehiclePanel/ShortOfCoins")->ActiveSelf(), c.note);
+  }
+}
+
+}  // namespace
