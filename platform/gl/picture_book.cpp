@@ -312,12 +312,21 @@ std::vector<std::uint8_t> TutorialRam() {
           {0.36f, 0.62f}, {0.41f, 0.52f}, {0.34f, 0.44f}, {0.44f, 0.46f}},
          Rgb(1, 0.85f, 0.2f, 0.9f));  // the hit
   Zombie(c, {0.5f, 0.3f}, 0.06f);
-  c.Box({0.3f, 0.08f}, {0.4f, 0.2f}, Rgb(0.95f, 0.75f, 0.1f));  // fuel
+  // The pickups, each by its own shape as on the road: a can with its spout, a kit with its cross,
+  // a row of rounds, a star.
+  c.Poly({{0.3f, 0.1f}, {0.36f, 0.1f}, {0.38f, 0.08f}, {0.4f, 0.08f}, {0.4f, 0.2f}, {0.3f, 0.2f}},
+         Rgb(0.95f, 0.75f, 0.1f));  // fuel
+  c.Box({0.31f, 0.06f}, {0.33f, 0.1f}, Rgb(0.95f, 0.75f, 0.1f));
   c.Box({0.6f, 0.62f}, {0.7f, 0.72f}, Rgb(0.2f, 0.9f, 0.3f));   // health
   c.Box({0.635f, 0.635f}, {0.665f, 0.705f}, Rgb(1, 1, 1));
   c.Box({0.615f, 0.655f}, {0.685f, 0.685f}, Rgb(1, 1, 1));
-  c.Circle({0.35f, 0.78f}, 0.05f, Rgb(0.3f, 0.6f, 1));         // ammunition
-  c.Circle({0.65f, 0.14f}, 0.05f, Rgb(1, 0.35f, 0.9f));        // score
+  for (float x : {0.31f, 0.35f, 0.39f}) {  // ammunition
+    c.Box({x - 0.014f, 0.77f}, {x + 0.014f, 0.83f}, Rgb(0.3f, 0.6f, 1));
+    c.Ellipse({x, 0.77f}, {0.014f, 0.03f}, Rgb(0.3f, 0.6f, 1));
+  }
+  c.Poly({{0.65f, 0.08f}, {0.665f, 0.12f}, {0.707f, 0.121f}, {0.674f, 0.148f}, {0.685f, 0.189f}, {0.65f, 0.165f},
+          {0.615f, 0.189f}, {0.626f, 0.148f}, {0.593f, 0.121f}, {0.635f, 0.12f}},
+         Rgb(1, 0.35f, 0.9f));  // score
   return c.Bytes();
 }
 
