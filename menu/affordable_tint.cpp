@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/saved_prefs.h"
+#include "core/scene_object.h"
 #include "core/ui_text.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
@@ -18,5 +19,11 @@ void AffordableTint::OnLateFrame() {
   int cost = 0;
   if (const VehicleSelection* v = vehicles.Get()) cost = PriceAt(v->Vehicle_costs, v->id);
   if (const WeaponSelection* w = weapons.Get()) cost = PriceAt(w->weapon_costs, w->id);
-  label->color = GetEngine().Prefs().GetInt("SavedCoins") >= cost ? affordable : tooDear;
+  const bool dear = GetEngine().Prefs().GetInt("SavedCoins") < cost;
+  label->color = dear ? tooDear : affordable;
+  const SceneObject* forSale = buy.Get();
+  if (SceneObject* note = shortOfCoins.Get()) {
+    const bool shown = dear && forSale && forSale->ActiveInHierarchy();
+    if (note->ActiveSelf() != shown) note->SetActive(shown);
+  }
 }

@@ -1,10 +1,12 @@
 // AffordableTint — a garage's price label in gold while the coins reach it and in red while they
-// do not, so a BUY that would do nothing says why.
+// do not, so a BUY that would do nothing says why; and, not by colour alone, a note in words
+// beside it while the shown item is for sale and too dear.
 #pragma once
 
 #include "core/behaviour.h"
 #include "core/maths.h"
 
+class SceneObject;
 class UiText;
 class VehicleSelection;
 class WeaponSelection;
@@ -16,5 +18,7 @@ class AffordableTint : public Behaviour {
   Ref<WeaponSelection> weapons;
   Vec4 affordable{0.85f, 0.65f, 0.15f, 1};
   Vec4 tooDear{0.9f, 0.3f, 0.25f, 1};
+  Ref<SceneObject> buy;           // the garage's BUY control: shown while the item is for sale
+  Ref<SceneObject> shortOfCoins;  // "NOT ENOUGH COINS"
   void OnLateFrame() override;
 };

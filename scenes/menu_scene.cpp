@@ -9,6 +9,7 @@
 #include "core/scene_object.h"
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
+#include "menu/text_size_canvas.h"
 #include "menu/toggle_audio.h"
 #include "scenes/boot_scene.h"
 #include "scenes/menu/menu_parts.h"
@@ -69,6 +70,7 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   m.sound = &effects;
   m.canvas = &kit::Canvas(scene, "MenuCanvas");
   m.canvas->Get<Canvas>()->minimumSize = kit::kReferenceSize;  // laid out for the reference: scaled down, never cut
+  m.canvas->Add<TextSizeCanvas>().scaleLayout = false;  // laid out to the edge: only the texts grow
   m.timeServer = !settings.webTime ? "" : settings.timeServer.empty() ? kTimeServer : settings.timeServer;
   m.services = settings.services;
   m.appStart = scene.GetEngine().ActiveSceneName() == kBootSceneName;  // the scene this one replaces

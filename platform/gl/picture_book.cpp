@@ -33,7 +33,8 @@ constexpr WheelNames kWheel = [] {
 
 constexpr std::string_view kFixed[] = {"avatar_0", "avatar_1", "avatar_2", "avatar_3", "coin", "lock", "spin_wheel",
                                        "tut_steer", "tut_ram", "tut_bars", "tut_gun", "tut_unlocks", "tut_pause",
-                                       "rare_item", "check"};
+                                       "rare_item", "check", "icon_health", "icon_fuel", "icon_heat",
+                                       "icon_ammo", "icon_warning", "icon_hit"};
 constexpr std::size_t kNameCount = std::size(kFixed) + kWheelSegments + kNeedles;
 constexpr std::array<std::string_view, kNameCount> kNames = [] {
   std::array<std::string_view, kNameCount> names{};
@@ -311,12 +312,21 @@ std::vector<std::uint8_t> TutorialRam() {
           {0.36f, 0.62f}, {0.41f, 0.52f}, {0.34f, 0.44f}, {0.44f, 0.46f}},
          Rgb(1, 0.85f, 0.2f, 0.9f));  // the hit
   Zombie(c, {0.5f, 0.3f}, 0.06f);
-  c.Box({0.3f, 0.08f}, {0.4f, 0.2f}, Rgb(0.95f, 0.75f, 0.1f));  // fuel
+  // The pickups, each by its own shape as on the road: a can with its spout, a kit with its cross,
+  // a row of rounds, a star.
+  c.Poly({{0.3f, 0.1f}, {0.36f, 0.1f}, {0.38f, 0.08f}, {0.4f, 0.08f}, {0.4f, 0.2f}, {0.3f, 0.2f}},
+         Rgb(0.95f, 0.75f, 0.1f));  // fuel
+  c.Box({0.31f, 0.06f}, {0.33f, 0.1f}, Rgb(0.95f, 0.75f, 0.1f));
   c.Box({0.6f, 0.62f}, {0.7f, 0.72f}, Rgb(0.2f, 0.9f, 0.3f));   // health
   c.Box({0.635f, 0.635f}, {0.665f, 0.705f}, Rgb(1, 1, 1));
   c.Box({0.615f, 0.655f}, {0.685f, 0.685f}, Rgb(1, 1, 1));
-  c.Circle({0.35f, 0.78f}, 0.05f, Rgb(0.3f, 0.6f, 1));         // ammunition
-  c.Circle({0.65f, 0.14f}, 0.05f, Rgb(1, 0.35f, 0.9f));        // score
+  for (float x : {0.31f, 0.35f, 0.39f}) {  // ammunition
+    c.Box({x - 0.014f, 0.77f}, {x + 0.014f, 0.83f}, Rgb(0.3f, 0.6f, 1));
+    c.Ellipse({x, 0.77f}, {0.014f, 0.03f}, Rgb(0.3f, 0.6f, 1));
+  }
+  c.Poly({{0.65f, 0.08f}, {0.665f, 0.12f}, {0.707f, 0.121f}, {0.674f, 0.148f}, {0.685f, 0.189f}, {0.65f, 0.165f},
+          {0.615f, 0.189f}, {0.626f, 0.148f}, {0.593f, 0.121f}, {0.635f, 0.12f}},
+         Rgb(1, 0.35f, 0.9f));  // score
   return c.Bytes();
 }
 
@@ -398,6 +408,68 @@ std::vector<std::uint8_t> Check() {
   return c.Bytes();
 }
 
+// [SECTION] the HUD's icons: white shapes, tinted by their image's colour, each one its own outline
+// so that a gauge or a warning reads without its colour
+
+std::vector<std::uint8_t> IconHealth() {  // a cross
+  Canvas c;
+  const Vec4 white = Rgb(1, 1, 1);
+  c.Box({0.36f, 0.1f}, {0.64f, 0.9f}, white);
+  c.Box({0.1f, 0.36f}, {0.9f, 0.64f}, white);
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> IconFuel() {  // a jerrycan: body with a cut corner, handle, spout
+  Canvas c;
+  const Vec4 white = Rgb(1, 1, 1);
+  c.Poly({{0.2f, 0.3f}, {0.42f, 0.3f}, {0.5f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.92f}, {0.2f, 0.92f}}, white);
+  c.Poly({{0.2f, 0.3f}, {0.3f, 0.08f}, {0.38f, 0.12f}, {0.3f, 0.32f}}, white);
+  c.Box({0.52f, 0.08f}, {0.72f, 0.2f}, white);
+  c.Poly({{0.28f, 0.42f}, {0.72f, 0.84f}, {0.66f, 0.88f}, {0.24f, 0.46f}}, Rgb(0.25f, 0.25f, 0.25f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> IconHeat() {  // a flame
+  Canvas c;
+  c.Fill(Rgb(1, 1, 1), [](float x, float y) {
+    const float dy = y - 0.62f;
+    const bool bulb = (x - 0.5f) * (x - 0.5f) / 0.09f + dy * dy / 0.09f <= 1 && y > 0.45f;
+    const float half = 0.3f * std::clamp((y - 0.06f) / 0.56f, 0.0f, 1.0f);  // narrows to the tip
+    const float lean = 0.08f * (0.62f - y);
+    return bulb || (y >= 0.06f && y <= 0.62f && std::abs(x - 0.5f - lean) <= half);
+  });
+  c.Ellipse({0.5f, 0.72f}, {0.12f, 0.15f}, Rgb(0.25f, 0.25f, 0.25f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> IconAmmo() {  // three rounds standing
+  Canvas c;
+  for (float x : {0.25f, 0.5f, 0.75f}) {
+    c.Box({x - 0.08f, 0.4f}, {x + 0.08f, 0.9f}, Rgb(1, 1, 1));
+    c.Ellipse({x, 0.4f}, {0.08f, 0.26f}, Rgb(1, 1, 1));
+    c.Box({x - 0.09f, 0.8f}, {x + 0.09f, 0.84f}, Rgb(0.25f, 0.25f, 0.25f));
+  }
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> IconWarning() {  // a triangle holding "!"
+  Canvas c;
+  c.Poly({{0.5f, 0.06f}, {0.96f, 0.9f}, {0.04f, 0.9f}}, Rgb(1, 1, 1));
+  c.Box({0.45f, 0.32f}, {0.55f, 0.64f}, Rgb(0.1f, 0.1f, 0.1f));
+  c.Circle({0.5f, 0.76f}, 0.06f, Rgb(0.1f, 0.1f, 0.1f));
+  return c.Bytes();
+}
+
+std::vector<std::uint8_t> IconHit() {  // a burst: an eight-pointed star
+  Canvas c;
+  c.Fill(Rgb(1, 1, 1), [](float x, float y) {
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+    return r <= 0.26f + 0.2f * std::abs(std::cos(a * 4));
+  });
+  return c.Bytes();
+}
+
 }  // namespace
 
 std::span<const std::string_view> PictureBook::Names() { return kNames; }
@@ -419,5 +491,11 @@ std::vector<std::uint8_t> PictureBook::Paint(std::string_view name) {
   if (name == "tut_pause") return TutorialPause();
   if (name == "rare_item") return RareItem();
   if (name == "check") return Check();
+  if (name == "icon_health") return IconHealth();
+  if (name == "icon_fuel") return IconFuel();
+  if (name == "icon_heat") return IconHeat();
+  if (name == "icon_ammo") return IconAmmo();
+  if (name == "icon_warning") return IconWarning();
+  if (name == "icon_hit") return IconHit();
   return {};
 }

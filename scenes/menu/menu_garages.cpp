@@ -66,6 +66,7 @@ struct GaragePanel {
   UiButton* buy;
   UiButton* select;
   UiButton* back;
+  SceneObject* shortOfCoins;
 };
 GaragePanel Frame(Menu& m, const char* name, const char* title) {
   GaragePanel g{};
@@ -75,6 +76,11 @@ GaragePanel Frame(Menu& m, const char* name, const char* title) {
   g.name = &kit::Label(panel, "Name", {0.5f, 1}, {0, -92}, {400, 46}, "", 36);
   g.price = &kit::Label(panel, "Price", {0.5f, 1}, {0, -130}, {400, 34}, "", 26);
   g.price->color = kGold;
+  // Under the price, where the SELECTED badge of an owned item goes: why a BUY would do nothing.
+  UiText& note = kit::Label(panel, "ShortOfCoins", {0.5f, 1}, {0, -170}, {400, 26}, "NOT ENOUGH COINS", 18);
+  note.color = Rgb(0.9f, 0.3f, 0.25f);  // the price's own colour while too dear
+  note.Owner().SetActive(false);
+  g.shortOfCoins = &note.Owner();
   // The arrows belong to the garage but sit by the stage: they come and go with the panel.
   SceneObject& arrows = m.scene->CreateObject(std::string(name) + "Arrows", m.canvas);
   g.prev = &Button(m, arrows, "Prev", {0.5f, 0}, {90, 70}, {90, 70}, "<", kGrey);
@@ -113,6 +119,8 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
   auto& dear = garages.Add<AffordableTint>();
   dear.price = *f.price;
   dear.vehicles = garage;
+  dear.buy = f.buy->Owner();
+  dear.shortOfCoins = f.shortOfCoins;
   f.select->onClick.Add(garage, &VehicleSelection::SelectVehicleFromArray);
   PurchaseSound(garage.OnBuyAudio, m);
   auto& owned = garages.Add<OwnedOnlyControl>();
@@ -181,6 +189,8 @@ void WeaponGarage(Menu& m, SceneObject& garages) {
   auto& dear = garages.Add<AffordableTint>();
   dear.price = *f.price;
   dear.weapons = garage;
+  dear.buy = f.buy->Owner();
+  dear.shortOfCoins = f.shortOfCoins;
   f.select->onClick.Add(garage, &WeaponSelection::SelectWeaponFromArray);
   PurchaseSound(garage.OnBuyCall, m);
   auto& owned = garages.Add<OwnedOnlyControl>();

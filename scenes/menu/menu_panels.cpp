@@ -17,6 +17,10 @@
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
 #include "menu/settings_states.h"
+#include "menu/text_size_canvas.h"
+#include "menu/toggle_colour_safe.h"
+#include "menu/toggle_fire_mode.h"
+#include "menu/toggle_text_size.h"
 #include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
 #include "menu/toggle_reduced_shake.h"
@@ -131,11 +135,55 @@ SceneObject& StreetPicker(Menu& m) {
   return dialog;
 }
 
+// [SECTION] accessibility: the colour-safe palette, the text size and the fire mode, on a page of
+// their own reached from the settings by one button
+void AccessibilitySettings(Menu& m, SceneObject& settingsBox) {
+  UiButton& open = Button(m, settingsBox, "Accessibility", {0.5f, 1}, {0, -520}, {320, 64}, "ACCESSIBILITY", kBlue);
+  SceneObject& page = Dialog(*m.canvas, "Accessibility", {520, 420});
+  SceneObject& box = BoxOf(page);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "ACCESSIBILITY", 34);
+  // Each row: what it sets on the left, its state in words on the right.
+  auto row = [&](const char* name, float y, const char* caption) -> std::pair<UiButton&, UiText&> {
+    UiButton& b = Button(m, box, name, {0.5f, 1}, {0, y}, {420, 64}, caption, kBlue);
+    if (SceneObject* c = b.Owner().FindChild("Caption")) {
+      c->Get<UiRect>()->Place({0, 0.5f}, {100, 0}, {180, 40});
+      c->Get<UiText>()->fontSize = 24;
+      c->Get<UiText>()->overflow = UiText::Overflow::Shrink;
+    }
+    UiText& state = kit::Label(b.Owner(), "State", {1, 0.5f}, {-100, 0}, {180, 40}, "", 22);
+    state.overflow = UiText::Overflow::Shrink;
+    state.color = kGold;
+    return {b, state};
+  };
+  auto [palette, paletteState] = row("Palette", -120, "PALETTE");
+  auto& colours = palette.Owner().Add<ToggleColourSafe>();
+  colours.image = palette.Get<UiImage>();
+  colours.state = paletteState;
+  palette.onClick.Add(colours, &ToggleColourSafe::Toggle);
+  auto [size, sizeState] = row("TextSize", -200, "TEXT SIZE");
+  auto& text = size.Owner().Add<ToggleTextSize>();
+  text.state = sizeState;
+  size.onClick.Add(text, &ToggleTextSize::Step);
+  auto [fire, fireState] = row("FireMode", -280, "FIRE MODE");
+  auto& mode = fire.Owner().Add<ToggleFireMode>();
+  mode.state = fireState;
+  fire.onClick.Add(mode, &ToggleFireMode::Toggle);
+  UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
+  back.onClick.Add(page, &SceneObject::SetActive, false);
+  BackOnCancel(back);
+  Focus(page, palette);
+  open.onClick.Add(page, &SceneObject::SetActive, true);
+  // While the page shows, Escape leaves the page only, not the settings under it.
+  if (SceneObject* settingsBack = settingsBox.FindChild("Back"))
+    if (auto* key = settingsBack->Get<Brixvale::ButtonHotkey>()) key->blockedBy.emplace_back(page);
+  page.SetActive(false);
+}
+
 // [SECTION] settings: music, sound, vibration, adverts, reduced shake and flashes
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 580});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 660});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
@@ -172,6 +220,7 @@ SceneObject& Settings(Menu& m) {
   UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   back.onClick.Add(dialog, &SceneObject::SetActive, false);
   BackOnCancel(back);
+  AccessibilitySettings(m, box);
   Focus(dialog, musicButton);
   return dialog;
 }
@@ -249,6 +298,7 @@ void BuildFirstStart(Menu& m) {
   GameManager& g = *m.game;
   SceneObject& canvas = kit::Canvas(*m.scene, "FirstStartCanvas", 10);
   canvas.Get<Canvas>()->minimumSize = {860, 640};  // the profile box, whole at any window shape
+  canvas.Add<TextSizeCanvas>().scaleLayout = false;  // laid out to the edge: only the texts grow
 
   // Consent: what the game keeps, and that it stays here.
   SceneObject& consent = Dialog(canvas, "Consent", {760, 460});

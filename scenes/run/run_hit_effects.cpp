@@ -11,6 +11,7 @@
 #include "run/damage_flash.h"
 #include "run/flying_debris.h"
 #include "run/object_pooler.h"
+#include "run/palette_tint.h"
 #include "run/thrown_body.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/scene_kit.h"
@@ -108,6 +109,7 @@ void BuildHitEffects(Scene& scene, Brixvale::ObjectPooler& pool) {
 void BuildDamageFlash(Scene& scene) {
   SceneObject& canvas = kit::Canvas(scene, "DamageFlashCanvas", -1);  // under the HUD
   auto& flash = canvas.Add<Brixvale::DamageFlash>();
+  auto& tint = canvas.Add<Brixvale::PaletteTint>();
   // Each edge a strong outer band and a fainter inner one: a soft red rim, the middle left clear.
   struct Band {
     Vec2 min, max;
@@ -121,7 +123,10 @@ void BuildDamageFlash(Scene& scene) {
     SceneObject& edge = scene.CreateObject("Edge", &canvas);
     edge.Add<UiRect>().Stretch(b.min, b.max);
     auto& image = edge.Add<UiImage>();
-    image.color = i++ < 4 ? Rgb(0.9f, 0.05f, 0.05f, 0) : Rgb(0.8f, 0.05f, 0.05f, 0);
+    const float shade = i++ < 4 ? 1 : 0.89f;  // the inner band a little darker
+    image.color = ColourPalette::Of(ColourPalette::Role::DamageFlash, false) * shade;
+    image.color.a = 0;
+    tint.Tint(ColourPalette::Role::DamageFlash, image, shade);
     image.raycastTarget = false;  // never in the way of the steering controls
     flash.edges.emplace_back(image);
   }

@@ -22,6 +22,7 @@
 #include "run/brx_touchable.h"
 #include "run/game_over_override.h"
 #include "run/object_pooler.h"
+#include "run/palette_tint.h"
 #include "run/pickup_bob.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
@@ -179,9 +180,10 @@ void Star(SceneObject& item) {
 }
 
 // A pickup cloned onto the road: it floats, hands its named call to the controller, and is freed.
-const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* function, float amount, Vec4 color,
+const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* function, float amount, ColourPalette::Role role,
                              void (*look)(SceneObject&)) {
   return scene.AddTemplate(name, [=](SceneObject& root) {
+    const Vec4 color = ColourPalette::Of(role, false);
     root.SetTag("Pickup");
     root.SetLayer(kLayerRoad);
     root.Add<Collider>().SetSphere(0.65f, {0, 0.6f, 0}).SetTrigger();
@@ -198,6 +200,9 @@ const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* functio
     kit::Shape(root, "Beam", Mesh::Cylinder, {0, 1.2f, 0}, {0.5f, 2.4f, 0.5f}, Rgb(color.x, color.y, color.z, 0.12f))
         .Get<MeshRenderer>()
         ->emissive = true;
+    root.Add<Brixvale::PaletteTint>()
+        .Tint(role, *glow.Get<MeshRenderer>())
+        .Tint(role, *root.FindChild("Beam")->Get<MeshRenderer>());
     SceneObject& item = root.GetScene().CreateObject("Item", &root);
     look(item);
     auto& bob = root.Add<Brixvale::PickupBob>();
@@ -387,10 +392,11 @@ void SetSpawnLists(Scene& scene, Brixvale::BRXGameController& c) {
       Spawn{"OilDrum", nullptr, 2, 1},     Spawn{"RoadBlock", nullptr, 1, 6},   Spawn{"Civilian", nullptr, 1, 1},
   };
   c.spawnBossZombies = {Spawn{"BossZombie", nullptr, 1, 0}};
-  const ObjectTemplate& fuel = Pickup(scene, "FuelCan", "ChangeFuel", kFuelPickup, Rgb(0.95f, 0.75f, 0.1f), FuelCan);
-  const ObjectTemplate& health = Pickup(scene, "HealthKit", "ChangeHealth", kHealthPickup, Rgb(0.2f, 0.9f, 0.3f), HealthKit);
-  const ObjectTemplate& ammo = Pickup(scene, "AmmoBox", "AddAmmoToPlayer", kAmmoPickup, Rgb(0.3f, 0.6f, 1.0f), AmmoBox);
-  const ObjectTemplate& star = Pickup(scene, "ScoreStar", "ChangeScore", kScorePickup, Rgb(1, 0.35f, 0.9f), Star);
+  using Role = ColourPalette::Role;
+  const ObjectTemplate& fuel = Pickup(scene, "FuelCan", "ChangeFuel", kFuelPickup, Role::FuelPickup, FuelCan);
+  const ObjectTemplate& health = Pickup(scene, "HealthKit", "ChangeHealth", kHealthPickup, Role::HealthPickup, HealthKit);
+  const ObjectTemplate& ammo = Pickup(scene, "AmmoBox", "AddAmmoToPlayer", kAmmoPickup, Role::AmmoPickup, AmmoBox);
+  const ObjectTemplate& star = Pickup(scene, "ScoreStar", "ChangeScore", kScorePickup, Role::ScorePickup, Star);
   c.spawnPickups = {&fuel, &health, &fuel, &star, &fuel, &ammo};
 }
 

@@ -10,7 +10,10 @@
 #include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
+#include "combat/control_states.h"
+#include "combat/fire_control.h"
 #include "combat/ui_manager.h"
+#include "menu/text_size_canvas.h"
 #include "run/armed_only.h"
 #include "run/brx_game_controller.h"
 #include "run/button_hotkey.h"
@@ -18,6 +21,8 @@
 #include "run/brx_load_level.h"
 #include "run/brx_select_button.h"
 #include "run/continue_countdown.h"
+#include "run/hud_warnings.h"
+#include "run/palette_tint.h"
 #include "run/payout_button.h"
 #include "run/run_tally.h"
 #include "run/steering_control.h"
@@ -30,6 +35,7 @@
 using namespace run_tuning;
 using kit::Rgb;
 using Brixvale::BRXGameController;
+using Role = ColourPalette::Role;
 
 namespace {
 
@@ -66,9 +72,44 @@ UiButton& LoadButton(SceneObject& parent, const char* name, Vec2 at, const char*
 // portrait phones to 21:9, lets one cover another.
 constexpr Vec2 kHudRoom{720, 600};
 
+// A gauge's icon at the left end of its bar, the fill moved over to make room: the bars read by
+// their shape as well as by caption and colour.
+void GaugeIcon(UiImage& fill, const char* picture) {
+  SceneObject& back = *fill.Owner().Parent();
+  const float side = back.Get<UiRect>()->sizeDelta.y - 4;
+  auto& icon = *kit::Panel(back, "Icon", {0, 0.5f}, {2 + side / 2, 0}, {side, side}, Rgb(1, 1, 1, 0.9f)).Get<UiImage>();
+  icon.picture = picture;
+  icon.raycastTarget = false;
+  UiRect& rect = *fill.Get<UiRect>();
+  rect.sizeDelta = {-(side + 4) - 3, -6};
+  rect.anchoredPosition = {(side + 4 - 3) / 2, 0};
+}
+
+// A warning strip under the distance: an icon and its words, in the warning colour.
+SceneObject& Warning(SceneObject& parent, const char* name, float y, const char* picture, const char* text,
+                     Brixvale::PaletteTint& tint) {
+  SceneObject& strip = kit::Panel(parent, name, {0.5f, 1}, {0, y}, {200, 22}, Rgb(0, 0, 0, 0.6f));
+  strip.Get<UiImage>()->raycastTarget = false;
+  auto& icon = *kit::Panel(strip, "Icon", {0, 0.5f}, {12, 0}, {18, 18}, Rgb(1, 1, 1)).Get<UiImage>();
+  icon.picture = picture;
+  icon.raycastTarget = false;
+  UiText& words = kit::Label(strip, "Text", {0.5f, 0.5f}, {10, 0}, {172, 22}, text, 16);
+  words.overflow = UiText::Overflow::Shrink;
+  tint.Tint(Role::Warning, icon).Tint(Role::Warning, words);
+  strip.SetActive(false);
+  return strip;
+}
+
+// The warnings' slots, top to bottom under the distance; the no-ammunition prompt takes the last,
+// a double one. Packed tight: at the HUD's smallest room the prompt's lower edge stays just clear
+// of the launcher's controls.
+constexpr float kWarningTop = -102, kWarningStep = 24, kNoAmmoY = kWarningTop - 3 * kWarningStep - 35;
+
 void Hud(Scene& scene, BRXGameController& c) {
   SceneObject& hud = kit::Canvas(scene, "GameCanvas");
   hud.Get<Canvas>()->minimumSize = kHudRoom;
+  hud.Add<TextSizeCanvas>();
+  auto& tint = hud.Add<Brixvale::PaletteTint>();
   c.gameCanvas = hud;
 
   // Top left: the score.
@@ -89,28 +130,47 @@ void Hud(Scene& scene, BRXGameController& c) {
     kit::Label(parent, name, {1, 1}, {-212, y}, {56, 24}, text, 18, UiText::Align::Right);
   };
   caption(hud, "HealthCaption", -32, "HP");
-  UiImage& health = kit::Bar(hud, "HealthBar", {1, 1}, {-96, -32}, {160, 24}, Rgb(0.85f, 0.15f, 0.15f));
+  UiImage& health = kit::Bar(hud, "HealthBar", {1, 1}, {-96, -32}, {160, 24}, ColourPalette::Of(Role::HealthBar, false));
+  GaugeIcon(health, "icon_health");
+  tint.Tint(Role::HealthBar, health);
   health.Owner().Add<AnimatorRef>().defaultState = "Flash";
   c.healthCanvas = health.Owner();
   caption(hud, "FuelCaption", -64, "FUEL");
-  UiImage& fuel = kit::Bar(hud, "FuelBar", {1, 1}, {-96, -64}, {160, 24}, Rgb(0.95f, 0.7f, 0.1f));
+  UiImage& fuel = kit::Bar(hud, "FuelBar", {1, 1}, {-96, -64}, {160, 24}, ColourPalette::Of(Role::FuelBar, false));
+  GaugeIcon(fuel, "icon_fuel");
+  tint.Tint(Role::FuelBar, fuel);
   fuel.Owner().Add<AnimatorRef>().defaultState = "Flash";
   c.fuelCanvas = fuel.Owner();
   // The gun's gauges: the overheat cool-down and the rounds left (shown with a gun only).
   SceneObject& gauges = scene.CreateObject("GunGauges", &hud);
   gauges.Add<UiRect>().Stretch();
   caption(gauges, "HeatCaption", -94, "HEAT");
-  UiImage& cool = kit::Bar(gauges, "CoolDownBar", {1, 1}, {-96, -94}, {160, 14}, Rgb(0.3f, 0.8f, 1));
+  UiImage& cool = kit::Bar(gauges, "CoolDownBar", {1, 1}, {-96, -94}, {160, 18}, ColourPalette::Of(Role::HeatBar, false));
+  GaugeIcon(cool, "icon_heat");
+  tint.Tint(Role::HeatBar, cool);
   cool.Owner().Parent()->Add<Brixvale::ArmedOnly>();  // no chosen weapon, no gauges (the bar with its backing)
   cool.SetFillAmount(0);
   c.coolDownTimerImages.emplace_back(cool);
   caption(gauges, "AmmoCaption", -122, "AMMO");
   c.currentAmmo = kit::Label(gauges, "TextAmmo", {1, 1}, {-96, -122}, {160, 26}, "", 22, UiText::Align::Right);
   c.currentAmmo->Owner().Add<Brixvale::ArmedOnly>();
+  tint.Tint(Role::AmmoReadout, *c.currentAmmo.Get());
+  auto& rounds = *kit::Panel(c.currentAmmo->Owner(), "Icon", {0, 0.5f}, {11, 0}, {20, 20}, Rgb(1, 1, 1, 0.9f)).Get<UiImage>();
+  rounds.picture = "icon_ammo";
+  rounds.raycastTarget = false;
   for (const char* name : {"HeatCaption", "AmmoCaption"}) gauges.FindChild(name)->Add<Brixvale::ArmedOnly>();
 
   UiButton& pause = kit::Button(hud, "PauseButton", {1, 1}, {-48, -176}, {64, 64}, "II", kGrey);
   pause.onClick.Add(c, &BRXGameController::Pause, true);
+
+  // Top centre, under the distance: the warnings, each in words with its icon.
+  SceneObject& warnings = scene.CreateObject("Warnings", &hud);
+  warnings.Add<UiRect>().Stretch();
+  auto& says = warnings.Add<Brixvale::HudWarnings>();
+  says.hit = Warning(warnings, "Hit", kWarningTop, "icon_hit", "HIT", tint);
+  says.lowHealth = Warning(warnings, "LowHealth", kWarningTop - kWarningStep, "icon_health", "LOW HEALTH", tint);
+  says.lowFuel = Warning(warnings, "LowFuel", kWarningTop - 2 * kWarningStep, "icon_fuel", "LOW FUEL", tint);
+  says.overheated = Warning(warnings, "Overheated", kWarningTop - 3 * kWarningStep, "icon_heat", "OVERHEATED", tint);
 
   // Steering: the lower left and right of the screen, held down to steer; they start above the
   // bottom banner's 50-unit strip, so on a narrow portrait screen the advert covers neither.
@@ -163,28 +223,48 @@ SceneObject& Guard(UiButton& control, const char* inputButton, const char* lockN
   return lock;
 }
 
+// A control's caption moved up, with a line under it that says whether it can be used now.
+UiText& StateLine(UiButton& control, float fontSize) {
+  const Vec2 size = control.Get<UiRect>()->sizeDelta;
+  const float line = fontSize + 8;  // the state's strip along the bottom
+  if (SceneObject* caption = control.Owner().FindChild("Caption"))
+    caption->Get<UiRect>()->Place({0.5f, 0.5f}, {0, line / 2}, {size.x, size.y - line});
+  UiText& state = kit::Label(control.Owner(), "State", {0.5f, 0}, {0, fontSize + 4}, {size.x - 10, fontSize + 6}, "READY", fontSize);
+  state.overflow = UiText::Overflow::Shrink;
+  return state;
+}
+
 void CombatControls(Scene& scene, BRXGameController& c) {
   SceneObject& hud = *c.gameCanvas.Get();
+  auto& tint = *hud.Get<Brixvale::PaletteTint>();
   SceneObject& combat = scene.CreateObject("CombatControls", &hud);
   combat.Add<UiRect>().Stretch();
   auto& ui = combat.Add<UImanager>();
+  auto& states = combat.Add<ControlStates>();
 
-  // Shoot: held down to fire (F / Left Ctrl / pad X).
+  // Shoot: held down to fire, or pressed on and off, as the settings say (F / Left Ctrl / pad X).
   SceneObject& shootPanel = scene.CreateObject("ShootPanel", &combat);
   shootPanel.Add<UiRect>().Stretch();
   ui.shootPanel = shootPanel;
   // Bottom corners, over the steering: FIRE on the right with the launcher beside it (LAUNCH
   // further in while equipped), ZAP on the left.
   UiButton& shoot = kit::Button(shootPanel, "Shoot", {1, 0}, {-110, 316}, {150, 150}, "FIRE", Rgb(0.85f, 0.3f, 0.15f, 0.85f));
-  shoot.onPressed.Add(c, &BRXGameController::StartShooting);
-  shoot.onReleased.Add(c, &BRXGameController::StopShooting);
+  auto& trigger = shoot.Owner().Add<FireControl>();
+  shoot.onPressed.Add(trigger, &FireControl::Press);
+  shoot.onReleased.Add(trigger, &FireControl::Release);
+  tint.Tint(Role::Fire, *shoot.Get<UiImage>());
+  states.fire = StateLine(shoot, 18);
   ui.shootLock = Guard(shoot, "Fire1", "ShootLock", "FIRE");
+  trigger.lock = ui.shootLock;
 
   // The missile launcher: equip (E / right shoulder), then fire from its panel.
   UiButton& equip = kit::Button(combat, "LauncherEquip", {1, 0}, {-275, 301}, {120, 120}, "ROCKET", Rgb(0.3f, 0.45f, 0.25f, 0.85f));
   equip.onClick.Add(c, &BRXGameController::EqUnEqLauncher);
   ui.launcherEquipButton = equip;
   ui.launcherCoolDownImg = CoolDown(equip.Owner(), "Reload");
+  tint.Tint(Role::Launcher, *equip.Get<UiImage>());
+  states.launcher = StateLine(equip, 15);
+  states.launcherButton = equip;
   ui.missileLauncherLock = Guard(equip, "Fire2", "LauncherLock", "ROCKET");
   SceneObject& launcherPanel = scene.CreateObject("LauncherPanel", &combat);
   launcherPanel.Add<UiRect>().Stretch();
@@ -192,21 +272,32 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   fire.onClick.Add(c, &BRXGameController::FireLauncher);
   fire.onClick.Add(c, &BRXGameController::EqUnEqLauncher);  // one missile, then the panel goes
   fire.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Jump";
+  tint.Tint(Role::Launch, *fire.Get<UiImage>());
   launcherPanel.SetActive(false);
   ui.launcherPanel = launcherPanel;
+  states.launcherPanel = launcherPanel;
 
   // The electric shock (Q / left shoulder).
   UiButton& zap = kit::Button(combat, "Electrify", {0, 0}, {110, 316}, {150, 150}, "ZAP", Rgb(0.25f, 0.45f, 0.9f, 0.85f));
   zap.onClick.Add(c, &BRXGameController::KillOfClimbedZombies);
   ui.electricCoolButton = zap;
   ui.electricCooler = CoolDown(zap.Owner(), "Cooler");
+  tint.Tint(Role::Shock, *zap.Get<UiImage>());
+  states.shock = StateLine(zap, 18);
+  states.shockButton = zap;
   ui.electrifyLock = Guard(zap, "Fire3", "ElectrifyLock", "ZAP");
 
-  // Out of ammunition: a prompt with its own close control, above the controls' stacks.
-  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 0.5f}, {0, 100}, {460, 150}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
-  kit::Label(prompt, "Text", {0.5f, 1}, {0, -40}, {440, 40}, "OUT OF AMMO", 30).color = Rgb(1, 0.4f, 0.3f);
-  kit::Label(prompt, "Hint", {0.5f, 1}, {0, -78}, {440, 30}, "pick up the blue ammo boxes", 18);
-  UiButton& close = kit::Button(prompt, "Close", {0.5f, 0}, {0, 30}, {140, 44}, "OK", Rgb(0.35f, 0.35f, 0.4f));
+  // Out of ammunition: a prompt with its own close control, in the warnings' last slot under the
+  // distance, clear of the controls' stacks at any window shape.
+  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 1}, {0, kNoAmmoY}, {200, 44}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
+  auto& icon = *kit::Panel(prompt, "Icon", {0, 1}, {12, -12}, {18, 18}, Rgb(1, 1, 1)).Get<UiImage>();
+  icon.picture = "icon_ammo";
+  icon.raycastTarget = false;
+  UiText& says = kit::Label(prompt, "Text", {0, 1}, {90, -12}, {140, 22}, "OUT OF AMMO", 16);
+  says.overflow = UiText::Overflow::Shrink;
+  tint.Tint(Role::Warning, says).Tint(Role::Warning, icon);
+  kit::Label(prompt, "Hint", {0, 0}, {82, 11}, {156, 18}, "pick up ammo crates", 13).overflow = UiText::Overflow::Shrink;
+  UiButton& close = kit::Button(prompt, "Close", {1, 0.5f}, {-21, 0}, {36, 40}, "OK", Rgb(0.35f, 0.35f, 0.4f));
   close.onClick.Add(prompt, &SceneObject::SetActive, false);
   prompt.SetActive(false);
   ui.noAmmoPromptPanel = prompt;
@@ -220,6 +311,7 @@ void CombatControls(Scene& scene, BRXGameController& c) {
 void PauseScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "PauseCanvas", 8);  // over the continue countdown too
   canvas.Get<Canvas>()->minimumSize = {460, 490};
+  canvas.Add<TextSizeCanvas>();
   c.pauseCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.55f));
   SceneObject& box = kit::Panel(canvas, "Box", {0.5f, 0.5f}, {0, 0}, {420, 450}, kPanel);
@@ -243,6 +335,7 @@ void PauseScreen(Scene& scene, BRXGameController& c) {
 void GameOverScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "GameOverCanvas", 6);
   canvas.Get<Canvas>()->minimumSize = {920, 660};
+  canvas.Add<TextSizeCanvas>();
   c.gameOverCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0.1f, 0, 0, 0.55f));
   SceneObject& base = kit::Panel(canvas, "Base", {0.5f, 0.5f}, {0, 0}, {880, 620}, kPanel);
@@ -308,6 +401,8 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
 
 void ContinueScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "ContinueCanvas", 7);
+  canvas.Get<Canvas>()->minimumSize = {620, 320};  // the countdown and its line, whole at any size
+  canvas.Add<TextSizeCanvas>();
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.35f)).Get<UiImage>()->raycastTarget = false;
   kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48);
   canvas.Add<UiModal>();  // the HUD's controls wait for the countdown

@@ -11,6 +11,7 @@
 #include "core/ui_image.h"
 #include "core/ui_modal.h"
 #include "core/ui_rect.h"
+#include "menu/text_size_canvas.h"
 #include "menu/tutorial_manager.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_select_button.h"
@@ -43,14 +44,15 @@ std::vector<Page> Pages() {
         "The vehicle rolls on by itself: just steer.", "Scraping the kerbs costs health."}},
       {"RAM AND PICK UP", "tut_ram",
        {"Ram zombies for points: big ones pay more.", "Dodge barriers, drums and road blocks,",
-        Format("and spare the civilians (%d points).", kCivilianPenalty), "Pickups: yellow fuel, green health,",
-        "blue ammunition, pink bonus points."}},
+        Format("and spare the civilians (%d points).", kCivilianPenalty), "Pickups: fuel cans, first-aid kits,",
+        "ammunition crates and bonus stars."}},
       {"HEALTH AND FUEL", "tut_bars",
        {"HP, top right: every hit wears it down.", "FUEL burns as you drive: grab the cans.",
         "The run ends when either runs out.", "Your score is paid out as coins."}},
       {"THE ROOF GUN", "tut_gun",
        {"Every vehicle but the van carries a gun", "that aims at the zombies by itself.",
-        "Hold FIRE (F, Left Ctrl, pad X) to shoot;", "it overheats, and ammunition runs out."}},
+        "Hold FIRE (F, Left Ctrl, pad X) to shoot;", "it overheats, and ammunition runs out.",
+        "To tap it on and off: settings, FIRE MODE."}},
       {"LAUNCHER AND SHOCK", "tut_unlocks",
        {Format("From %d metres zombies climb aboard:", kClimbersFrom),
         "ZAP (Q, pad left shoulder) shocks them off.",
@@ -69,6 +71,7 @@ namespace run_parts {
 void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "TutorialCanvas", 9);
   canvas.Get<Canvas>()->minimumSize = {980, 620};  // the page box, whole at any window shape
+  canvas.Add<TextSizeCanvas>();
   auto& tutorial = canvas.Add<TutorialManager>();
   tutorial.gameMenu = c.gameCanvas;
 

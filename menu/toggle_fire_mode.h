@@ -1,0 +1,25 @@
+// ToggleFireMode — how the FIRE control works: held down to fire (the default) or pressed once to
+// start firing and once more to stop. Stored as "FireToggle" (1 toggle; 0, the default, hold) for
+// the run's FIRE control to read at each press.
+#pragma once
+
+#include "core/behaviour.h"
+
+class SavedPrefs;
+class UiText;
+
+class ToggleFireMode : public Behaviour {
+ public:
+  static constexpr const char* kKey = "FireToggle";
+  // Only a stored 1 is toggle: any other value was not written by this switch.
+  static bool Toggles(const SavedPrefs& prefs);
+  Ref<UiText> state;  // "HOLD" or "TOGGLE"
+  bool toggles = false;
+
+  void OnCreate() override;
+  void Toggle();
+  BRX_NAMED_OPS(BRX_OP(ToggleFireMode, Toggle))
+
+ private:
+  void Show();
+};
