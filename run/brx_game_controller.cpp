@@ -112,9 +112,9 @@ void BRXGameController::RecordRun(const char* cause) {
   run.vehicle = VehicleSelection::Table()[static_cast<std::size_t>(VehicleSelection::StoredSelection(prefs))].name;
   if (ArmedOnly::Armed(prefs))
     run.weapon = WeaponSelection::Table()[static_cast<std::size_t>(WeaponSelection::StoredSelection(prefs))].name;
-  const BRXPlayer* player = playerObject.Get();
-  if (const StreetDistricts* street = streetDistricts.Get(); street && player)
-    run.district = street->DistrictNameAt(player->Owner().Position().z);
+  // From the distance, not the vehicle: a run left by closing the game may have lost it already.
+  const StreetDistricts* street = streetDistricts.Get();
+  run.district = street ? street->DistrictNameAt(startDistance.z + totalDistanceTravelled) : recorded_.district;
   run.cause = cause;
   if (runId_ != 0 && run.SameResult(recorded_)) return;
   prefs.RecordRun(run);
