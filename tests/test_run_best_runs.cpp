@@ -6,6 +6,9 @@
 
 #include "tests/store_file.h"
 #include "core/saved_prefs.h"
+#include "run/street_districts.h"
+#include "scenes/run/run_tuning.h"
+#include "scenes/scene_list.h"
 
 namespace {
 
@@ -146,6 +149,36 @@ TEST_F(RunBestRunsTest, NewBestShowsWhenTheRunTookTheFirstPlaceFromAnother) {
     ShowGameOver();
     EXPECT_EQ(NewBest(), c.newBest) << c.score;
   }
+}
+
+// The game's own run scene: the row names the vehicle, the weapon on its roof and the district.
+TEST(RunSceneBestRunsTest, TheRowNamesTheVehicleTheWeaponAndTheDistrictTheRunEndedIn) {
+  Engine engine;
+  HeadlessMedia media;
+  engine.SetMedia(&media);
+  SavedPrefs& prefs = engine.Prefs();
+  prefs.SetInt("hasTuitorials", 0);
+  prefs.SetInt("SelectedVehicle", 2);
+  prefs.SetInt("WeaponSelected", 1);
+  prefs.SetInt("SelectedWeapon", 3);
+  RegisterScenes(engine, SceneSettings{});
+  engine.LoadScene(run_tuning::kSceneName);
+  engine.Tick(1.0f / 60);
+  BRXGameController& c = *BRXGameController::instance;
+  const auto& street = *engine.ActiveScene().FindByName("Street")->Get<Brixvale::StreetDistricts>();
+  // Halfway along the second district.
+  const float along = street.districts[0].length + street.districts[1].length / 2;
+  c.SetStartDistance(c.GetPlayer()->Owner().Position() - Vec3{0, 0, along});
+  engine.Tick(1.0f / 60);
+  c.CallGameOver(true);
+  ASSERT_EQ(prefs.BestRunRows().size(), 1u);
+  const BestRun& row = prefs.BestRunRows()[0];
+  EXPECT_EQ(row.vehicle, "SUV");
+  EXPECT_EQ(row.weapon, "MiniGun");
+  EXPECT_EQ(row.district, street.districts[1].name);
+  EXPECT_EQ(row.cause, "roadblock");
+  EXPECT_NEAR(row.distance, along, 1);
+  engine.UnloadAll();
 }
 
 }  // namespace
