@@ -62,6 +62,8 @@ std::optional<DateTime> ParseClock(const std::string& s) {
 const char* AppOptions::Usage() {
   return "usage: brixvale [options]\n"
          "       brixvale prefs list | get KEY | set KEY TYPE VALUE   (TYPE: int, float or string)\n"
+         "       brixvale runs    the ten best runs, best first, one line each: place, date, distance,\n"
+         "                        score, vehicle, weapon, district, how it ended (tab-separated)\n"
          "\n"
          "  --headless        no window and no sound\n"
          "  --autoplay        a bot plays: the first start, the garages, and the runs (steers, rams,\n"
@@ -235,7 +237,7 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
     }
   }
   if (!o.screenshot.empty() && o.seconds < 0) o.seconds = 3;  // a screenshot needs a moment of play
-  if (!o.command.empty() && o.command[0] != "prefs") {
+  if (!o.command.empty() && o.command[0] != "prefs" && o.command[0] != "runs") {
     error = "unknown command " + o.command[0];
     return std::nullopt;
   }

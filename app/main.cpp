@@ -4,6 +4,7 @@
 #include "app/app_options.h"
 #include "app/game_app.h"
 #include "app/prefs_tool.h"
+#include "app/runs_tool.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::fputs(AppOptions::Usage(), stdout);
     return 0;
   }
+  if (!options->command.empty() && options->command[0] == "runs") return RunsTool::Run(*options);
   if (!options->command.empty()) return PrefsTool::Run(*options);
   return GameApp::Run(*options);
 }

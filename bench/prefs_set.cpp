@@ -9,6 +9,8 @@
 //   wal_peak_bytes: the largest the write-ahead log grew over all the sets
 // BENCH prefs_frame frames=<n> committing_frames=<n> frame_median_us=<f> frame_p99_us=<f>
 //   committing_median_us=<f> committing_max_us=<f>
+// BENCH prefs_game_over median_us=<f> p99_us=<f>
+//   a game over's one commit: the best distance and the run's row, into a full table of best runs
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ namespace {
 constexpr int kSets = 2000;
 constexpr int kPurchases = 1000;
 constexpr int kRunFrames = 10 * 60 * 60;
+constexpr int kGameOvers = 1000;
 
 using Steady = std::chrono::steady_clock;
 
@@ -95,6 +98,34 @@ void FramesThatSet(const std::filesystem::path& dir) {
               "committing_median_us=%.1f committing_max_us=%.1f\n",
               kRunFrames, sets, q.median, q.p99, c.median, most);
 }
+
+
+void GameOvers(const std::filesystem::path& dir) {
+  SavedPrefs prefs;
+  if (!prefs.Open(dir)) return;
+  FillProfile(prefs);
+  std::vector<double> times;
+  times.reserve(kGameOvers);
+  for (int i = 0; i < kGameOvers; ++i) {
+    BestRun run;
+    run.date = "2026-12-23 10:04:31";
+    run.distance = static_cast<float>(1000 + i);
+    run.score = 5000 + i * 7 % 3000;  // some enter the table, some do not
+    run.vehicle = "MUSCLE CAR";
+    run.weapon = "MiniGun";
+    run.district = "Suburbs";
+    run.cause = "damage";
+    const auto start = Steady::now();
+    {
+      SavedPrefs::Batch results(prefs);
+      prefs.SetFloat("HighestDistance", run.distance);
+      prefs.RecordRun(run);
+    }
+    times.push_back(MicrosecondsSince(start));
+  }
+  const FrameStats t = FrameStats::Of(std::move(times));
+  std::printf("BENCH prefs_game_over median_us=%.1f p99_us=%.1f\n", t.median, t.p99);
+}
 }  // namespace
 
 int main() {
@@ -137,6 +168,8 @@ int main() {
               "wal_peak_bytes=%ju\n",
               set.median, set.p99, purchase.median, purchase.p99, walPeak);
   FramesThatSet(dir);
+  std::filesystem::remove_all(dir);
+  GameOvers(dir);
   std::filesystem::remove_all(dir);
   return 0;
 }

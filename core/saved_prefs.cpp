@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cfloat>
@@ -25,6 +26,8 @@ struct SavedPrefs::Db {
   sqlite3* handle = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* upsertRun = nullptr;
+  sqlite3_stmt* removeRun = nullptr;
 };
 
 namespace {
@@ -34,6 +37,62 @@ constexpr const char* kSettings[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchron
                                      "PRAGMA wal_autocheckpoint=100"};
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kCreateRunsTable =
+    "CREATE TABLE IF NOT EXISTS best_runs (id INTEGER PRIMARY KEY, date TEXT NOT NULL, distance REAL NOT NULL, "
+    "score INTEGER NOT NULL, vehicle TEXT NOT NULL, weapon TEXT NOT NULL, district TEXT NOT NULL, cause TEXT NOT NULL)";
+
+// The columns the statements and the loaders rely on, as the tables are created.
+struct Column {
+  const char* name;
+  const char* type;
+  int notNull, primaryKey;
+};
+constexpr std::array<Column, 3> kPrefsShape{{{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}}};
+constexpr std::array<Column, 8> kRunsShape{{{"id", "INTEGER", 0, 1},
+                                            {"date", "TEXT", 1, 0},
+                                            {"distance", "REAL", 1, 0},
+                                            {"score", "INTEGER", 1, 0},
+                                            {"vehicle", "TEXT", 1, 0},
+                                            {"weapon", "TEXT", 1, 0},
+                                            {"district", "TEXT", 1, 0},
+                                            {"cause", "TEXT", 1, 0}}};
+
+enum class Shape { Absent, Same, Other, Unknown };
+
+// Whether table is there with the columns of shape (Unknown: SQLite could not say).
+template <std::size_t N>
+Shape ShapeOf(sqlite3* db, const char* table, const std::array<Column, N>& shape) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)", -1, &s, nullptr) != SQLITE_OK)
+    return Shape::Unknown;
+  sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+  std::size_t columns = 0;
+  bool same = true;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    if (columns < shape.size()) {
+      const Column& c = shape[columns];
+      same = same && name && type && std::strcmp(name, c.name) == 0 && std::strcmp(type, c.type) == 0 &&
+             sqlite3_column_int(s, 2) == c.notNull && sqlite3_column_int(s, 3) == c.primaryKey;
+    }
+    ++columns;
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) return Shape::Unknown;
+  if (columns == 0) return Shape::Absent;
+  return columns == shape.size() && same ? Shape::Same : Shape::Other;
+}
+
+int UserVersion(sqlite3* db, bool& ok) {
+  sqlite3_stmt* s = nullptr;
+  int version = 0;
+  ok = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW;
+  if (ok) version = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  return version;
+}
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -148,8 +207,11 @@ std::filesystem::path SavedPrefs::DefaultDir() {
 bool SavedPrefs::Open(const std::filesystem::path& dir) {
   Close();
   values_.clear();
+  runs_.Clear();
+  fileRunIds_.clear();
   batchUndo_.clear();  // a group still open goes on in the new store, broken: nothing older to restore
-  inUse_ = false;
+  runsUndo_.reset();
+  inUse_ = newer_ = false;
   commits_ = 0;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -164,18 +226,33 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   NoteAnEmptyStore();
   std::string damage = ProblemOfStoreFile();
   if (damage.empty()) {
-    if (OpenFile() && LoadAll()) return true;
+    if (OpenFile() && LoadAll()) {
+      if (!newer_) return true;
+      // A later game may have changed what its values mean: it gets its file back as it was.
+      Log::Error("saved progress at ", path_.string(), " was written by a newer version of the game (store version ",
+                 version_, ", this one knows ", kSchemaVersion, "): it is read but left as it is, and this session's "
+                 "progress is kept in memory only");
+      CloseDb();
+      ReleaseLock();
+      return false;
+    }
     damage = damage_;
   }
   if (!damage.empty()) {
     // Unreadable contents: keep the old file for inspection and start over.
     CloseDb();
     values_.clear();
+    runs_.Clear();
+    fileRunIds_.clear();
+    newer_ = false;
     MoveAside(damage);
     if (OpenFile() && LoadAll()) return true;
   }
   CloseDb();
   values_.clear();
+  runs_.Clear();
+  fileRunIds_.clear();
+  newer_ = false;
   ReleaseLock();
   Log::Error("saved progress: cannot open a store at ", path_.string(), "; progress is kept in memory only");
   return false;
@@ -258,20 +335,57 @@ bool SavedPrefs::OpenFile() {
     return Failed("opening the store");
   sqlite3_busy_timeout(db_->handle, 200);
   // Checked before anything is written to it: a damaged or foreign file is kept as it was found.
-  if (!CheckFile()) return false;
+  bool oldStore = false;
+  if (!CheckFile(oldStore)) return false;
+  if (newer_) {
+    // Read only, and closed without the checkpoint that would rewrite its pages.
+    sqlite3_db_config(db_->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!Exec(db_->handle, "PRAGMA query_only = 1")) return Failed("opening it read-only");
+    return true;
+  }
   for (const char* setting : kSettings)
     if (!Exec(db_->handle, setting)) return Failed(setting);
-  if (!Exec(db_->handle, kCreateTable)) return Failed("creating the table");
+  if (!Upgrade(oldStore)) return false;
   if (sqlite3_prepare_v3(db_->handle, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                          -1, SQLITE_PREPARE_PERSISTENT, &db_->upsert, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v3(db_->handle, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &db_->remove,
-                         nullptr) != SQLITE_OK)
+                         nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_->handle,
+                         "INSERT INTO best_runs(id, date, distance, score, vehicle, weapon, district, cause) "
+                         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(id) DO UPDATE SET date = excluded.date, "
+                         "distance = excluded.distance, score = excluded.score, vehicle = excluded.vehicle, "
+                         "weapon = excluded.weapon, district = excluded.district, cause = excluded.cause",
+                         -1, SQLITE_PREPARE_PERSISTENT, &db_->upsertRun, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_->handle, "DELETE FROM best_runs WHERE id = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                         &db_->removeRun, nullptr) != SQLITE_OK)
     return Failed("preparing its statements");
   return true;
 }
 
-bool SavedPrefs::CheckFile() {
+// Tables and version in one transaction: a store cut off in the middle is still the old one.
+bool SavedPrefs::Upgrade(bool oldStore) {
+  sqlite3* db = db_->handle;
+  if (version_ == kSchemaVersion) {
+    // Both tables are made with the version; one dropped since by hand comes back empty.
+    if (!Exec(db, kCreateTable) || !Exec(db, kCreateRunsTable)) return Failed("creating its tables");
+    return true;
+  }
+  if (!Exec(db, "BEGIN IMMEDIATE")) return Failed("upgrading it");
+  const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (!Exec(db, kCreateTable) || !Exec(db, kCreateRunsTable) || !Exec(db, setVersion.c_str()) || !Exec(db, "COMMIT")) {
+    Failed("upgrading it");
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return false;
+  }
+  if (oldStore)
+    Log::Info("saved progress: upgraded the store from version ", version_, " to ", kSchemaVersion,
+              " (a table of best runs beside the values), keeping every value");
+  version_ = kSchemaVersion;
+  return true;
+}
+
+bool SavedPrefs::CheckFile(bool& oldStore) {
   sqlite3* db = db_->handle;
   sqlite3_stmt* s = nullptr;
   // The store is a few pages: the full check costs little and also compares the key index with the rows.
@@ -290,8 +404,25 @@ bool SavedPrefs::CheckFile() {
     damage_ = "it failed its integrity check: " + findings;
     return false;
   }
-  // Our store holds the one table; a file with tables of its own is some other program's.
-  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name <> 'prefs' "
+  bool ok = false;
+  version_ = UserVersion(db, ok);
+  if (!ok) return Failed("reading its version");
+  newer_ = version_ > kSchemaVersion;
+  const Shape prefs = ShapeOf(db, "prefs", kPrefsShape), runs = ShapeOf(db, "best_runs", kRunsShape);
+  if (prefs == Shape::Unknown || runs == Shape::Unknown) return Failed("reading its tables");
+  if (newer_) {
+    // A later game may add tables and change these: what still has our shape is read, nothing is judged.
+    readPrefs_ = prefs == Shape::Same;
+    readRuns_ = runs == Shape::Same;
+    if (prefs == Shape::Other || runs == Shape::Other)
+      Log::Error("saved progress: the newer store's ", prefs == Shape::Other ? "values" : "best runs",
+                 " are laid out in a way this version does not know; they are left unread");
+    return true;
+  }
+  readPrefs_ = readRuns_ = true;
+  oldStore = prefs != Shape::Absent && version_ < kSchemaVersion;
+  // Our store holds these tables only; a file with tables of its own is some other program's.
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT IN ('prefs', 'best_runs') "
                              "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
                          -1, &s, nullptr) != SQLITE_OK)
     return Failed("reading its tables");
@@ -301,30 +432,12 @@ bool SavedPrefs::CheckFile() {
   }
   sqlite3_finalize(s);
   if (!damage_.empty()) return false;
-  // The columns the statements and the loader rely on, as the table is created.
-  struct Column {
-    const char* name;
-    const char* type;
-    int notNull, primaryKey;
-  };
-  constexpr std::array<Column, 3> kShape{{{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}}};
-  if (sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &s, nullptr) != SQLITE_OK)
-    return Failed("reading its table");
-  std::size_t columns = 0;
-  bool same = true;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    if (columns < kShape.size()) {
-      const Column& c = kShape[columns];
-      same = same && name && type && std::strcmp(name, c.name) == 0 && std::strcmp(type, c.type) == 0 &&
-             sqlite3_column_int(s, 2) == c.notNull && sqlite3_column_int(s, 3) == c.primaryKey;
-    }
-    ++columns;
-  }
-  sqlite3_finalize(s);
-  if (columns != 0 && (columns != kShape.size() || !same)) {
+  if (prefs == Shape::Other) {
     damage_ = "its table has another shape than the game's";
+    return false;
+  }
+  if (runs == Shape::Other) {
+    damage_ = "its best-runs table has another shape than the game's";
     return false;
   }
   return true;
@@ -358,6 +471,8 @@ SavedPrefs::Value SavedPrefs::ValueOfRow(sqlite3_stmt* row) {
 
 bool SavedPrefs::LoadAll() {
   sqlite3* db = db_->handle;
+  if (readRuns_ && !LoadRuns()) return false;
+  if (!readPrefs_) return true;
   sqlite3_stmt* all = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
     return Failed("reading it");
@@ -377,7 +492,67 @@ bool SavedPrefs::LoadAll() {
     values_.clear();
     return Failed("reading it");
   }
-  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (!newer_) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return true;
+}
+
+bool SavedPrefs::LoadRuns() {
+  sqlite3* db = db_->handle;
+  sqlite3_stmt* all = nullptr;
+  // A newer store may lack the table: nothing to read then.
+  if (sqlite3_prepare_v2(db, "SELECT id, date, distance, score, vehicle, weapon, district, cause FROM best_runs", -1,
+                         &all, nullptr) != SQLITE_OK)
+    return newer_ ? true : Failed("reading its best runs");
+  std::vector<BestRun> rows;
+  std::int64_t highestId = 0;
+  int rc;
+  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+    const std::int64_t id = sqlite3_column_int64(all, 0);
+    highestId = std::max(highestId, id);
+    std::string what;
+    auto text = [&](int column, const char* name) {
+      const int storage = sqlite3_column_type(all, column);
+      if (storage != SQLITE_TEXT && what.empty()) what = std::string("a ") + name + " that is " + Described(all, column, storage);
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(all, column));
+      return storage == SQLITE_TEXT && t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(all, column)))
+                                         : std::string();
+    };
+    BestRun run;
+    run.id = id;
+    run.date = text(1, "date");
+    const int distanceStorage = sqlite3_column_type(all, 2);
+    const double distance = sqlite3_column_double(all, 2);
+    if (what.empty() && distanceStorage != SQLITE_FLOAT && distanceStorage != SQLITE_INTEGER)
+      what = "a distance that is " + Described(all, 2, distanceStorage);
+    else if (what.empty() && !(distance >= 0 && distance <= FLT_MAX))
+      what = "the distance " + TextOf(all, 2) + ", not a float of 0 or more";
+    run.distance = static_cast<float>(distance);
+    const int scoreStorage = sqlite3_column_type(all, 3);
+    const sqlite3_int64 score = sqlite3_column_int64(all, 3);
+    if (what.empty() && scoreStorage != SQLITE_INTEGER)
+      what = "a score that is " + Described(all, 3, scoreStorage);
+    else if (what.empty() && (score < INT_MIN || score > INT_MAX))
+      what = "the score " + std::to_string(score) + ", outside 32 bits";
+    run.score = static_cast<int>(score);
+    run.vehicle = text(4, "vehicle");
+    run.weapon = text(5, "weapon");
+    run.district = text(6, "district");
+    run.cause = text(7, "cause");
+    if (!what.empty()) {
+      Log::Error("saved progress: best run ", id, " holds ", what,
+                 "; it is left in the store as it is and the table goes on without it");
+      continue;
+    }
+    fileRunIds_.push_back(id);
+    rows.push_back(std::move(run));
+  }
+  sqlite3_finalize(all);
+  if (rc != SQLITE_DONE) {
+    fileRunIds_.clear();
+    return Failed("reading its best runs");
+  }
+  // Rows past the tenth (an edited file) are no longer kept: the next write drops them.
+  runs_.Load(std::move(rows), highestId + 1);
   return true;
 }
 
@@ -398,6 +573,8 @@ void SavedPrefs::CloseDb() {
   if (!db_) return;
   sqlite3_finalize(db_->upsert);
   sqlite3_finalize(db_->remove);
+  sqlite3_finalize(db_->upsertRun);
+  sqlite3_finalize(db_->removeRun);
   if (db_->handle) sqlite3_close(db_->handle);
   delete db_;
   db_ = nullptr;
@@ -516,6 +693,7 @@ void SavedPrefs::BeginBatch() {
   if (batchDepth_++ > 0) return;
   batchBroken_ = false;
   batchUndo_.clear();
+  runsUndo_.reset();
   // IMMEDIATE takes the write lock now, so that a busy store fails here and not at the commit.
   if (db_ && !ExecOrLog(db_->handle, "BEGIN IMMEDIATE")) batchBroken_ = true;
 }
@@ -540,6 +718,7 @@ bool SavedPrefs::EndBatch(bool abandon) {
     Undo();
   }
   batchUndo_.clear();
+  runsUndo_.reset();
   batchBroken_ = false;
   return stored;
 }
@@ -558,6 +737,82 @@ void SavedPrefs::Undo() {
       values_.erase(key);
   }
   batchUndo_.clear();
+  if (runsUndo_) {
+    runs_ = std::move(runsUndo_->runs);
+    fileRunIds_ = std::move(runsUndo_->fileIds);
+    runsUndo_.reset();
+  }
+}
+
+// [SECTION] best runs
+
+void SavedPrefs::KeepRunsForUndo() {
+  if (!runsUndo_) runsUndo_ = RunsBefore{runs_, fileRunIds_};
+}
+
+int SavedPrefs::RecordRun(BestRun& run) {
+  std::string why;
+  if (!BestRuns::Fit(run, why)) {
+    Log::Error("saved progress: a run was not entered among the best runs: ", why);
+    return 0;
+  }
+  Batch group(*this);
+  KeepRunsForUndo();
+  runs_.Enter(run);
+  WriteRuns();
+  group.Commit();
+  return runs_.PlaceOf(run.id);
+}
+
+bool SavedPrefs::ReplaceBestRuns(std::vector<BestRun> rows) {
+  std::string why;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!BestRuns::Fit(rows[i], why)) {
+      Log::Error("saved progress: the best runs were not replaced: run ", i + 1, " of ", rows.size(), ": ", why);
+      return false;
+    }
+  Batch group(*this);
+  KeepRunsForUndo();
+  runs_.Assign(std::move(rows));
+  if (db_ && !batchBroken_ && !ExecOrLog(db_->handle, "DELETE FROM best_runs")) batchBroken_ = true;
+  fileRunIds_.clear();
+  WriteRuns();
+  return group.Commit();
+}
+
+// The file follows the table: rows that left it go, every row kept is written. Always inside a group.
+void SavedPrefs::WriteRuns() {
+  if (!db_ || batchBroken_) return;  // memory only, or a group that is rolled back whole
+  sqlite3* db = db_->handle;
+  const auto& rows = runs_.Rows();
+  auto step = [&](sqlite3_stmt* s) {
+    if (sqlite3_step(s) != SQLITE_DONE) {
+      Log::Error("saved progress: could not store the best runs: ", sqlite3_errmsg(db));
+      batchBroken_ = true;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  };
+  for (const std::int64_t id : fileRunIds_) {
+    if (batchBroken_) return;
+    if (std::any_of(rows.begin(), rows.end(), [&](const BestRun& r) { return r.id == id; })) continue;
+    sqlite3_bind_int64(db_->removeRun, 1, id);
+    step(db_->removeRun);
+  }
+  for (const BestRun& r : rows) {
+    if (batchBroken_) return;
+    sqlite3_stmt* s = db_->upsertRun;
+    sqlite3_bind_int64(s, 1, r.id);
+    sqlite3_bind_text(s, 2, r.date.data(), static_cast<int>(r.date.size()), SQLITE_STATIC);
+    sqlite3_bind_double(s, 3, static_cast<double>(r.distance));
+    sqlite3_bind_int(s, 4, r.score);
+    const std::string* texts[] = {&r.vehicle, &r.weapon, &r.district, &r.cause};
+    for (int i = 0; i < 4; ++i)
+      sqlite3_bind_text(s, 5 + i, texts[i]->data(), static_cast<int>(texts[i]->size()), SQLITE_STATIC);
+    step(s);
+  }
+  fileRunIds_.clear();
+  for (const BestRun& r : rows) fileRunIds_.push_back(r.id);
 }
 
 void SavedPrefs::ForEach(const std::function<void(const std::string&, Type, const std::string&)>& visit) const {

@@ -21,6 +21,14 @@
 // there (HasKey) but every Get gives the fallback, so that a first-start default never overwrites
 // it. A set of the key replaces it. Reading a key under another type than it was stored gives the
 // fallback too.
+//
+// Beside the values the store keeps the ten best runs (BestRuns), in a table of their own in the
+// same file, under the same guarantees: recording a run joins an open Batch (the game over stores
+// it with the best distance) or commits at once. The file carries its layout's version
+// (kSchemaVersion): a store of an older version (only the values) is upgraded in place as it
+// opens, keeping every value; one written by a newer version of the game is read but never
+// written to, moved or checkpointed, and this session's progress is kept in memory only, with a
+// log line. A run row the game cannot read is logged and left in the file as it is.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +40,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "core/best_runs.h"
 
 struct sqlite3_stmt;
 
@@ -54,6 +65,9 @@ class SavedPrefs {
   static std::filesystem::path DefaultDir();  // $XDG_DATA_HOME/brixvale or ~/.local/share/brixvale
   static constexpr const char* kFileName = "prefs.sqlite";
   static constexpr const char* kLockName = "prefs.lock";  // held by the copy of the game using the store
+  static constexpr int kSchemaVersion = 1;  // the file's layout: 0 the values only, 1 with the best runs
+  // The last Open found a store of a newer version than kSchemaVersion: read, left as it was.
+  bool Newer() const { return newer_; }
 
   // [SECTION] the game's operations
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -98,6 +112,20 @@ class SavedPrefs {
   };
   bool InBatch() const { return batchDepth_ > 0; }  // a group is open
 
+  // [SECTION] best runs
+  //
+  // The ten best runs, best first (BestRuns::Ahead). Both changes join an open Batch, or commit at
+  // once; a group that cannot be stored leaves the table as it was before it, in memory too.
+  const std::vector<BestRun>& BestRunRows() const { return runs_.Rows(); }
+  // Enters a finished run, or updates its row in place when run.id names one already entered (a
+  // revived run over again). A new run (id 0) is given its id here. Its place 1 … 10, or 0 when it
+  // is not among the ten (or was refused: a distance that is no finite number of 0 or more).
+  int RecordRun(BestRun& run);
+  int BestRunPlace(std::int64_t id) const { return runs_.PlaceOf(id); }  // 1 … 10, 0 when not there
+  // Every row replaced by rows (ranked, ids given anew in their order; rows the game could not
+  // read go too). False, changing nothing, when a row is unfit or the group cannot be stored.
+  bool ReplaceBestRuns(std::vector<BestRun> rows);
+
   // [SECTION] for testers' tools
   void DeleteKey(std::string_view key);
   std::size_t Count() const { return values_.size(); }
@@ -120,8 +148,12 @@ class SavedPrefs {
   void NoteAnEmptyStore() const;
   bool OpenFile();
   bool Failed(const char* doing);  // logs or notes the damage of the last error; always false
-  bool CheckFile();
+  bool CheckFile(bool& oldStore);  // oldStore: a store of an older version, to be upgraded
+  bool Upgrade(bool oldStore);
   bool LoadAll();
+  bool LoadRuns();
+  void WriteRuns();
+  void KeepRunsForUndo();
   void MoveAside(const std::string& why);
   void Write(std::string_view key, const Value& v);
   void CloseDb();
@@ -142,4 +174,15 @@ class SavedPrefs {
   bool batchBroken_ = false;  // something of the open group failed: it will be rolled back
   // Each key the open group touched, with its value before the group (none: absent).
   std::map<std::string, std::optional<Value>, std::less<>> batchUndo_;
+
+  int version_ = 0;     // the file's layout version as found
+  bool newer_ = false;  // of a newer version: read only
+  bool readPrefs_ = true, readRuns_ = true;  // a newer store's tables still in the shape this game knows
+  BestRuns runs_;
+  std::vector<std::int64_t> fileRunIds_;  // the readable rows the file holds (unreadable ones stay as they are)
+  struct RunsBefore {
+    BestRuns runs;
+    std::vector<std::int64_t> fileIds;
+  };
+  std::optional<RunsBefore> runsUndo_;  // the table before the open group touched it
 };

@@ -1,6 +1,7 @@
 #include "run/brx_game_controller.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "actors/zombie_climbings.h"
@@ -8,6 +9,7 @@
 #include "core/animator_ref.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
+#include "core/clock.h"
 #include "core/debug_draw.h"
 #include "core/engine.h"
 #include "core/event_counters.h"
@@ -23,9 +25,12 @@
 #include "core/ui_text.h"
 #include "menu/game_manager.h"
 #include "menu/vehicle_selection.h"
+#include "menu/weapon_selection.h"
+#include "run/armed_only.h"
 #include "run/brx_play_sound.h"
 #include "run/brx_player.h"
 #include "run/object_pooler.h"
+#include "run/street_districts.h"
 #include "services/ads.h"
 
 namespace Brixvale {
@@ -54,6 +59,13 @@ long long Whole(float v) {
   if (v < -kLimit) return std::numeric_limits<long long>::min();
   return static_cast<long long>(v);
 }
+
+std::string DateText(const DateTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
+                t.Second());
+  return buf;
+}
 }  // namespace
 
 void BRXGameController::SetPlayer(BRXPlayer* player) { playerObject = player; }
@@ -71,8 +83,50 @@ void BRXGameController::OnCreate() {
 }
 
 void BRXGameController::OnDestroy() {
-  SaveBestDistance();  // a run left from the pause screen keeps its distance too
+  {
+    SavedPrefs::Batch results(GetEngine().Prefs());
+    SaveBestDistance();  // a run left from the pause screen keeps its distance too
+    // A run left without a game over still ends here: it counts as quit, unless it never scored
+    // (a restart at the start line is no run worth a row).
+    if (isGameOver) {
+      RecordRun(endCause_);
+    } else if (runId_ != 0 || score > 0) {
+      endDate_ = DateText(GetEngine().GetClock().Now());
+      RecordRun("quit");
+    }
+  }
   if (instance.Get() == this) instance.Reset();
+}
+
+void BRXGameController::NoteEndCause(const char* cause) {
+  if (!isGameOver) endCause_ = cause;
+}
+
+void BRXGameController::RecordRun(const char* cause) {
+  SavedPrefs& prefs = GetEngine().Prefs();
+  BestRun run;
+  run.id = runId_;
+  run.date = endDate_;
+  run.distance = totalDistanceTravelled;
+  run.score = score;
+  run.vehicle = VehicleSelection::Table()[static_cast<std::size_t>(VehicleSelection::StoredSelection(prefs))].name;
+  if (ArmedOnly::Armed(prefs))
+    run.weapon = WeaponSelection::Table()[static_cast<std::size_t>(WeaponSelection::StoredSelection(prefs))].name;
+  // From the distance, not the vehicle: a run left by closing the game may have lost it already.
+  const StreetDistricts* street = streetDistricts.Get();
+  run.district = street ? street->DistrictNameAt(startDistance.z + totalDistanceTravelled) : recorded_.district;
+  run.cause = cause;
+  if (runId_ != 0 && run.SameResult(recorded_)) return;
+  prefs.RecordRun(run);
+  runId_ = run.id;
+  recorded_ = std::move(run);
+}
+
+// A first run has nothing to beat: the badge says that an earlier best was beaten.
+void BRXGameController::ShowNewBest() {
+  SavedPrefs& prefs = GetEngine().Prefs();
+  const bool best = runId_ != 0 && prefs.BestRunPlace(runId_) == 1 && prefs.BestRunRows().size() > 1;
+  SetActive(newBestBadge, best);
 }
 
 void BRXGameController::SaveBestDistance() {
@@ -103,6 +157,7 @@ void BRXGameController::OnStart() {
   loseHealthDelayCount = 0;
   SetActive(gameOverCanvas, false);
   SetActive(pauseCanvas, false);
+  SetActive(newBestBadge, false);
   highScore = prefs.GetInt("HighScore", 0);
   highestDistanceTravlled = prefs.GetFloat("HighestDistance", 0);
   BuildPickList();
@@ -347,6 +402,7 @@ void BRXGameController::ChangeHealth(float changeValue) {
       player->Die();
       PlayOnce(soundDeath);
       GetEngine().Counters().Add("game_over", "damage");
+      NoteEndCause("damage");
       StartRoutine(GameOver(1));
     }
     loseHealthDelayCount = loseHealthDelay;
@@ -379,6 +435,7 @@ void BRXGameController::UpdateFuel() {
     if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->fuel / player->fuelMax);
   if (player->fuel <= 0) {
     GetEngine().Counters().Add("game_over", "fuel");
+    NoteEndCause("fuel");
     StartRoutine(GameOver(0));
   }
 }
@@ -481,11 +538,17 @@ void BRXGameController::Vibrate() {
 // [SECTION] game over ---------------------------------------------------------------------------
 
 Routine BRXGameController::GameOver(float delay) {
+  const bool ends = !isGameOver;  // not a second cause of the same end
   isGameOver = true;
   // Saved as the run ends, not only once the screen shows: a restart or a quit in the wait
-  // would otherwise lose it.
+  // would otherwise lose it. The best distance and the run's row go in one commit.
   if (totalDistanceTravelled > highestDistanceTravlled) highestDistanceTravlled = totalDistanceTravelled;
-  SaveBestDistance();
+  {
+    SavedPrefs::Batch results(GetEngine().Prefs());
+    SaveBestDistance();
+    if (ends) endDate_ = DateText(GetEngine().GetClock().Now());
+    RecordRun(endCause_);
+  }
   co_await WaitSeconds(delay);
   SetActive(pauseCanvas, false);
   SetActive(gameCanvas, false);
@@ -493,7 +556,13 @@ Routine BRXGameController::GameOver(float delay) {
   if (!screen) co_return;
   screen->SetActive(true);
   SetLabel(screen, "Base/TextScore", "SCORE ", score);
-  GetEngine().Prefs().SetFloat("HighestDistance", highestDistanceTravlled);
+  {
+    // What the wait added (points of a last contact) reaches the row with the distance.
+    SavedPrefs::Batch results(GetEngine().Prefs());
+    GetEngine().Prefs().SetFloat("HighestDistance", highestDistanceTravlled);
+    if (isGameOver) RecordRun(endCause_);
+  }
+  ShowNewBest();
   SetLabel(screen, "Base/TextHighScore", "HIGH SCORE ", Whole(highestDistanceTravlled));
   SetLabel(screen, "Base/TextDistances", "DISTANCE ", Whole(totalDistanceTravelled));
   if (UiText* t = scoreTextOnGMOpanel.Get()) t->SetNumber(score);
@@ -509,6 +578,7 @@ void BRXGameController::CallGameOver(bool value) {
   PlayOnce(soundCrash);
   Invoke("Ad", 0.1f);
   GetEngine().Counters().Add("game_over", "roadblock");
+  NoteEndCause("roadblock");
   StartRoutine(GameOver(1));
   showReviveButton = value;
 }

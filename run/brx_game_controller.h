@@ -10,11 +10,13 @@
 // [SECTION] game over     the routine, revive, pause, restart, main menu, audio mute
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/best_runs.h"
 #include "core/maths.h"
 #include "core/object_template.h"
 #include "run/spawn.h"
@@ -30,6 +32,7 @@ struct AudioClip;
 namespace Brixvale {
 
 class BRXPlayer;
+class StreetDistricts;
 
 class BRXGameController : public Behaviour {
  public:
@@ -127,6 +130,8 @@ class BRXGameController : public Behaviour {
   Ref<UiText> scoreTextOnGMOpanel;
   Ref<UiButton> payToContinue;
   int currentSkulls = 0;
+  Ref<SceneObject> newBestBadge;            // on the game-over screen: the run took the best runs' first place
+  Ref<StreetDistricts> streetDistricts;     // the district the run ended in, for its best-runs row
 
   // [SECTION] steps
   void OnCreate() override;
@@ -224,8 +229,17 @@ class BRXGameController : public Behaviour {
   void PlayDefaultAnimation(SceneObject* object);
   void LoadOrStay(const std::string& sceneName);
   void SaveBestDistance();  // "HighestDistance", when this run went further
+  void NoteEndCause(const char* cause);  // the first cause of this end
+  // The run's best-runs row, entered or updated in place (a revived run is one run); nothing is
+  // written when it holds what was written last. Called inside the batch of the run's other results.
+  void RecordRun(const char* cause);
+  void ShowNewBest();
 
   bool runHeld_ = false;
+  const char* endCause_ = "";  // "damage", "fuel" or "roadblock": what ended the run
+  std::string endDate_;        // local date and time the run ended
+  std::int64_t runId_ = 0;     // the run's best-runs row (0: none yet)
+  BestRun recorded_;           // what was written last
   // Distance at the last level-up, gap-cut and boss test (none yet: the first frame counts).
   float levelUpCheckedAt_ = std::numeric_limits<float>::quiet_NaN();
   float gapCutCheckedAt_ = std::numeric_limits<float>::quiet_NaN();

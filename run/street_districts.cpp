@@ -66,6 +66,12 @@ const DistrictLook* StreetDistricts::District(int index) const {
   return index >= 0 && index < static_cast<int>(districts.size()) ? &districts[static_cast<std::size_t>(index)] : nullptr;
 }
 
+const char* StreetDistricts::DistrictNameAt(float z) const {
+  const Blend b = BlendAt(timeOfDay ? timeOfDay->DistanceAt(z) : z);
+  const DistrictLook* look = District(b.t >= 0.5f ? b.to : b.from);
+  return look && look->name ? look->name : "";
+}
+
 StreetDistricts::Blend StreetDistricts::BlendAt(float distance) const {
   const int n = static_cast<int>(districts.size());
   float cycle = 0;

@@ -97,6 +97,8 @@ class StreetDistricts : public Behaviour {
   };
   Blend BlendAt(float distance) const;
   const DistrictLook* District(int index) const;
+  // The name of the district that a place at world z shows most of (empty without districts).
+  const char* DistrictNameAt(float z) const;
 
   void OnStart() override;
   void OnLateFrame() override;

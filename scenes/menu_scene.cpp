@@ -78,6 +78,7 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   menu_parts::BuildGarages(m);
   menu_parts::BuildSpin(m);
   menu_parts::BuildDailyRewards(m);
+  menu_parts::BuildBestRuns(m);
   menu_parts::BuildFirstStart(m);
   menu_parts::BuildServices(m);
   // After a dialog closes, the keys come back to PLAY.

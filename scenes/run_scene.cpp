@@ -20,6 +20,7 @@
 #include "menu/vehicle_selection.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_play_sound.h"
+#include "run/street_districts.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
@@ -80,6 +81,7 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   SceneObject& street = run_parts::BuildStreet(scene, look, settings.runStartAhead);
   c.groundObject = street;
   c.groundRepeatDistance = kTileLength;
+  c.streetDistricts = street.Get<Brixvale::StreetDistricts>();
   SceneObject& rig = scene.CreateObject("CameraRig");
   // The mount turns about the vehicle to lift the view over climbers; the camera shakes on it.
   SceneObject& mount = scene.CreateObject("CameraMount", &rig);

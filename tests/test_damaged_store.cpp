@@ -95,6 +95,11 @@ TEST(DamagedStoreTest, TheGameStartsKeepsTheDamagedFileAsideAndSaysWhatHappened)
          ASSERT_TRUE(store_file::Exec(f, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES('SavedCoins', '9')"));
        },
        Kept::Store, "its table has another shape than the game's", false},
+      {"a best-runs table of another shape",
+       [](const fs::path& f) {
+         ASSERT_TRUE(store_file::Exec(f, "DROP TABLE best_runs; CREATE TABLE best_runs (id INTEGER PRIMARY KEY, score TEXT)"));
+       },
+       Kept::Store, "its best-runs table has another shape than the game's", false},
       {"a value of the wrong type",
        [](const fs::path& f) { ASSERT_TRUE(store_file::Exec(f, "UPDATE prefs SET value = 'lots' WHERE key = 'SavedCoins'")); },
        Kept::Nothing, "'SavedCoins' holds an int that is the text 'lots'", true},

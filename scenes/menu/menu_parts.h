@@ -8,6 +8,7 @@
 #include "services/outside_services.h"
 
 class AudioPlayer;
+class BestRunsPage;
 class GameManager;
 class MenuManager;
 class Scene;
@@ -30,6 +31,7 @@ struct Menu {
   std::string timeServer;  // the calendar's web time service; empty: it sends no request
   OutsideServices services;  // the clients the advert behaviours use
   bool appStart = false;     // reached at the app's start (from the boot scene), not after a run
+  BestRunsPage* bestRuns = nullptr;  // the best-runs page, whose watchBest plays the best run
 };
 
 // [SECTION] style
@@ -63,6 +65,7 @@ void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
 void BuildSpin(Menu& m);  // the spin button beside the main panel and its prize wheel
 void BuildDailyRewards(Menu& m);  // after BuildMainPanel: its button sits by the main panel
+void BuildBestRuns(Menu& m);      // after BuildMainPanel: its button sits by the main panel
 // The adverts (placements, the app-open advert, the banner, interstitial hooks on the garages'
 // way out) and the daily reward's notification: after the garages and the calendar.
 void BuildServices(Menu& m);

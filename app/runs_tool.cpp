@@ -1,0 +1,50 @@
+#include "app/runs_tool.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "core/saved_prefs.h"
+
+namespace {
+// A field as one piece of its line: a tab, line break or other control character in it (an
+// edited store) is written as an escape, so that no value can fake a column or a line.
+std::string Field(const std::string& text) {
+  if (text.empty()) return "-";
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+int RunsTool::Run(const AppOptions& options) {
+  if (options.command.size() != 1) {
+    std::fprintf(stderr, "brixvale runs: it takes no words after it\n\n%s", AppOptions::Usage());
+    return 2;
+  }
+  SavedPrefs prefs;
+  prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
+  if (prefs.InUse()) return 1;  // the store said why: the game is running on it
+  const auto& rows = prefs.BestRunRows();
+  if (rows.empty()) std::fprintf(stderr, "brixvale runs: no runs yet\n");
+  int place = 0;
+  for (const BestRun& r : rows) {
+    char distance[32];
+    const auto end = std::to_chars(distance, distance + sizeof distance, r.distance).ptr;
+    std::printf("%d\t%s\t%s\t%d\t%s\t%s\t%s\t%s\n", ++place, Field(r.date).c_str(), std::string(distance, end).c_str(),
+                r.score, Field(r.vehicle).c_str(), Field(r.weapon).c_str(), Field(r.district).c_str(),
+                Field(r.cause).c_str());
+  }
+  return 0;
+}
