@@ -109,9 +109,9 @@ TEST(WindowTest, RunShowsStreetVehicleAndHud) {
   EXPECT_GT(img.Bright(600, 20, 680, 60, 200), 0.05f) << "distance label";
 }
 
-TEST(WindowTest, CancelShowsThePauseScreen) {
+TEST(WindowTest, PauseShowsThePauseScreen) {
   TempDir dir;
-  const Image img = Shot("--seconds 3 --tap Cancel@2", dir);
+  const Image img = Shot("--seconds 3 --tap Pause@2", dir);
   ASSERT_GT(img.w, 0);
   const Vec3 resume = img.Mean(530, 320, 600, 360);
   EXPECT_GT(resume.g, resume.r + 60) << "green resume button";
