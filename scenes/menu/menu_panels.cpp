@@ -135,7 +135,7 @@ SceneObject& StreetPicker(Menu& m) {
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 580});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 660});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
@@ -169,6 +169,7 @@ SceneObject& Settings(Menu& m) {
   // The captions make room for the state on the right.
   for (const UiButton* b : buttons)
     if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};
+  ControlsButton(m, dialog, box);
   UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   back.onClick.Add(dialog, &SceneObject::SetActive, false);
   BackOnCancel(back);

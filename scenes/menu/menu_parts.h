@@ -58,6 +58,8 @@ SceneObject& BoxOf(SceneObject& dialog);
 void Focus(SceneObject& panel, UiButton& first);
 
 // [SECTION] pieces
+// The settings' CONTROLS control (in settingsBox) and the page of controls it opens over them.
+void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox);
 void BuildFirstStart(Menu& m);
 void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
