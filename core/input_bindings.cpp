@@ -1,6 +1,7 @@
 #include "core/input_bindings.h"
 
 #include <string>
+#include <type_traits>
 
 #include "core/log.h"
 #include "core/saved_prefs.h"
@@ -82,6 +83,17 @@ bool MovesMenuFocus(PadButton b) {
   return b == PadButton::DpadLeft || b == PadButton::DpadRight || b == PadButton::DpadUp || b == PadButton::DpadDown;
 }
 
+// Some action's default or alternate: a key a player may expect back where it was.
+template <class T> bool Spoken(T what) {
+  for (const ActionInfo& info : kActionInfo)
+    if constexpr (std::is_same_v<T, Key>) {
+      if (info.key == what || info.altKey == what) return true;
+    } else {
+      if (info.pad == what || info.altPad == what) return true;
+    }
+  return false;
+}
+
 template <class T> bool FreeFor(Action a, T what, const T* table) {
   if (InputBindings::Kept(a, what)) return false;
   for (std::size_t i = 0; i < static_cast<std::size_t>(Action::Count); ++i) {
@@ -155,7 +167,7 @@ template <class T> InputBindings::Result InputBindings::Bind(Action a, T to, T* 
     T next = given;
     if (!FreeFor(other, next, table)) next = Default(other, table);
     for (std::size_t k = 0; !FreeFor(other, next, table) && k < static_cast<std::size_t>(None(table)); ++k)
-      next = static_cast<T>(k);
+      if (!Spoken(static_cast<T>(k))) next = static_cast<T>(k);
     table[i] = next;
   }
   Refresh();

@@ -21,7 +21,8 @@
 // (Confirm and Back, read by the menus, the tutorial pages and the adverts). A run action and Back
 // may share one, as Pause and Back share Escape: no screen reads both. Binding a key that a
 // clashing action holds moves that action to the key given up; when that one clashes for it in
-// turn, to its own default, else to the first key free for it. So no action is ever left unbound.
+// turn, to its own default, else to the first key free for it that is no action's default or
+// alternate. So no action is ever left unbound, and none shares a key with one it clashes with.
 //
 // Kept keys: F3, F4 and F11 belong to the window (developer overlay, level-design aids,
 // fullscreen) and drive no action. The arrows, Tab and the d-pad move the focus in every menu, so

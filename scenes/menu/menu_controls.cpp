@@ -26,7 +26,9 @@ UiText& Cell(Menu& m, SceneObject& page, const std::string& name, float x, float
 }  // namespace
 
 void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox) {
-  UiButton& open = Button(m, settingsBox, "Controls", {0.5f, 1}, {0, -520}, {320, 64}, "CONTROLS", kBlue);
+  // The box grew by 70 for this row, downwards: the rows above keep their places on screen.
+  settingsBox.Get<UiRect>()->anchoredPosition.y = -35;
+  UiButton& open = Button(m, settingsBox, "Controls", {0.5f, 1}, {0, -516}, {320, 56}, "CONTROLS", kBlue);
 
   SceneObject& page = kit::Panel(settings, "Controls", {0.5f, 0.5f}, {0, 0}, kPageSize, Rgb(0.06f, 0.07f, 0.09f, 0.98f));
   auto& controls = page.Add<ControlsPage>();

@@ -135,7 +135,7 @@ SceneObject& StreetPicker(Menu& m) {
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 660});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 650});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
