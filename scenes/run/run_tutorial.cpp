@@ -61,7 +61,7 @@ std::vector<Page> Pages() {
         Format("the missile launcher at %d m: ROCKET", kLauncherFrom),
         "({key:EquipLauncher}) readies it, {key:Launch} fires. Not on the van."}},
       {"PAUSE", "tut_pause",
-       {"II, {key:Pause} or {pad:Pause}", "pauses the run: resume, restart or menu.",
+       {"II, {key:Pause}, {pad:Pause}", "pauses the run: resume, restart or menu.",
         "After a game over, COLLECT pays your score", "as coins to spend in the garage."}},
   };
 }
