@@ -367,6 +367,26 @@ TEST(WindowTest, TheSettingsShowTheAdvertsSwitchDimmedWhenOff) {
   EXPECT_GT(settings.Bright(520, 415, 700, 445, 150), 0.02f) << "its caption";
 }
 
+TEST(WindowTest, TheControlsPageShowsEveryActionWithItsTwoCells) {
+  TempDir dir;
+  const Image page = MenuShot(dir, "controls", Profile,
+                              {"MenuCanvas/MainPanel/Settings", "MenuCanvas/Settings/Box/Controls",
+                               "MenuCanvas/Settings/Controls/ShockKey"});
+  ASSERT_EQ(page.w, 1280);
+  EXPECT_GT(page.Bright(565, 40, 715, 75, 200), 0.08f) << "CONTROLS";
+  for (int row = 0; row < 9; ++row) {
+    const int y = 122 + 50 * row;
+    const Vec3 key = page.Mean(505, y, 540, y + 30), pad = page.Mean(780, y, 815, y + 30);
+    EXPECT_GT(key.b, key.r + 60) << "the blue keyboard cell of row " << row;
+    EXPECT_GT(pad.b, pad.r + 60) << "the blue gamepad cell of row " << row;
+    EXPECT_GT(page.Bright(250, y, 400, y + 30, 200), 0.01f) << "the action's name in row " << row;
+  }
+  int gold = 0;  // the line that says what the page waits for
+  for (int y = 572; y < 600; ++y)
+    for (int x = 340; x < 940; ++x) gold += page.At(x, y).r > 150 && page.At(x, y).b < 100;
+  EXPECT_GT(gold, 100);
+}
+
 TEST(WindowTest, TheSpinWheelShowsItsColouredSegmentsInAGoldRim) {
   TempDir dir;
   const Image menu = MenuShot(dir, "menu", Profile, {});
