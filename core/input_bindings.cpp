@@ -108,7 +108,11 @@ template <class T> void LoadOne(const SavedPrefs& prefs, InputBindings& bindings
   if (!prefs.HasKey(setting)) return;
   const std::string_view stored = prefs.ViewString(setting);
   T wanted{};
-  if (stored.empty() || !InputBindings::Parse(stored, wanted)) {
+  if (stored.empty()) {
+    Log::Error("controls: ", setting, " holds no name (a value of another type, or empty); ", NameOf(current), " kept");
+    return;
+  }
+  if (!InputBindings::Parse(stored, wanted)) {
     Log::Error("controls: ", setting, " holds no known name ('", stored, "'); ", NameOf(current), " kept");
     return;
   }

@@ -217,7 +217,7 @@ TEST(InputBindingsTest, AnUnusableStoredBindingIsLoggedAndTheDefaultStays) {
       {"an unknown name", [](SavedPrefs& p) { p.SetString("Bind_Fire_Key", "Banana"); }, Action::Fire, Key::F,
        PadButton::X, "Bind_Fire_Key holds no known name ('Banana'); F kept"},
       {"another type", [](SavedPrefs& p) { p.SetInt("Bind_Launch_Key", 5); }, Action::Launch, Key::Space, PadButton::Y,
-       "Bind_Launch_Key holds no known name"},
+       "Bind_Launch_Key holds no name (a value of another type, or empty); Space kept"},
       {"a key the menus keep", [](SavedPrefs& p) { p.SetString("Bind_Confirm_Key", "Up"); }, Action::Confirm,
        Key::Enter, PadButton::A, "Bind_Confirm_Key names Up, which Confirm cannot use; Enter kept"},
       {"an unknown pad button", [](SavedPrefs& p) { p.SetString("Bind_Pause_Pad", "Z"); }, Action::Pause,
@@ -384,6 +384,25 @@ TEST_F(ControlsPageTest, TheWaitingCellTakesTheKeyAndTheKeyActsNowhereElse) {
   Press(Key::Escape);
   EXPECT_FALSE(Shown("MenuCanvas/Settings"));
   EXPECT_FALSE(Shown("MenuCanvas/QuitQuestion")) << "one Escape, one panel";
+}
+
+TEST_F(ControlsPageTest, TheKeysAndThePadAloneRebindToo) {
+  Click("MenuCanvas/MainPanel/Settings");
+  Click("MenuCanvas/Settings/Box/Controls");
+  ASSERT_EQ(Focus(), At("MenuCanvas/Settings/Controls/SteerLeftKey"));
+  Press(Key::Enter);
+  EXPECT_EQ(CellText("SteerLeftKey"), "PRESS A KEY…");
+  Press(Key::J);
+  EXPECT_EQ(Bindings().KeyOf(Action::SteerLeft), Key::J);
+  Press(Key::Right);  // the focus moves again once the wait is over
+  ASSERT_EQ(Focus(), At("MenuCanvas/Settings/Controls/SteerLeftPad"));
+  Pad(PadButton::A);
+  EXPECT_EQ(CellText("SteerLeftPad"), "PRESS A BUTTON…");
+  Pad(PadButton::LeftTrigger);
+  EXPECT_EQ(Bindings().PadOf(Action::SteerLeft), PadButton::LeftTrigger);
+  EXPECT_EQ(engine.Prefs().GetString("Bind_SteerLeft_Pad"), "LeftTrigger");
+  Pad(PadButton::B);  // back, by the pad
+  EXPECT_FALSE(Shown("MenuCanvas/Settings/Controls"));
 }
 
 TEST_F(ControlsPageTest, ARebindingCountsInTheMenusAtOnce) {
