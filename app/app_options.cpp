@@ -75,7 +75,7 @@ const char* AppOptions::Usage() {
          "                    start; F4 toggles them while playing\n"
          "  --window WxH      open the window at this size (for example 540x720), to look at other shapes\n"
          "  --bench-render S  the bot drives S seconds of the run as fast as the window draws; prints BENCH render\n"
-         "  --tap BUTTON@S    press a named button (Submit, Cancel) after S seconds of play; repeatable\n"
+         "  --tap BUTTON@S    press a named button (Submit, Cancel, Pause) after S seconds of play; repeatable\n"
          "  --seconds S       play S seconds of simulated time (at most a year), then quit\n"
          "  --seed N          seed of the game's random generator (default: a new one each launch)\n"
          "  --save-dir DIR    where saved progress lives (default: the user's data directory)\n"

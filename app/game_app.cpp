@@ -18,6 +18,7 @@
 #include "scenes/sounds.h"
 #include "core/clock.h"
 #include "core/engine.h"
+#include "core/input.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/saved_prefs.h"
@@ -114,6 +115,7 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
     return false;
   }
   engine.SetPrefs(&prefs);
+  engine.GetInput().Bindings().Load(prefs);
   engine.Rng().Seed(seed);
   Log::Info("seed ", seed);
   HouseAdSettings ads;

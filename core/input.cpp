@@ -29,16 +29,19 @@ void Input::Held::Snapshot() {
 
 Input::Input() {
   buttons_ = {
-      {"Submit", {Key::Enter}, {PadButton::A}, {}},
-      {"Cancel", {Key::Escape}, {PadButton::B, PadButton::Start}, {}},
-      {"Jump", {Key::Space}, {PadButton::Y}, {}},
-      {"Fire1", {Key::F, Key::LeftCtrl}, {PadButton::X}, {}},
-      {"Fire2", {Key::E}, {PadButton::RightShoulder}, {}},
-      {"Fire3", {Key::Q}, {PadButton::LeftShoulder}, {}},
+      {"Submit", Action::Confirm, {}},
+      {"Cancel", Action::Back, {}},
+      {"Pause", Action::Pause, {}},
+      {"Jump", Action::Launch, {}},
+      {"Fire1", Action::Fire, {}},
+      {"Fire2", Action::EquipLauncher, {}},
+      {"Fire3", Action::Shock, {}},
   };
+  constexpr Action kFixed = Action::Count;
   axes_ = {
-      {"Horizontal", Key::Left, Key::Right, Key::A, Key::D, PadButton::DpadLeft, PadButton::DpadRight, 0},
-      {"Vertical", Key::Down, Key::Up, Key::S, Key::W, PadButton::DpadDown, PadButton::DpadUp, 1},
+      {"Horizontal", Action::SteerLeft, Action::SteerRight, Key::Count, Key::Count, Key::Count, Key::Count,
+       PadButton::Count, PadButton::Count, 0},
+      {"Vertical", kFixed, kFixed, Key::Down, Key::Up, Key::S, Key::W, PadButton::DpadDown, PadButton::DpadUp, 1},
   };
   touches_.reserve(10);
   frameTouches_.reserve(10);
@@ -102,7 +105,7 @@ void Input::SetVirtualButton(std::string_view name, bool down) {
   for (auto& b : buttons_)
     if (b.name == name) return b.virtualState.Set(down);
   // A name of the game's own: a button with no device binding.
-  buttons_.push_back({std::string(name), {}, {}, {}});
+  buttons_.push_back({std::string(name), Action::Count, {}});
   buttons_.back().virtualState.Set(down);
 }
 
@@ -162,6 +165,34 @@ void Input::ReleaseAll() {
   primaryTouch_ = -1;
 }
 
+// [SECTION] capture
+
+void Input::BeginCapture() {
+  capture_ = CaptureState::Waiting;
+  captured_ = {};
+}
+
+void Input::CancelCapture() {
+  if (capture_ == CaptureState::Waiting) capture_ = CaptureState::Idle;
+}
+
+// After a snapshot: the first press of the frame ends the wait (keys first, in the enum's order).
+void Input::TakeCapture() {
+  for (std::size_t i = 0; i < keys_.size() && captured_.kind == Captured::Kind::None; ++i)
+    if (keys_[i].frameDown) captured_ = {Captured::Kind::Key, static_cast<Key>(i), PadButton::Count};
+  for (std::size_t i = 0; i < pads_.size() && captured_.kind == Captured::Kind::None; ++i)
+    if (pads_[i].frameDown) captured_ = {Captured::Kind::Pad, Key::Count, static_cast<PadButton>(i)};
+  if (captured_.kind == Captured::Kind::None && pointerState_.frameDown) captured_.kind = Captured::Kind::Pointer;
+  if (captured_.kind == Captured::Kind::None) return;
+  capture_ = CaptureState::Taken;
+  // The press that answered acts nowhere else, now or while it is held.
+  for (auto& k : keys_)
+    if (k.frameHeld) k.swallowed = true;
+  for (auto& p : pads_)
+    if (p.frameHeld) p.swallowed = true;
+  if (pointerState_.frameHeld) pointerState_.swallowed = true;
+}
+
 // [SECTION] holds
 
 void Input::Hold() {
@@ -185,12 +216,27 @@ void Input::SwallowHeld() {
 
 // [SECTION] frame snapshot
 
+void Input::ActionState(Action a, bool& held, bool& down, bool& up) const {
+  auto add = [&](const Held& h) {
+    held |= h.frameHeld;
+    down |= h.frameDown;
+    up |= h.frameUp;
+  };
+  const InputBindings& b = bindings_;
+  for (Key k : {b.KeyOf(a), b.AlternateKeyOf(a)})
+    if (k < Key::Count) add(keys_[Index(k)]);
+  for (PadButton p : {b.PadOf(a), b.AlternatePadOf(a)})
+    if (p < PadButton::Count) add(pads_[Index(p)]);
+}
+
 void Input::BeginFrame(float dt) {
   if (blocked_ && holds_ == 0) SwallowHeld();
   blocked_ = holds_ > 0;
+  if (capture_ == CaptureState::Taken) capture_ = CaptureState::Idle;
   for (auto& k : keys_) k.Snapshot();
   for (auto& p : pads_) p.Snapshot();
   pointerState_.Snapshot();
+  if (capture_ == CaptureState::Waiting) TakeCapture();
   pointerHeld_ = pointerState_.frameHeld;
   pointerDown_ = pointerState_.frameDown;
   pointerUp_ = pointerState_.frameUp;
@@ -200,23 +246,21 @@ void Input::BeginFrame(float dt) {
     b.held = b.virtualState.frameHeld;
     b.down = b.virtualState.frameDown;
     b.up = b.virtualState.frameUp;
-    for (Key k : b.keys) {
-      b.held |= keys_[Index(k)].frameHeld;
-      b.down |= keys_[Index(k)].frameDown;
-      b.up |= keys_[Index(k)].frameUp;
-    }
-    for (PadButton p : b.pads) {
-      b.held |= pads_[Index(p)].frameHeld;
-      b.down |= pads_[Index(p)].frameDown;
-      b.up |= pads_[Index(p)].frameUp;
-    }
+    if (b.action < Action::Count) ActionState(b.action, b.held, b.down, b.up);
   }
 
   for (auto& a : axes_) {
-    auto held = [&](Key k) { return keys_[Index(k)].frameHeld; };
+    auto held = [&](Action action, Key k, Key k2, PadButton p) {
+      if (action < Action::Count) {
+        bool h = false, down = false, up = false;
+        ActionState(action, h, down, up);
+        return h;
+      }
+      return keys_[Index(k)].frameHeld || keys_[Index(k2)].frameHeld || pads_[Index(p)].frameHeld;
+    };
     float keys = 0;
-    if (held(a.negative) || held(a.negative2) || pads_[Index(a.padNegative)].frameHeld) keys -= 1;
-    if (held(a.positive) || held(a.positive2) || pads_[Index(a.padPositive)].frameHeld) keys += 1;
+    if (held(a.negativeAction, a.negative, a.negative2, a.padNegative)) keys -= 1;
+    if (held(a.positiveAction, a.positive, a.positive2, a.padPositive)) keys += 1;
     const float stick = a.stickComponent == 0 ? stick_.x : stick_.y;
     float raw = a.virtualValue != 0 ? a.virtualValue : (keys != 0 ? keys : stick);
     raw = std::clamp(raw, -1.0f, 1.0f);

@@ -5,10 +5,13 @@
 //   GetButtonDown("Submit")    went down this frame (a tap between two frames still counts)
 //   GetButton("Cancel")        held
 //   GetAxis("Horizontal")      −1 … 1, smoothed; GetAxisRaw unsmoothed
-// Default bindings: "Submit" Enter / pad A; "Cancel" Escape / pad B / pad Start; "Jump" Space /
-// pad Y; "Fire1" F or Left Ctrl / pad X; "Fire2" E / pad right shoulder; "Fire3" Q / pad left
-// shoulder; "Horizontal" Left/Right, A/D, pad stick and d-pad;
+// The named buttons and the "Horizontal" axis follow the player's bindings (core/input_bindings.h):
+// "Submit" confirm (Enter / pad A), "Cancel" back (Escape / pad B or Start), "Pause" (Escape /
+// pad B or Start), "Jump" launch (Space / pad Y), "Fire1" fire (F or Left Ctrl / pad X), "Fire2"
+// equip the launcher (E / pad right shoulder), "Fire3" shock (Q / pad left shoulder),
+// "Horizontal" steer left and right (Left/Right or A/D, d-pad, and always the pad stick). Fixed:
 // "Vertical" Down/Up, S/W, pad stick and d-pad. Virtual buttons and axes set by name override.
+// A change of the bindings counts from the next frame's snapshot.
 //
 // A hold (an advert over the game) takes the input away from the game: while any hold lasts,
 // every reading call reports nothing pressed, held or typed, axes and the stick 0 and no touches
@@ -18,6 +21,10 @@
 // Escape that closed an advert does not also press a Back control a frame later. The widget event
 // system reads through a PassThrough, and so does whatever draws over the game and must be
 // answered (the advert's own close keys).
+//
+// A capture (the controls page waiting for a new key) takes the input from every reader, pass-
+// throughs too: the first key, pad button or pointer press after BeginCapture ends it, and is
+// seen by no one, in that frame or while it stays down.
 #pragma once
 
 #include <array>
@@ -26,14 +33,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/input_bindings.h"
 #include "core/maths.h"
-
-enum class Key : std::uint8_t {
-  Left, Right, Up, Down, A, D, W, S, Q, E, F, Enter, Escape, Space, LeftCtrl, Backspace, Tab, F3, F4, F11, LeftShift, RightShift, Count
-};
-enum class PadButton : std::uint8_t {
-  A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown, LeftShoulder, RightShoulder, Count
-};
 
 struct Touch {
   int id = 0;
@@ -81,6 +82,21 @@ class Input {
   // Engine use: takes the events since the last frame into this frame's snapshot.
   void BeginFrame(float unscaledDeltaTime);
 
+  // [SECTION] bindings
+  InputBindings& Bindings() { return bindings_; }
+  const InputBindings& Bindings() const { return bindings_; }
+
+  // [SECTION] capture
+  struct Captured {
+    enum class Kind { None, Key, Pad, Pointer } kind = Kind::None;
+    Key key = Key::Count;
+    PadButton pad = PadButton::Count;
+  };
+  void BeginCapture();                  // wait for the next press
+  void CancelCapture();                 // stop waiting
+  bool Capturing() const { return capture_ == CaptureState::Waiting; }
+  const Captured& LastCaptured() const { return captured_; }  // what ended the last wait
+
   // [SECTION] holds
   void Hold();                            // counted
   void Release();                         // one hold less; an unmatched release is ignored
@@ -98,7 +114,7 @@ class Input {
   };
 
  private:
-  bool Blocked() const { return blocked_ && passThrough_ == 0; }
+  bool Blocked() const { return capture_ != CaptureState::Idle || (blocked_ && passThrough_ == 0); }
 
   struct Held {
     bool held = false, pressed = false, released = false;  // since the last frame
@@ -108,21 +124,24 @@ class Input {
     void Snapshot();
   };
   void SwallowHeld();
+  void TakeCapture();
   struct Button {
     std::string name;
-    std::vector<Key> keys;
-    std::vector<PadButton> pads;
+    Action action = Action::Count;  // Count: a name of the game's own, virtual only
     Held virtualState;
     bool held = false, down = false, up = false;
   };
   struct Axis {
     std::string name;
+    Action negativeAction, positiveAction;  // Count: the fixed keys below
     Key negative, positive, negative2, positive2;
     PadButton padNegative, padPositive;
     int stickComponent;  // 0 = x, 1 = y
     float virtualValue = 0;
     float raw = 0, smoothed = 0;
   };
+  // Held, went down, went up this frame on the action's keys and pad buttons.
+  void ActionState(Action a, bool& held, bool& down, bool& up) const;
   const Button* FindButton(std::string_view name) const;
   const Axis* FindAxis(std::string_view name) const;
 
@@ -142,6 +161,9 @@ class Input {
   int holds_ = 0;
   int passThrough_ = 0;
   bool blocked_ = false;  // a hold lasts, or ended after this frame's snapshot
+  InputBindings bindings_;
+  enum class CaptureState { Idle, Waiting, Taken } capture_ = CaptureState::Idle;  // Taken: in this frame
+  Captured captured_;
 };
 
 // Something that writes into Input at the start of every frame (a device backend, a script, a bot).

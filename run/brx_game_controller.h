@@ -95,7 +95,7 @@ class BRXGameController : public Behaviour {
   std::string soundSourceTag = "GameController";
   Ref<SceneObject> soundSource;
   std::string confirmButton = "Submit";
-  std::string pauseButton = "Cancel";
+  std::string pauseButton = "Pause";
   bool isPaused = false;
   int index = 0;
   bool buttonHold = false;

@@ -97,7 +97,7 @@ TEST_F(RunTest, OverStateRestartsOnConfirmAndLeavesOnPause) {
   TicksUntil([&] { return fixture.gameOver->ActiveSelf(); });
   // The start menu does not exist yet: leaving only logs.
   Log::Capture log;
-  script.TapButton("Cancel", engine.FrameCount() + 1);
+  script.TapButton("Pause", engine.FrameCount() + 1);
   Tick(2);
   EXPECT_TRUE(log.Contains("scene 'BRXStartMenu' is not in the build"));
   script.TapButton("Submit", engine.FrameCount() + 1);
@@ -114,7 +114,7 @@ TEST_F(RunTest, LeavingAPausedEndingRunStartsTheNextSceneUnpaused) {
     const char* button;
     const char* scene;
   };
-  for (const Case& c : {Case{"Cancel", "Menu"}, Case{"Submit", "Run"}}) {
+  for (const Case& c : {Case{"Pause", "Menu"}, Case{"Submit", "Run"}}) {
     engine.LoadScene("Run");
     Tick();
     C().CallGameOver(true);  // the second before the screen
@@ -132,7 +132,7 @@ TEST_F(RunTest, LeavingAPausedEndingRunStartsTheNextSceneUnpaused) {
   C().CallGameOver(true);
   Tick();
   C().Pause(true);
-  script.TapButton("Cancel", engine.FrameCount() + 1);
+  script.TapButton("Pause", engine.FrameCount() + 1);
   Tick(2);
   EXPECT_EQ(engine.ActiveSceneName(), "Run");
   EXPECT_EQ(engine.TimeScale(), 0);

@@ -227,6 +227,15 @@ TEST_F(HouseAdsTest, ACardHoldsTheGameUntilItsCloseControlIsUsed) {
          script.HoldKey(Key::Escape, at, at + 10);
          Tick(12);
        }},
+      {"the key back is bound to now", [this] {
+         engine.GetInput().Bindings().BindKey(Action::Back, Key::Backspace);
+         script.TapKey(Key::Escape, engine.FrameCount() + 1);
+         Tick();
+         EXPECT_TRUE(Stage().CardShowing()) << "Escape is no longer back";
+         script.TapKey(Key::Backspace, engine.FrameCount() + 1);
+         Tick();
+         engine.GetInput().Bindings().Reset();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);

@@ -120,14 +120,14 @@ TEST_F(RunTest, SecondControllerRemovesItselfAndTheFirstStays) {
 
 TEST_F(RunTest, PauseButtonTogglesWhileRunning) {
   Load();
-  script.TapButton("Cancel", engine.FrameCount() + 1);
+  script.TapButton("Pause", engine.FrameCount() + 1);
   Tick();
   EXPECT_TRUE(C().isPaused);
   EXPECT_EQ(engine.TimeScale(), 0);
   const float z = fixture.vehicle->Position().z;
   Tick(10);
   EXPECT_EQ(fixture.vehicle->Position().z, z);
-  script.TapButton("Cancel", engine.FrameCount() + 1);
+  script.TapButton("Pause", engine.FrameCount() + 1);
   Tick();
   EXPECT_FALSE(C().isPaused);
   EXPECT_EQ(engine.TimeScale(), 1);

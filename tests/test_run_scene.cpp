@@ -145,16 +145,16 @@ TEST_F(RunSceneTest, PauseInsideTheContinueCountdownKeepsTheRunHeld) {
   EXPECT_FLOAT_EQ(health.Get<UiImage>()->FillAmount(), 1);  // full again, and shown so
   const Vec3 at = Vehicle().Position();
   const float fuel = C().GetPlayer()->fuel;
-  auto tapCancel = [&] {
-    script.TapButton("Cancel", engine.FrameCount() + 1);
+  auto tapPause = [&] {
+    script.TapButton("Pause", engine.FrameCount() + 1);
     Tick();
   };
-  tapCancel();  // pause inside the countdown
+  tapPause();  // pause inside the countdown
   EXPECT_TRUE(C().isPaused);
   EXPECT_TRUE(C().pauseCanvas->ActiveSelf());
   Tick(5 * 60);  // the countdown waits behind the pause screen
   EXPECT_TRUE(C().continuePanel->ActiveSelf());
-  tapCancel();  // resume: back to the countdown, still held
+  tapPause();  // resume: back to the countdown, still held
   EXPECT_FALSE(C().isPaused);
   EXPECT_EQ(engine.TimeScale(), 0);
   Tick(60);

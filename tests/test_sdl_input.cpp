@@ -60,4 +60,42 @@ TEST_F(SdlInputTest, WhileAFieldTakesTextLettersTypeAndDoNotPlay) {
   EXPECT_EQ(input.TextTyped(), "") << "no field, no text";
 }
 
+TEST_F(SdlInputTest, TheWholeKeyboardAndThePadsTriggersReachTheGame) {
+  struct Case {
+    SDL_Scancode code;
+    ::Key key;
+  };
+  for (const Case& c : {Case{SDL_SCANCODE_B, Key::B}, Case{SDL_SCANCODE_Z, Key::Z}, Case{SDL_SCANCODE_0, Key::Num0},
+                        Case{SDL_SCANCODE_7, Key::Num7}, Case{SDL_SCANCODE_F1, Key::F1}, Case{SDL_SCANCODE_F12, Key::F12},
+                        Case{SDL_SCANCODE_KP_0, Key::Keypad0}, Case{SDL_SCANCODE_KP_9, Key::Keypad9},
+                        Case{SDL_SCANCODE_KP_ENTER, Key::Enter}, Case{SDL_SCANCODE_RALT, Key::RightAlt},
+                        Case{SDL_SCANCODE_SLASH, Key::Slash}, Case{SDL_SCANCODE_PAGEDOWN, Key::PageDown}}) {
+    Key(c.code, true);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(c.key)) << SDL_GetScancodeName(c.code);
+    Key(c.code, false);
+    Frame();
+  }
+  sdl.SetTextEntry(true);
+  Key(SDL_SCANCODE_B, true);
+  Frame();
+  EXPECT_FALSE(input.GetKey(Key::B)) << "a letter only types while a field takes text";
+  sdl.SetTextEntry(false);
+
+  auto trigger = [&](Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    e.caxis.value = value;
+    sdl.Handle(e, input, Vec2{1}, Vec2{1280, 720});
+    Frame();
+  };
+  trigger(10000);
+  EXPECT_FALSE(input.GetPadButton(PadButton::RightTrigger)) << "not half-way down";
+  trigger(30000);
+  EXPECT_TRUE(input.GetPadButton(PadButton::RightTrigger));
+  trigger(0);
+  EXPECT_FALSE(input.GetPadButton(PadButton::RightTrigger));
+}
+
 }  // namespace

@@ -109,9 +109,9 @@ TEST(WindowTest, RunShowsStreetVehicleAndHud) {
   EXPECT_GT(img.Bright(600, 20, 680, 60, 200), 0.05f) << "distance label";
 }
 
-TEST(WindowTest, CancelShowsThePauseScreen) {
+TEST(WindowTest, PauseShowsThePauseScreen) {
   TempDir dir;
-  const Image img = Shot("--seconds 3 --tap Cancel@2", dir);
+  const Image img = Shot("--seconds 3 --tap Pause@2", dir);
   ASSERT_GT(img.w, 0);
   const Vec3 resume = img.Mean(530, 320, 600, 360);
   EXPECT_GT(resume.g, resume.r + 60) << "green resume button";
@@ -359,12 +359,32 @@ TEST(WindowTest, TheSettingsShowTheAdvertsSwitchDimmedWhenOff) {
     p.SetInt("AdvertsOn", 0);
   }, {"MenuCanvas/MainPanel/Settings"});
   ASSERT_EQ(settings.w, 1280);
-  const Vec3 music = settings.Mean(500, 130, 700, 170);
-  const Vec3 adverts = settings.Mean(500, 370, 700, 410);
+  const Vec3 music = settings.Mean(290, 170, 520, 210);
+  const Vec3 adverts = settings.Mean(290, 410, 520, 450);
   EXPECT_GT(music.b, music.r + 60) << "the blue MUSIC switch, on";
   EXPECT_GT(adverts.b, adverts.r + 20) << "the ADVERTS switch below it, blue too";
   EXPECT_LT(adverts.b, music.b - 30) << "but dimmed: off";
-  EXPECT_GT(settings.Bright(520, 375, 700, 405, 150), 0.02f) << "its caption";
+  EXPECT_GT(settings.Bright(320, 415, 480, 445, 150), 0.02f) << "its caption";
+}
+
+TEST(WindowTest, TheControlsPageShowsEveryActionWithItsTwoCells) {
+  TempDir dir;
+  const Image page = MenuShot(dir, "controls", Profile,
+                              {"MenuCanvas/MainPanel/Settings", "MenuCanvas/Settings/Box/Controls",
+                               "MenuCanvas/Settings/Controls/ShockKey"});
+  ASSERT_EQ(page.w, 1280);
+  EXPECT_GT(page.Bright(565, 40, 715, 75, 200), 0.08f) << "CONTROLS";
+  for (int row = 0; row < 9; ++row) {
+    const int y = 122 + 50 * row;
+    const Vec3 key = page.Mean(505, y, 540, y + 30), pad = page.Mean(780, y, 815, y + 30);
+    EXPECT_GT(key.b, key.r + 60) << "the blue keyboard cell of row " << row;
+    EXPECT_GT(pad.b, pad.r + 60) << "the blue gamepad cell of row " << row;
+    EXPECT_GT(page.Bright(250, y, 400, y + 30, 200), 0.01f) << "the action's name in row " << row;
+  }
+  int gold = 0;  // the line that says what the page waits for
+  for (int y = 572; y < 600; ++y)
+    for (int x = 340; x < 940; ++x) gold += page.At(x, y).r > 150 && page.At(x, y).b < 100;
+  EXPECT_GT(gold, 100);
 }
 
 TEST(WindowTest, TheSpinWheelShowsItsColouredSegmentsInAGoldRim) {

@@ -10,30 +10,64 @@
 
 namespace {
 bool KeyOf(SDL_Scancode code, Key& out) {
+  // Runs of neighbours in both tables.
+  struct Run {
+    SDL_Scancode first, last;
+    Key key;
+  };
+  static constexpr Run kRuns[] = {
+      {SDL_SCANCODE_A, SDL_SCANCODE_Z, Key::A},
+      {SDL_SCANCODE_1, SDL_SCANCODE_9, Key::Num1},
+      {SDL_SCANCODE_F1, SDL_SCANCODE_F12, Key::F1},
+      {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_9, Key::Keypad1},
+  };
+  for (const Run& r : kRuns)
+    if (code >= r.first && code <= r.last) {
+      out = static_cast<Key>(static_cast<int>(r.key) + (code - r.first));
+      return true;
+    }
   switch (code) {
     case SDL_SCANCODE_LEFT: out = Key::Left; return true;
     case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
     case SDL_SCANCODE_UP: out = Key::Up; return true;
     case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-    case SDL_SCANCODE_A: out = Key::A; return true;
-    case SDL_SCANCODE_D: out = Key::D; return true;
-    case SDL_SCANCODE_W: out = Key::W; return true;
-    case SDL_SCANCODE_S: out = Key::S; return true;
-    case SDL_SCANCODE_Q: out = Key::Q; return true;
-    case SDL_SCANCODE_E: out = Key::E; return true;
-    case SDL_SCANCODE_F: out = Key::F; return true;
+    case SDL_SCANCODE_0: out = Key::Num0; return true;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
     case SDL_SCANCODE_ESCAPE: out = Key::Escape; return true;
     case SDL_SCANCODE_SPACE: out = Key::Space; return true;
-    case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
-    case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
     case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+    case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
+    case SDL_SCANCODE_CAPSLOCK: out = Key::CapsLock; return true;
     case SDL_SCANCODE_LSHIFT: out = Key::LeftShift; return true;
     case SDL_SCANCODE_RSHIFT: out = Key::RightShift; return true;
-    case SDL_SCANCODE_F3: out = Key::F3; return true;
-    case SDL_SCANCODE_F4: out = Key::F4; return true;
-    case SDL_SCANCODE_F11: out = Key::F11; return true;
+    case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
+    case SDL_SCANCODE_RCTRL: out = Key::RightCtrl; return true;
+    case SDL_SCANCODE_LALT: out = Key::LeftAlt; return true;
+    case SDL_SCANCODE_RALT: out = Key::RightAlt; return true;
+    case SDL_SCANCODE_INSERT: out = Key::Insert; return true;
+    case SDL_SCANCODE_DELETE: out = Key::Delete; return true;
+    case SDL_SCANCODE_HOME: out = Key::Home; return true;
+    case SDL_SCANCODE_END: out = Key::End; return true;
+    case SDL_SCANCODE_PAGEUP: out = Key::PageUp; return true;
+    case SDL_SCANCODE_PAGEDOWN: out = Key::PageDown; return true;
+    case SDL_SCANCODE_MINUS: out = Key::Minus; return true;
+    case SDL_SCANCODE_EQUALS: out = Key::Equals; return true;
+    case SDL_SCANCODE_LEFTBRACKET: out = Key::LeftBracket; return true;
+    case SDL_SCANCODE_RIGHTBRACKET: out = Key::RightBracket; return true;
+    case SDL_SCANCODE_BACKSLASH: out = Key::Backslash; return true;
+    case SDL_SCANCODE_SEMICOLON: out = Key::Semicolon; return true;
+    case SDL_SCANCODE_APOSTROPHE: out = Key::Apostrophe; return true;
+    case SDL_SCANCODE_GRAVE: out = Key::Grave; return true;
+    case SDL_SCANCODE_COMMA: out = Key::Comma; return true;
+    case SDL_SCANCODE_PERIOD: out = Key::Period; return true;
+    case SDL_SCANCODE_SLASH: out = Key::Slash; return true;
+    case SDL_SCANCODE_KP_0: out = Key::Keypad0; return true;
+    case SDL_SCANCODE_KP_PLUS: out = Key::KeypadPlus; return true;
+    case SDL_SCANCODE_KP_MINUS: out = Key::KeypadMinus; return true;
+    case SDL_SCANCODE_KP_MULTIPLY: out = Key::KeypadMultiply; return true;
+    case SDL_SCANCODE_KP_DIVIDE: out = Key::KeypadDivide; return true;
+    case SDL_SCANCODE_KP_PERIOD: out = Key::KeypadPeriod; return true;
     default: return false;
   }
 }
@@ -52,17 +86,15 @@ bool PadOf(Uint8 button, PadButton& out) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpadDown; return true;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = PadButton::LeftStick; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = PadButton::RightStick; return true;
     default: return false;
   }
 }
 
 // Keys that also type a character: while a field takes text they only type.
 bool TypesText(Key k) {
-  switch (k) {
-    case Key::A: case Key::D: case Key::W: case Key::S: case Key::Q: case Key::E: case Key::F: case Key::Space:
-      return true;
-    default: return false;
-  }
+  return (k >= Key::A && k <= Key::Num9) || k == Key::Space || (k >= Key::Minus && k <= Key::KeypadPeriod);
 }
 
 float Axis(Sint16 raw) {
@@ -145,6 +177,9 @@ bool SdlInput::Handle(const SDL_Event& e, Input& input, Vec2 perPoint, Vec2 draw
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = Axis(e.caxis.value);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -Axis(e.caxis.value);  // SDL's y points down
+      // The triggers are axes to SDL; as buttons they count from half-way down.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input.SetPadButton(PadButton::LeftTrigger, e.caxis.value > 16384);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input.SetPadButton(PadButton::RightTrigger, e.caxis.value > 16384);
       input.SetPadStick(stick_);
       return true;
     default: return false;

@@ -138,7 +138,8 @@ SceneObject& StreetPicker(Menu& m) {
 // [SECTION] accessibility: the colour-safe palette, the text size and the fire mode, on a page of
 // their own reached from the settings by one button
 void AccessibilitySettings(Menu& m, SceneObject& settingsBox) {
-  UiButton& open = Button(m, settingsBox, "Accessibility", {0.5f, 1}, {0, -520}, {320, 64}, "ACCESSIBILITY", kBlue);
+  UiButton& open = Button(m, settingsBox, "Accessibility", {0.5f, 1}, {kSettingsPagesX, -200}, {320, 64}, "ACCESSIBILITY",
+                         kBlue);
   SceneObject& page = Dialog(*m.canvas, "Accessibility", {520, 420});
   SceneObject& box = BoxOf(page);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "ACCESSIBILITY", 34);
@@ -183,26 +184,27 @@ void AccessibilitySettings(Menu& m, SceneObject& settingsBox) {
 SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {520, 660});
+  // Two columns: the switches on the left, the pages they lead to on the right.
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {860, 580});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
-  UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {0, -120}, {320, 64}, "MUSIC", kBlue);
+  UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {kSettingsSwitchesX, -120}, {320, 64}, "MUSIC", kBlue);
   auto* musicImage = musicButton.Get<UiImage>();
   musicButton.onClick.Add(audio, &ToggleAudio::ToggleMusicAudio, musicImage);
   audio.musicImage = musicImage;
-  UiButton& soundButton = Button(m, box, "Sound", {0.5f, 1}, {0, -200}, {320, 64}, "SOUND", kBlue);
+  UiButton& soundButton = Button(m, box, "Sound", {0.5f, 1}, {kSettingsSwitchesX, -200}, {320, 64}, "SOUND", kBlue);
   auto* soundImage = soundButton.Get<UiImage>();
   soundButton.onClick.Add(audio, &ToggleAudio::ToggleSoundAudio, soundImage);
   audio.soundImage = soundImage;
-  UiButton& vibration = Button(m, box, "Vibration", {0.5f, 1}, {0, -280}, {320, 64}, "VIBRATION", kBlue);
+  UiButton& vibration = Button(m, box, "Vibration", {0.5f, 1}, {kSettingsSwitchesX, -280}, {320, 64}, "VIBRATION", kBlue);
   auto& look = vibration.Owner().Add<OpacityChanger>();
   vibration.onClick.Add(g, &GameManager::Vibrations_Toggle);
   vibration.onClick.Add(look, &OpacityChanger::ChangeButtonOpacity);
-  UiButton& advertsButton = Button(m, box, "Adverts", {0.5f, 1}, {0, -360}, {320, 64}, "ADVERTS", kBlue);
+  UiButton& advertsButton = Button(m, box, "Adverts", {0.5f, 1}, {kSettingsSwitchesX, -360}, {320, 64}, "ADVERTS", kBlue);
   auto& adverts = advertsButton.Owner().Add<ToggleAdverts>();
   adverts.image = advertsButton.Get<UiImage>();
   advertsButton.onClick.Add(adverts, &ToggleAdverts::Toggle);
-  UiButton& shakeButton = Button(m, box, "ReducedShake", {0.5f, 1}, {0, -440}, {320, 64}, "REDUCE SHAKE", kBlue);
+  UiButton& shakeButton = Button(m, box, "ReducedShake", {0.5f, 1}, {kSettingsSwitchesX, -440}, {320, 64}, "REDUCE SHAKE", kBlue);
   auto& shake = shakeButton.Owner().Add<ToggleReducedShake>();
   shake.image = shakeButton.Get<UiImage>();
   shakeButton.onClick.Add(shake, &ToggleReducedShake::Toggle);
@@ -217,6 +219,7 @@ SceneObject& Settings(Menu& m) {
   // The captions make room for the state on the right.
   for (const UiButton* b : buttons)
     if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};
+  ControlsButton(m, dialog, box);
   UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   back.onClick.Add(dialog, &SceneObject::SetActive, false);
   BackOnCancel(back);

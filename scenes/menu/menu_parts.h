@@ -46,6 +46,9 @@ inline constexpr Vec4 kRed{0.75f, 0.2f, 0.18f, 1};
 // Height of the DAILY and SPIN controls over the main panel's bottom edge: their lower edge stays
 // clear of a standard banner along the bottom of the screen.
 inline constexpr float kBesidePanelY = 50;
+// The settings box's two columns: the switches, and the buttons to the pages of more settings.
+inline constexpr float kSettingsSwitchesX = -210;
+inline constexpr float kSettingsPagesX = 210;
 
 // A button that clicks through the "Sound" source.
 UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption,
@@ -60,6 +63,8 @@ SceneObject& BoxOf(SceneObject& dialog);
 void Focus(SceneObject& panel, UiButton& first);
 
 // [SECTION] pieces
+// The settings' CONTROLS control (in settingsBox) and the page of controls it opens over them.
+void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox);
 void BuildFirstStart(Menu& m);
 void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);

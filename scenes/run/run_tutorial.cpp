@@ -1,5 +1,6 @@
 // The run's tutorial: a few pages over the held run, leafed through with NEXT and PREVIOUS (or the
-// keys: the arrows move the focus, Enter presses, Escape closes) and closed with LET'S DRIVE.
+// keys: the arrows move the focus, confirm presses, back closes) and closed with LET'S DRIVE. The
+// lines that name keys name the ones bound now.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/ui_image.h"
 #include "core/ui_modal.h"
 #include "core/ui_rect.h"
+#include "menu/key_hint_text.h"
 #include "menu/text_size_canvas.h"
 #include "menu/tutorial_manager.h"
 #include "run/brx_game_controller.h"
@@ -40,8 +42,9 @@ std::string Format(const char* pattern, float a, float b = 0) {
 std::vector<Page> Pages() {
   return {
       {"STEERING", "tut_steer",
-       {"Hold the left or right half of the screen,", "or Left / Right (A / D), the stick or d-pad.",
-        "The vehicle rolls on by itself: just steer.", "Scraping the kerbs costs health."}},
+       {"Hold the left or right half of the screen,", "or {key:SteerLeft} / {key:SteerRight}, the stick,",
+        "or {pad:SteerLeft} / {pad:SteerRight}.", "The vehicle rolls on by itself: just steer.",
+        "Scraping the kerbs costs health."}},
       {"RAM AND PICK UP", "tut_ram",
        {"Ram zombies for points: big ones pay more.", "Dodge barriers, drums and road blocks,",
         Format("and spare the civilians (%d points).", kCivilianPenalty), "Pickups: fuel cans, first-aid kits,",
@@ -51,15 +54,16 @@ std::vector<Page> Pages() {
         "The run ends when either runs out.", "Your score is paid out as coins."}},
       {"THE ROOF GUN", "tut_gun",
        {"Every vehicle but the van carries a gun", "that aims at the zombies by itself.",
-        "Hold FIRE (F, Left Ctrl, pad X) to shoot;", "it overheats, and ammunition runs out.",
+        "Hold FIRE ({key:Fire}, {pad:Fire}) to shoot;", "it overheats, and ammunition runs out.",
         "To tap it on and off: settings, FIRE MODE."}},
       {"LAUNCHER AND SHOCK", "tut_unlocks",
        {Format("From %d metres zombies climb aboard:", kClimbersFrom),
-        "ZAP (Q, pad left shoulder) shocks them off.",
+        "ZAP ({key:Shock}, {pad:Shock}) shocks them off.",
         Format("It unlocks at a best distance of %d m,", kClimbersFrom),
-        Format("the missile launcher at %d m: ROCKET (E)", kLauncherFrom), "readies it and Space fires. Not on the van."}},
+        Format("the missile launcher at %d m: ROCKET", kLauncherFrom),
+        "({key:EquipLauncher}) readies it, {key:Launch} fires. Not on the van."}},
       {"PAUSE", "tut_pause",
-       {"II, Escape, pad B or Start pauses the run:", "resume, restart or go back to the menu.",
+       {"II, {key:Pause}, {pad:Pause}", "pauses the run: resume, restart or menu.",
         "After a game over, COLLECT pays your score", "as coins to spend in the garage."}},
   };
 }
@@ -88,9 +92,13 @@ void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
     auto& picture = *kit::Panel(page, "Picture", {0, 0.5f}, {175, 28}, {250, 250}, Rgb(1, 1, 1)).Get<UiImage>();
     picture.picture = p.picture;
     picture.raycastTarget = false;
-    for (std::size_t l = 0; l < p.lines.size(); ++l)
-      kit::Label(page, "Line" + std::to_string(l), {0, 1}, {615, -140 - 44.0f * static_cast<float>(l)}, {560, 36}, p.lines[l],
-                 23, UiText::Align::Left);
+    for (std::size_t l = 0; l < p.lines.size(); ++l) {
+      UiText& line = kit::Label(page, "Line" + std::to_string(l), {0, 1}, {615, -140 - 44.0f * static_cast<float>(l)},
+                                {560, 36}, p.lines[l], 23, UiText::Align::Left);
+      if (p.lines[l].find('{') == std::string::npos) continue;
+      line.overflow = UiText::Overflow::Shrink;  // a long key name shrinks the line, never cuts it
+      line.Owner().Add<KeyHintText>().pattern = p.lines[l];
+    }
     const std::string counter = std::to_string(i + 1) + " / " + std::to_string(pages.size());
     kit::Label(page, "Counter", {0.5f, 0}, {0, 112}, {200, 26}, counter, 18).color = Rgb(1, 1, 1, 0.6f);
     tutorial.arrayOfPanels.emplace_back(page);
