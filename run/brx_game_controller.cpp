@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/particle_emitter.h"
 #include "core/random.h"
+#include "core/run_tape.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -23,6 +24,7 @@
 #include "core/ui_text.h"
 #include "menu/game_manager.h"
 #include "menu/vehicle_selection.h"
+#include "menu/weapon_selection.h"
 #include "run/brx_play_sound.h"
 #include "run/brx_player.h"
 #include "run/object_pooler.h"
@@ -72,7 +74,18 @@ void BRXGameController::OnCreate() {
 
 void BRXGameController::OnDestroy() {
   SaveBestDistance();  // a run left from the pause screen keeps its distance too
+  NoteResult();
   if (instance.Get() == this) instance.Reset();
+}
+
+// The run's replay file carries how it ended and what was driven.
+void BRXGameController::NoteResult() {
+  int vehicle = 0, weapon = -1;
+  if (const auto* garage = Get<VehicleSelection>()) vehicle = garage->id;
+  const BRXPlayer* player = playerObject.Get();
+  const auto* weapons = player ? player->Owner().GetInChildren<WeaponSelection>() : nullptr;
+  if (const SceneObject* w = weapons ? weapons->currentWeapon.Get() : nullptr; w && w->ActiveInHierarchy()) weapon = weapons->id;
+  GetEngine().Tape().NoteResult(score, totalDistanceTravelled, vehicle, weapon);
 }
 
 void BRXGameController::SaveBestDistance() {
@@ -109,7 +122,7 @@ void BRXGameController::OnStart() {
   DeclareCounts();
   spawnPickupRateCount = spawnPickupRate;
   if (SceneObject* s = GetEngine().FindWithTag(soundSourceTag)) soundSource = s;
-  spawnGapCount = Rng().Range(spawnGap.x, spawnGap.y);
+  spawnGapCount = RunRng().Range(spawnGap.x, spawnGap.y);
   if (player) {
     SceneObject& v = player->Owner();
     if (readyGoEffect)
@@ -139,9 +152,9 @@ void BRXGameController::OnFrame() {
     if (isGameOver) {
       // Confirm restarts, unless it just pressed the control that has the focus (COLLECT, MENU …
       // on the game-over screen): one key, one action.
-      const EventSystem* events = GetEngine().Events();
-      if (GetInput().GetButtonDown(confirmButton) && !(events && events->SubmitTaken())) Restart();
-      if (GetInput().GetButtonDown(pauseButton)) MainMenu();
+      const RunTape& controls = GetEngine().Tape();
+      if (controls.GetButtonDown(confirmButton) && !controls.SubmitTaken()) Restart();
+      if (controls.GetButtonDown(pauseButton)) MainMenu();
     } else {
       if (player) {
         SceneObject& v = player->Owner();
@@ -163,7 +176,7 @@ void BRXGameController::OnFrame() {
       }
       if (loseHealthDelayCount > 0) loseHealthDelayCount -= dt;
       if (isSpawning) SpawnStep();
-      if (GetInput().GetButtonDown(pauseButton)) {
+      if (GetEngine().Tape().GetButtonDown(pauseButton)) {
         if (isPaused)
           Unpause();
         else
@@ -277,7 +290,7 @@ void BRXGameController::DeclareCounts() {
 void BRXGameController::Place(SceneObject& object) const {
   const BRXPlayer* player = playerObject.Get();
   const float z = player ? player->Owner().Position().z + obstaclesSpawnOffset : obstaclesSpawnOffset;
-  object.SetPosition({Rng().Range(-streetEdge, streetEdge), 0, z});
+  object.SetPosition({RunRng().Range(-streetEdge, streetEdge), 0, z});
 }
 
 void BRXGameController::SpawnStep() {
@@ -289,7 +302,7 @@ void BRXGameController::SpawnStep() {
   const bool advanced = totalDistanceTravelled != bossCheckedAt_;
   bossCheckedAt_ = totalDistanceTravelled;
   if (advanced && r <= 0.1f && totalDistanceTravelled > bossZombieSpawningDistance && !spawnBossZombies.empty()) {
-    const Spawn& boss = spawnBossZombies[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(spawnBossZombies.size())))];
+    const Spawn& boss = spawnBossZombies[static_cast<std::size_t>(RunRng().Range(0, static_cast<int>(spawnBossZombies.size())))];
     if (SceneObject* copy = pool ? pool->GetSpecificObject(boss.spawnName) : nullptr) {
       Place(*copy);
       copy->SetActive(true);
@@ -302,7 +315,7 @@ void BRXGameController::SpawnStep() {
     spawnGapCount -= (player ? player->speed : 0) * Time().deltaTime;
     return;
   }
-  spawnGapCount = Rng().Range(spawnGap.x, spawnGap.y);
+  spawnGapCount = RunRng().Range(spawnGap.x, spawnGap.y);
   if (spawnPickupRateCount < 1) {
     if (!spawnPickups.empty()) {
       if (spawnPickupIndex >= static_cast<int>(spawnPickups.size())) spawnPickupIndex = 0;
@@ -318,7 +331,7 @@ void BRXGameController::SpawnStep() {
     return;
   }
   if (spawnObstaclesList.empty()) return;
-  const Spawn& entry = spawnObstaclesList[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(spawnObstaclesList.size())))];
+  const Spawn& entry = spawnObstaclesList[static_cast<std::size_t>(RunRng().Range(0, static_cast<int>(spawnObstaclesList.size())))];
   if (SceneObject* copy = pool ? pool->GetSpecificObject(entry.spawnName) : nullptr) {
     Place(*copy);
     copy->SetActive(true);
@@ -347,6 +360,7 @@ void BRXGameController::ChangeHealth(float changeValue) {
       player->Die();
       PlayOnce(soundDeath);
       GetEngine().Counters().Add("game_over", "damage");
+      GetEngine().Tape().NoteCause("damage");
       StartRoutine(GameOver(1));
     }
     loseHealthDelayCount = loseHealthDelay;
@@ -379,6 +393,7 @@ void BRXGameController::UpdateFuel() {
     if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->fuel / player->fuelMax);
   if (player->fuel <= 0) {
     GetEngine().Counters().Add("game_over", "fuel");
+    GetEngine().Tape().NoteCause("fuel");
     StartRoutine(GameOver(0));
   }
 }
@@ -509,13 +524,15 @@ void BRXGameController::CallGameOver(bool value) {
   PlayOnce(soundCrash);
   Invoke("Ad", 0.1f);
   GetEngine().Counters().Add("game_over", "roadblock");
+  GetEngine().Tape().NoteCause("roadblock");
   StartRoutine(GameOver(1));
   showReviveButton = value;
 }
 
-// Nothing here depends on whether an advert shows.
+// Nothing here depends on whether an advert shows; a replay plays its hold of the run from the file.
 void BRXGameController::Ad() {
   GetEngine().Counters().Add("interstitials_requested");
+  if (GetEngine().Tape().Playing()) return;
   if (Ads* ads = Ads::instance.Get()) ads->SecondaryInterstitial_Ad();
 }
 

@@ -224,6 +224,7 @@ class BRXGameController : public Behaviour {
   void PlayDefaultAnimation(SceneObject* object);
   void LoadOrStay(const std::string& sceneName);
   void SaveBestDistance();  // "HighestDistance", when this run went further
+  void NoteResult();
 
   bool runHeld_ = false;
   // Distance at the last level-up, gap-cut and boss test (none yet: the first frame counts).

@@ -8,6 +8,7 @@
 #include "core/event_system.h"
 #include "core/particle_emitter.h"
 #include "core/physics.h"
+#include "core/run_tape.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/saved_prefs.h"
@@ -32,6 +33,7 @@ using namespace run_tuning;
 using kit::Rgb;
 
 void BuildRunScene(Scene& scene, const SceneSettings& settings) {
+  scene.GetEngine().Tape().MarkRunScene(scene);  // recorded, or a replay's saved values in place first
   Physics& physics = scene.GetEngine().GetPhysics();
   // Road objects never need each other's contacts; the detector sees zombies only; projectiles
   // fly out of the vehicle and through the detector.
