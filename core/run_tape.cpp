@@ -77,12 +77,16 @@ bool RunTape::SubmitTaken() const {
 
 void RunTape::MarkRunScene(Scene& scene) {
   runScene_ = &scene;
-  // The replay's saved values are in place before anything of its scene reads them.
+  // The replay's saved values are made now, for its builder; they take over with its scene, once
+  // the scene before has left (and paid into the real store).
+  pendingCopy_.reset();
   if (queued_)
-    SwapInCopy(*queued_);
+    pendingCopy_ = CopyOf(*queued_);
   else if (queuedLast_ && Recording())
-    SwapInCopy(rec_);
+    pendingCopy_ = CopyOf(rec_);
 }
+
+SavedPrefs& RunTape::RunPrefs() { return pendingCopy_ ? *pendingCopy_ : engine_.Prefs(); }
 
 void RunTape::QueuePlayback(ReplayFile file) {
   queued_ = std::move(file);
@@ -97,7 +101,7 @@ void RunTape::QueuePlaybackOfLast() {
 }
 
 void RunTape::NoteCause(std::string_view cause) {
-  if (Recording() && rec_.cause.empty()) rec_.cause.assign(cause);
+  if (Recording()) rec_.cause.assign(cause);
 }
 
 void RunTape::NoteResult(int score, float distance, int vehicle, int weapon) {
@@ -165,8 +169,7 @@ void RunTape::FinishRecording() {
   });
 }
 
-void RunTape::SwapInCopy(const ReplayFile& file) {
-  if (!copy_) realPrefs_ = &engine_.Prefs();
+std::unique_ptr<SavedPrefs> RunTape::CopyOf(const ReplayFile& file) {
   auto copy = std::make_unique<SavedPrefs>();
   for (const ReplayFile::Pref& p : file.prefs) {
     if (p.type == 0) {
@@ -179,8 +182,7 @@ void RunTape::SwapInCopy(const ReplayFile& file) {
       copy->SetString(p.key, p.text);
     }
   }
-  engine_.SetPrefs(copy.get());
-  copy_ = std::move(copy);  // the one before goes only once nothing points at it
+  return copy;
 }
 
 void RunTape::StartPlayback(ReplayFile file) {
@@ -210,7 +212,7 @@ void RunTape::StopPlayback() {
   mode_ = Mode::Off;
   SyncHold(false);
   liveRoot_ = nullptr;
-  if (copy_ && !queued_ && !queuedLast_) {
+  if (copy_) {
     engine_.SetPrefs(realPrefs_);
     copy_.reset();
     realPrefs_ = nullptr;
@@ -259,7 +261,10 @@ void RunTape::BeginFrame(float& realDeltaSeconds) {
 }
 
 void RunTape::SceneLeaving(Scene& old) {
-  runScene_ = runScene_ == &old ? nullptr : runScene_;
+  if (runScene_ == &old) {  // torn down unseen
+    runScene_ = nullptr;
+    pendingCopy_.reset();
+  }
   if (liveScene_ != &old) return;
   liveScene_ = nullptr;
   if (Recording()) FinishRecording();
@@ -273,6 +278,11 @@ void RunTape::SceneTakingOver(Scene& next) {
   if (runScene_ != &next) return;
   runScene_ = nullptr;
   liveScene_ = &next;
+  if (pendingCopy_) {
+    realPrefs_ = &engine_.Prefs();
+    copy_ = std::move(pendingCopy_);
+    engine_.SetPrefs(copy_.get());
+  }
   if (queued_) {
     ReplayFile file = std::move(*queued_);
     queued_.reset();

@@ -56,6 +56,7 @@ class RunTape {
 
   // [SECTION] runs
   void MarkRunScene(Scene& scene);        // from the run scene's builder
+  SavedPrefs& RunPrefs();                 // what the run's builder reads: a replay's own values
   void QueuePlayback(ReplayFile file);    // the next run scene plays it
   void QueuePlaybackOfLast();             // the next run scene plays the run now ending
   bool Recording() const { return mode_ == Mode::Recording; }
@@ -64,7 +65,8 @@ class RunTape {
   std::uint32_t Frame() const { return frame_; }            // frames of the run so far
   const ReplayFile* Playback() const { return Playing() ? &play_ : nullptr; }
   const std::optional<ReplayFile>& LastRecorded() const { return last_; }  // the last run recorded
-  // How the run stands when it ends, for the file (the run controller tells).
+  // How the run stands when it ends, for the file (the run controller tells): the cause of the
+  // last game over, empty again after a revive (the run goes on).
   void NoteCause(std::string_view cause);
   void NoteResult(int score, float distance, int vehicle, int weapon);
   void SetSpeed(int framesPerTick);       // 1, 2 or 4 frames of the replay per frame shown
@@ -97,7 +99,7 @@ class RunTape {
   void FinishRecording();
   void StartPlayback(ReplayFile file);
   void StopPlayback();
-  void SwapInCopy(const ReplayFile& file);
+  static std::unique_ptr<SavedPrefs> CopyOf(const ReplayFile& file);
   void SyncHold(bool held);
   const ReplayFile::Controls* PlayControls() const;
   static int ButtonBit(std::string_view name);
@@ -126,7 +128,7 @@ class RunTape {
   int speed_ = 1;
   bool skipping_ = false;
   SavedPrefs* realPrefs_ = nullptr;
-  std::unique_ptr<SavedPrefs> copy_;
+  std::unique_ptr<SavedPrefs> copy_, pendingCopy_;
   Ref<SceneObject> liveRoot_;
 
   std::uint32_t frame_ = 0;

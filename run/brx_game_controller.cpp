@@ -567,6 +567,7 @@ void BRXGameController::ReviveRun() {
   SetActive(gameCanvas, true);
   if (ObjectPooler* pool = ObjectPooler::poolerInstance.Get()) pool->DeactivateAllSceneObjects();
   GetEngine().Counters().Add("revives");
+  GetEngine().Tape().NoteCause({});  // revived: the run goes on
 }
 
 void BRXGameController::ShowContinuePanel() {

@@ -78,7 +78,7 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   // [SECTION] street, camera, vehicles
   // The street look chosen in the menu holds for the whole run. Built after the controller, whose
   // late frame moves the street before the districts dress it.
-  const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Prefs()));
+  const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Tape().RunPrefs()));
   SceneObject& street = run_parts::BuildStreet(scene, look, settings.runStartAhead);
   c.groundObject = street;
   c.groundRepeatDistance = kTileLength;
