@@ -205,6 +205,15 @@ int GameApp::RunWindowed(const AppOptions& options) {
   const std::uint64_t seed = SeedOf(options);
   RunReport report(engine);  // before the store opens: its error lines count too
   if (!StartGame(engine, prefs, options, seed, services)) return 2;
+  if (!options.replay.empty()) {
+    std::string why;
+    auto file = Brixvale::Replays::Read(options.replay, why);
+    if (!file) {
+      if (options.seconds < 0) SdlPlatform::ShowStartError(why.c_str());
+      return 2;
+    }
+    Brixvale::Replays::Watch(engine, std::move(*file));  // instead of the start-up scene
+  }
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;

@@ -65,10 +65,7 @@ bool Replays::WatchLast(Engine& engine) {
     Log::Error("no run to replay");
     return false;
   }
-  if (tape.Playing()) {
-    WatchAgain(engine);
-    return true;
-  }
+  if (tape.Playing()) return false;  // a replay's own last click does not start another
   tape.QueuePlaybackOfLast();
   engine.SetTimeScale(1);
   engine.LoadScene(kRunScene);
