@@ -72,6 +72,8 @@ class Reader {
 
 }  // namespace
 
+std::uint64_t ReplayFile::Checksum(std::string_view bytes) { return Fnv1a(bytes); }
+
 std::uint32_t ReplayFile::FrameCount() const {
   std::uint64_t n = 0;
   for (const Step& s : steps) n += s.frames;
@@ -191,6 +193,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Get(held);
       r.Get(s.frames);
       s.held = held != 0;
+      if (held > 1) bad = "a frame's time hold is neither on nor off";
       if (!(s.seconds >= 0 && s.seconds <= 60)) bad = "a frame's time step out of range";
     }
   }
@@ -205,6 +208,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Get(c.axis);
       r.Get(c.frames);
       c.submitTaken = taken != 0;
+      if (taken > 1) bad = "a frame's Submit is neither taken nor free";
       if (!(c.axisRaw >= -1 && c.axisRaw <= 1 && c.axis >= -1 && c.axis <= 1)) bad = "a steering value out of range";
     }
   }

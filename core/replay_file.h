@@ -75,6 +75,7 @@ class ReplayFile {
   std::uint32_t FrameCount() const;
   bool BetterThan(const ReplayFile& other) const;  // higher score; equal score: longer distance
 
+  static std::uint64_t Checksum(std::string_view bytes);  // the FNV-1a 64 the file ends with
   std::string Encode() const;
   static std::optional<ReplayFile> Decode(std::string_view bytes, std::string& why);
 };

@@ -3,9 +3,9 @@
 #include "tests/test_support.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "core/replay_file.h"
 #include "core/run_tape.h"
 #include "core/saved_prefs.h"
+#include "core/ui_button.h"
 #include "run/brx_game_controller.h"
 #include "run/replays.h"
 #include "scenes/scene_list.h"
@@ -298,5 +299,48 @@ TEST(ReplayTest, WatchingARunChangesNothingStored) {
   EXPECT_FALSE(engine.Tape().Playing());
   EXPECT_EQ(ReadAll(dir.Path() / "replays" / "last"), last) << "a replay is not recorded";
   EXPECT_EQ(ReadAll(dir.Path() / "replays" / "best"), best);
+  engine.UnloadAll();
+}
+
+// [SECTION] the game-over screen's WATCH REPLAY ------------------------------------------------------
+
+TEST(ReplayTest, WatchReplayOnTheGameOverScreenPaysOnceAndPlaysTheRunJustFinished) {
+  SavedPrefs stored;
+  Engine engine;
+  engine.SetPrefs(&stored);
+  LateGame(stored);
+  engine.Rng().Seed(12);
+  AutoplayBot bot(engine);
+  engine.SetInputSource(&bot);
+  RegisterScenes(engine);
+  engine.LoadScene("BRXRun");
+  auto screenShows = [&] {
+    const BRXGameController* c = BRXGameController::instance.Get();
+    const SceneObject* screen = c ? c->gameOverCanvas.Get() : nullptr;
+    return screen && screen->ActiveInHierarchy();
+  };
+  for (int i = 0; i < kMostFrames && !screenShows(); ++i) engine.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(screenShows());
+  engine.SetInputSource(nullptr);  // the player takes over at the first game over
+  const BRXGameController& c = *BRXGameController::instance.Get();
+  const int score = c.score;
+  const float distance = c.totalDistanceTravelled;
+  const int coins = stored.GetInt("SavedCoins");
+  SceneObject* watch = engine.FindByName("GameOverCanvas")->Find("Base/WatchReplay");
+  ASSERT_NE(watch, nullptr);
+  watch->Get<UiButton>()->Click();
+  for (int i = 0; i < 120 && !engine.Tape().Playing(); ++i) engine.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(engine.Tape().Playing());
+  EXPECT_NE(&engine.Prefs(), &stored);
+  EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score) << "paid once, as leaving by MENU";
+  const SceneObject* panel = engine.FindByName("ReplayCanvas");
+  ASSERT_NE(panel, nullptr) << "the badge and its controls show";
+  const Played p = PlayToTheEnd(engine);
+  EXPECT_TRUE(p.ended);
+  EXPECT_EQ(p.score, score);
+  EXPECT_EQ(p.distance, distance);
+  EXPECT_TRUE(engine.FindByName("ReplayCanvas")->Find("Ended")->ActiveInHierarchy()) << "it says it has ended";
+  EXPECT_EQ(engine.ActiveSceneName(), "BRXRun") << "the run's own last click (WATCH REPLAY) does not start another";
+  EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score) << "the replay's own payout stays in its copy";
   engine.UnloadAll();
 }
