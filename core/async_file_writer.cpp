@@ -20,7 +20,16 @@ AsyncFileWriter::~AsyncFileWriter() {
 void AsyncFileWriter::Write(std::filesystem::path path, std::string bytes, Test replaceIf) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(path), std::move(bytes), std::move(replaceIf)});
+    queue_.push_back({std::move(path), std::move(bytes), std::move(replaceIf), {}, 0});
+    ++queued_;
+  }
+  wake_.notify_one();
+}
+
+void AsyncFileWriter::Read(std::filesystem::path path, std::uintmax_t largest, Then then) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({std::move(path), {}, {}, std::move(then), largest});
     ++queued_;
   }
   wake_.notify_one();
@@ -55,6 +64,17 @@ void AsyncFileWriter::Run() {
     Job job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
+    if (job.then) {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(job.path, ec);
+      std::ifstream in;
+      if (!ec && size <= job.largest) in.open(job.path, std::ios::binary);
+      job.then(in ? std::optional<std::string>(std::string(std::istreambuf_iterator<char>(in), {})) : std::nullopt);
+      lock.lock();
+      ++done_;
+      written_.notify_all();
+      continue;
+    }
     bool replace = true;
     if (job.replaceIf) {
       std::ifstream in(job.path, std::ios::binary);

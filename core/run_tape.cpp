@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <mutex>
 
 #include "core/async_file_writer.h"
 #include "core/engine.h"
@@ -15,12 +16,21 @@
 #include "core/ui_button.h"
 
 namespace {
-// A long run's frames fit without growing: an hour of steering changes and every time step of
-// a window's frames.
-constexpr std::size_t kReserveFrames = 1 << 18;
+// Room for about eighteen minutes of a window's frames (each has its own time step) before a list
+// grows; headless, a whole run.
+constexpr std::size_t kReserveFrames = 1 << 16;
 constexpr std::size_t kReserveEvents = 4096;
 constexpr int kSkipFramesPerTick = 600;
+constexpr std::uintmax_t kLargestFile = 64u << 20;  // far beyond an hour of play in a window
 }  // namespace
+
+// A read on the worker, handed over to the main thread at a frame's start.
+struct RunTape::Fetch {
+  std::mutex mutex;
+  bool done = false;
+  std::optional<ReplayFile> file;
+  std::string why;
+};
 
 RunTape::RunTape(Engine& engine) : engine_(engine) {}
 RunTape::~RunTape() = default;
@@ -92,6 +102,46 @@ void RunTape::QueuePlayback(ReplayFile file) {
   queued_ = std::move(file);
   queuedLast_ = false;
   leaving_ = true;
+}
+
+void RunTape::WatchFile(std::filesystem::path path, std::string runScene) {
+  if (!files_) files_ = std::make_unique<AsyncFileWriter>();
+  auto fetch = std::make_shared<Fetch>();
+  fetch_ = fetch;
+  fetchScene_ = std::move(runScene);
+  refusal_.clear();
+  const std::string where = path.string();
+  files_->Read(std::move(path), kLargestFile, [fetch, where](std::optional<std::string> bytes) {
+    std::optional<ReplayFile> file;
+    std::string why;
+    if (!bytes) {
+      why = "there is no replay at " + where + " (or it cannot be read)";
+    } else if (!(file = ReplayFile::Decode(*bytes, why))) {
+      why = "the replay at " + where + " is refused: " + why;
+    }
+    std::lock_guard lock(fetch->mutex);
+    fetch->file = std::move(file);
+    fetch->why = std::move(why);
+    fetch->done = true;
+  });
+}
+
+void RunTape::TakeFetch() {
+  std::optional<ReplayFile> file;
+  {
+    std::lock_guard lock(fetch_->mutex);
+    if (!fetch_->done) return;
+    file = std::move(fetch_->file);
+    refusal_ = std::move(fetch_->why);
+  }
+  fetch_.reset();
+  if (!file) {
+    Log::Error(refusal_);
+    return;
+  }
+  QueuePlayback(std::move(*file));
+  engine_.SetTimeScale(1);
+  engine_.LoadScene(fetchScene_);
 }
 
 void RunTape::QueuePlaybackOfLast() {
@@ -244,6 +294,7 @@ int RunTape::FramesThisTick() const {
 }
 
 void RunTape::BeginFrame(float& realDeltaSeconds) {
+  if (fetch_) TakeFetch();
   tickSeconds_ = realDeltaSeconds;
   tickHeld_ = engine_.TimeHeld();
   if (!Playing() || ended_) return;

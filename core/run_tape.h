@@ -58,6 +58,11 @@ class RunTape {
   void MarkRunScene(Scene& scene);        // from the run scene's builder
   SavedPrefs& RunPrefs();                 // what the run's builder reads: a replay's own values
   void QueuePlayback(ReplayFile file);    // the next run scene plays it
+  // Reads and checks the file off the frame; once it is ready the scene runScene loads and plays
+  // it, or, refused, a log line says why and Refusal() keeps it for the screen that asked.
+  void WatchFile(std::filesystem::path path, std::string runScene);
+  bool Fetching() const { return fetch_ != nullptr; }
+  const std::string& Refusal() const { return refusal_; }
   void QueuePlaybackOfLast();             // the next run scene plays the run now ending
   bool Recording() const { return mode_ == Mode::Recording; }
   bool Playing() const { return mode_ == Mode::Playing; }   // also once the replay has ended
@@ -130,6 +135,11 @@ class RunTape {
   SavedPrefs* realPrefs_ = nullptr;
   std::unique_ptr<SavedPrefs> copy_, pendingCopy_;
   Ref<SceneObject> liveRoot_;
+
+  struct Fetch;
+  void TakeFetch();
+  std::shared_ptr<Fetch> fetch_;
+  std::string fetchScene_, refusal_;
 
   std::uint32_t frame_ = 0;
   std::filesystem::path folder_;

@@ -42,16 +42,11 @@ std::optional<ReplayFile> Replays::Read(const std::filesystem::path& path, std::
   return std::nullopt;
 }
 
-bool Replays::Watch(Engine& engine, const std::filesystem::path& path, std::string* why) {
-  std::string problem;
-  auto file = Read(path, problem);
-  if (!file) {
-    if (why) *why = problem;
-    return false;
-  }
-  Watch(engine, std::move(*file));
-  return true;
-}
+void Replays::Watch(Engine& engine, const std::filesystem::path& path) { engine.Tape().WatchFile(path, kRunScene); }
+
+bool Replays::Fetching(Engine& engine) { return engine.Tape().Fetching(); }
+
+const std::string& Replays::Refusal(Engine& engine) { return engine.Tape().Refusal(); }
 
 void Replays::Watch(Engine& engine, ReplayFile file) {
   engine.Tape().QueuePlayback(std::move(file));

@@ -1,7 +1,9 @@
 // Replays — watching a recorded run: the calls a menu or a screen button makes, and where the
 // replay files live.
 //
-//   if (!Replays::Watch(engine, Replays::BestPath(engine), &why)) ShowMessage(why);
+//   Replays::Watch(engine, Replays::BestPath(engine));   // a menu button: BEST RUN
+//   ...
+//   if (!Replays::Fetching(engine) && !Replays::Refusal(engine).empty()) ShowMessage(Replays::Refusal(engine));
 //
 // The run scene records every run (RunTape); the last finished one and the best one (highest
 // score; equal score: longer distance) are kept as replays/last and replays/best in the save
@@ -28,9 +30,12 @@ class Replays {
   static std::filesystem::path LastPath(Engine& engine);
   // The file, checked whole; none (why says what is wrong, and the log has a line) when refused.
   static std::optional<ReplayFile> Read(const std::filesystem::path& path, std::string& why);
-  // Starts playing the file in the run scene, from the next frame; false when it is refused.
-  static bool Watch(Engine& engine, const std::filesystem::path& path, std::string* why = nullptr);
-  static void Watch(Engine& engine, ReplayFile file);
+  // Reads and checks the file off the frame, then plays it in the run scene (loaded a frame or
+  // more later). A refused file changes nothing: a log line, and Refusal() says why.
+  static void Watch(Engine& engine, const std::filesystem::path& path);
+  static bool Fetching(Engine& engine);                 // the file is still being read
+  static const std::string& Refusal(Engine& engine);    // why the last file asked for was refused; empty: none
+  static void Watch(Engine& engine, ReplayFile file);  // one read already (the command line, tests)
   static bool WatchLast(Engine& engine);  // the run now ending (the game-over screen)
   static void WatchAgain(Engine& engine); // the replay playing, from its start
   static void Leave(Engine& engine);      // from a replay back to the start menu

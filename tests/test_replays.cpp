@@ -257,10 +257,15 @@ TEST(ReplayFileTest, TheGameRefusesABadFileWithALineAndNoCrash) {
 
   Engine engine;
   RegisterScenes(engine);
-  std::string why;
-  EXPECT_FALSE(Replays::Watch(engine, bad, &why));
-  EXPECT_NE(why.find("is refused"), std::string::npos) << why;
+  Replays::Watch(engine, bad);  // as a menu button asks: read off the frame
+  EXPECT_TRUE(Replays::Fetching(engine));
+  engine.Tape().FlushFiles();
+  engine.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(Replays::Fetching(engine));
+  EXPECT_NE(Replays::Refusal(engine).find("is refused"), std::string::npos) << Replays::Refusal(engine);
+  engine.Tick(1.0f / 60.0f);
   EXPECT_FALSE(engine.Tape().Playing());
+  EXPECT_EQ(engine.ActiveSceneName(), "") << "no scene was loaded for it";
 }
 
 // [SECTION] nothing stored changes ------------------------------------------------------------------
@@ -276,8 +281,10 @@ TEST(ReplayTest, WatchingARunChangesNothingStored) {
   engine.Rng().Seed(8);
   const ReplayFile run = RecordARun(engine);
   ASSERT_FALSE(run.cause.empty());
-  ASSERT_TRUE(Replays::Watch(engine, dir.Path() / "replays" / "last"));
-  engine.Tick(1.0f / 60.0f);  // the run that was going on leaves (and pays out as usual); the replay begins
+  Replays::Watch(engine, dir.Path() / "replays" / "last");
+  engine.Tape().FlushFiles();
+  // The run that was going on leaves (and pays out as usual) once the file is read; the replay begins.
+  for (int i = 0; i < 600 && !engine.Tape().Playing(); ++i) engine.Tick(1.0f / 60.0f);
   ASSERT_TRUE(engine.Tape().Playing());
   EXPECT_NE(&engine.Prefs(), &prefs) << "the replay plays on a copy";
   engine.Tape().FlushFiles();
