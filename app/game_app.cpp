@@ -275,6 +275,8 @@ int PlayReplayHeadless(const AppOptions& options, Engine& engine) {
   RegisterScenes(engine, settings);
   const std::uint64_t seed = file->seed;
   const std::uint64_t frames = file->FrameCount();
+  double seconds = 0;  // real seconds of the run as it was played
+  for (const ReplayFile::Step& s : file->steps) seconds += static_cast<double>(s.seconds) * s.frames;
   Brixvale::Replays::Watch(engine, std::move(*file));
   // The scene takes over in the first frame; the last frame of the file ends the replay.
   for (std::uint64_t i = 0; i <= frames + 1 && !engine.Tape().Ended(); ++i) {
@@ -284,7 +286,7 @@ int PlayReplayHeadless(const AppOptions& options, Engine& engine) {
   engine.UnloadAll();
   report.Close();
   PrintRunSummary(report);
-  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, engine.Time().time))) {
+  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, seconds))) {
     Log::Error("could not write the report to ", options.report);
     return 1;
   }
