@@ -1,7 +1,8 @@
 // Engine — the scene, the frame loop and the services behaviours use. One per running game.
 //
 // [SECTION] frame       Tick, time, time scale, time holds, physics step
-// [SECTION] services    input, physics, random, media, haptics, prefs, web, clock, clipboard, widgets
+// [SECTION] services    input, physics, random (the launch's and the run's), the run tape, media, haptics,
+//                       prefs, web, clock, clipboard, widgets
 // [SECTION] objects     create, clone, destroy, keep across loads, find by tag
 // [SECTION] named calls an operation of every behaviour of an object, by name, with a number
 // [SECTION] scenes      registry by name and build position, load, background load

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr float kLongestStep = 1e6f;  // a frame that waited days (a machine asleep) still replays
+
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (unsigned char c : bytes) {
@@ -194,7 +196,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Get(s.frames);
       s.held = held != 0;
       if (held > 1) bad = "a frame's time hold is neither on nor off";
-      if (!(s.seconds >= 0 && s.seconds <= 60)) bad = "a frame's time step out of range";
+      if (!(s.seconds >= 0 && s.seconds <= kLongestStep)) bad = "a frame's time step out of range";
     }
   }
   if (r.Count(n, 17)) {

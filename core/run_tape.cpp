@@ -1,6 +1,8 @@
 #include "core/run_tape.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -295,7 +297,8 @@ int RunTape::FramesThisTick() const {
 
 void RunTape::BeginFrame(float& realDeltaSeconds) {
   if (fetch_) TakeFetch();
-  tickSeconds_ = realDeltaSeconds;
+  // As the engine takes it: a stalled frame can be long (a machine asleep), never negative.
+  tickSeconds_ = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
   tickHeld_ = engine_.TimeHeld();
   if (!Playing() || ended_) return;
   if (stepAt_ >= play_.steps.size()) {
