@@ -2,6 +2,7 @@
 // replay that leaves the saved progress as it was.
 #include "tests/test_support.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -148,7 +149,9 @@ TEST(ReplayTest, TheAdvertsReviveIsPlayedFromTheFile) {
 
 // [SECTION] the run's own stream ---------------------------------------------------------------------
 
-TEST(ReplayTest, ARunRecordedAfterOtherDrawsReplaysTheSame) {
+// The bot taps the screen's controls with the pointer at this window's size; the replay, in a
+// window of another shape, presses the same controls by name.
+TEST(ReplayTest, ARunRecordedAfterOtherDrawsReplaysTheSameInAnyWindowShape) {
   ReplayFile recorded;
   {
     Engine engine;
@@ -158,13 +161,19 @@ TEST(ReplayTest, ARunRecordedAfterOtherDrawsReplaysTheSame) {
     recorded = RecordARun(engine);
   }
   ASSERT_FALSE(recorded.cause.empty()) << "the run ended";
-  Engine engine;  // a fresh game, whose generator drew nothing of the kind
-  RegisterScenes(engine);
-  Replays::Watch(engine, recorded);
-  const Played p = PlayToTheEnd(engine);
-  EXPECT_TRUE(p.ended);
-  EXPECT_EQ(p.score, recorded.score);
-  EXPECT_EQ(p.distance, recorded.distance);
+  const bool tapped = std::any_of(recorded.events.begin(), recorded.events.end(),
+                                  [](const ReplayFile::Event& e) { return e.kind == ReplayFile::EventKind::ReleaseClick; });
+  EXPECT_TRUE(tapped) << "the bot revived with a tap on the screen";
+  for (Vec2 shape : {Vec2{1280, 720}, Vec2{540, 960}, Vec2{2560, 1080}}) {
+    Engine engine;  // a fresh game, whose generator drew nothing of the kind
+    engine.SetScreenSize(shape);
+    RegisterScenes(engine);
+    Replays::Watch(engine, recorded);
+    const Played p = PlayToTheEnd(engine);
+    EXPECT_TRUE(p.ended);
+    EXPECT_EQ(p.score, recorded.score) << shape.x << "x" << shape.y;
+    EXPECT_EQ(p.distance, recorded.distance) << shape.x << "x" << shape.y;
+  }
 }
 
 // [SECTION] refused files ---------------------------------------------------------------------------
