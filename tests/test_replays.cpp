@@ -358,5 +358,14 @@ TEST(ReplayTest, WatchReplayOnTheGameOverScreenPaysOnceAndPlaysTheRunJustFinishe
   EXPECT_TRUE(engine.FindByName("ReplayCanvas")->Find("Ended")->ActiveInHierarchy()) << "it says it has ended";
   EXPECT_EQ(engine.ActiveSceneName(), "BRXRun") << "the run's own last click (WATCH REPLAY) does not start another";
   EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score) << "the replay's own payout stays in its copy";
+
+  Replays::WatchAgain(engine);
+  engine.Tick(1.0f / 60.0f);
+  EXPECT_TRUE(engine.Tape().Playing() && !engine.Tape().Ended()) << "from its first frame";
+  const Played again = PlayToTheEnd(engine);
+  EXPECT_EQ(again.score, score);
+  EXPECT_EQ(again.distance, distance);
+  EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score);
   engine.UnloadAll();
+  EXPECT_EQ(&engine.Prefs(), &stored) << "closing the game mid-replay gives the real store back";
 }
