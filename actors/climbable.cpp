@@ -11,7 +11,7 @@ using Brixvale::BRXGameController;
 
 void Climbable::OnEnable() {
   climbed = false;
-  const int r = Rng().Range(0, 100);
+  const int r = RunRng().Range(0, 100);
   const BRXGameController* c = BRXGameController::instance.Get();
   const bool past = c && c->CanSpawnClimbers();
   if (r <= 5 && past) canClimbCars = true;

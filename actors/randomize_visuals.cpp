@@ -5,7 +5,7 @@
 
 void RandomizeVisuals::OnStart() {
   if (visuals.empty()) return;
-  const int chosen = Rng().Range(0, static_cast<int>(visuals.size()));
+  const int chosen = RunRng().Range(0, static_cast<int>(visuals.size()));
   for (std::size_t i = 0; i < visuals.size(); ++i)
     if (SceneObject* look = visuals[i].Get()) look->SetActive(static_cast<int>(i) == chosen);
 }

@@ -5,7 +5,7 @@
 
 const AudioClip* ZombieRandomAudio::PlayRandom(const std::vector<const AudioClip*>& clips) {
   if (clips.empty()) return nullptr;
-  const AudioClip* clip = clips[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(clips.size())))];
+  const AudioClip* clip = clips[static_cast<std::size_t>(RunRng().Range(0, static_cast<int>(clips.size())))];
   if (AudioPlayer* s = source.Get()) {
     s->clip = clip;
     s->Play();

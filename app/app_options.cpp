@@ -69,6 +69,8 @@ const char* AppOptions::Usage() {
          "  --autoplay        a bot plays: the first start, the garages, and the runs (steers, rams,\n"
          "                    shoots, revives, collects)\n"
          "  --report FILE     write a JSON report of what happened\n"
+         "  --replay FILE     play a recorded run (replays/last or replays/best in the save folder);\n"
+         "                    with --headless and --report, the report of the run as it was played\n"
          "  --verbose         echo the game's log lines in headless play\n"
          "  --screenshot FILE a PNG of the window after --seconds S of play\n"
          "  --debug-shapes    draw the level-design aids (edges, rays, measures) in the window from the\n"
@@ -112,6 +114,10 @@ std::optional<AppOptions> AppOptions::Parse(int argc, const char* const* argv, s
       o.verbose = true;
     } else if (a == "--debug-shapes") {
       o.debugShapes = true;
+    } else if (a == "--replay") {
+      const char* v = value(i, "--replay");
+      if (!v || !NonEmpty(v, "--replay", error)) return std::nullopt;
+      o.replay = v;
     } else if (a == "--report") {
       const char* v = value(i, "--report");
       if (!v || !NonEmpty(v, "--report", error)) return std::nullopt;

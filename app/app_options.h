@@ -13,6 +13,7 @@ struct AppOptions {
   bool autoplay = false;       // a bot plays
   bool verbose = false;        // echo the game's info log lines in headless play
   std::string report;          // write a JSON report of the play here
+  std::string replay;          // play this recorded run instead of the game
   std::string screenshot;      // a PNG of the last frame (with --seconds)
   bool debugShapes = false;    // the window draws the behaviours' debug shapes from the start
   int windowWidth = 0, windowHeight = 0;  // the window's first size in points; 0: the default

@@ -15,12 +15,14 @@
 #include "menu/weapon_selection.h"
 #include "platform/sdl/sdl_platform.h"
 #include "run/object_pooler.h"
+#include "run/replays.h"
 #include "scenes/sounds.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/input.h"
 #include "core/log.h"
 #include "core/random.h"
+#include "core/run_tape.h"
 #include "core/saved_prefs.h"
 #include "core/scripted_input.h"
 #include "core/scene.h"
@@ -116,6 +118,7 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
   }
   engine.SetPrefs(&prefs);
   engine.GetInput().Bindings().Load(prefs);
+  if (prefs.Persistent()) engine.Tape().SetFolder(prefs.FilePath().parent_path() / "replays");
   engine.Rng().Seed(seed);
   Log::Info("seed ", seed);
   HouseAdSettings ads;
@@ -204,6 +207,15 @@ int GameApp::RunWindowed(const AppOptions& options) {
   const std::uint64_t seed = SeedOf(options);
   RunReport report(engine);  // before the store opens: its error lines count too
   if (!StartGame(engine, prefs, options, seed, services)) return 2;
+  if (!options.replay.empty()) {
+    std::string why;
+    auto file = Brixvale::Replays::Read(options.replay, why);
+    if (!file) {
+      if (options.seconds < 0) SdlPlatform::ShowStartError(why.c_str());
+      return 2;
+    }
+    Brixvale::Replays::Watch(engine, std::move(*file));  // instead of the start-up scene
+  }
   AutoplayBot bot(engine);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
@@ -252,6 +264,38 @@ int GameApp::RunWindowed(const AppOptions& options) {
   return written ? code : 1;
 }
 
+namespace {
+// A recorded run, played headless on the saved values it carries: no store is opened, no
+// outside service started, and the report is that of the run as it was played.
+int PlayReplayHeadless(const AppOptions& options, Engine& engine) {
+  std::string why;
+  auto file = Brixvale::Replays::Read(options.replay, why);
+  if (!file) return 2;
+  RunReport report(engine);
+  SceneSettings settings;
+  settings.webTime = false;
+  RegisterScenes(engine, settings);
+  const std::uint64_t seed = file->seed;
+  const std::uint64_t frames = file->FrameCount();
+  double seconds = 0;  // real seconds of the run as it was played
+  for (const ReplayFile::Step& s : file->steps) seconds += static_cast<double>(s.seconds) * s.frames;
+  Brixvale::Replays::Watch(engine, std::move(*file));
+  // The scene takes over in the first frame; the last frame of the file ends the replay.
+  for (std::uint64_t i = 0; i <= frames + 1 && !engine.Tape().Ended(); ++i) {
+    engine.Tick(kFrameSeconds);
+    report.Observe();
+  }
+  engine.UnloadAll();
+  report.Close();
+  PrintRunSummary(report);
+  if (!options.report.empty() && !WriteFileWhole(options.report, report.Json(seed, seconds))) {
+    Log::Error("could not write the report to ", options.report);
+    return 1;
+  }
+  return 0;
+}
+}  // namespace
+
 int GameApp::RunHeadless(const AppOptions& options) {
   Log::SetEchoInfo(options.verbose || !options.autoplay);
   Engine engine;
@@ -259,6 +303,7 @@ int GameApp::RunHeadless(const AppOptions& options) {
   HeadlessMedia media;
   media.Prepare(sounds::kAll);
   engine.SetMedia(&media);
+  if (!options.replay.empty()) return PlayReplayHeadless(options, engine);
   std::unique_ptr<DesktopServices> services;
   const std::uint64_t seed = SeedOf(options);
   RunReport report(engine);  // before the store opens: its error lines count too

@@ -16,6 +16,7 @@ const NamedOp* Behaviour::FindOp(std::string_view name) const {
 const FrameTime& Behaviour::Time() const { return GetEngine().Time(); }
 Input& Behaviour::GetInput() const { return GetEngine().GetInput(); }
 Random& Behaviour::Rng() const { return GetEngine().Rng(); }
+Random& Behaviour::RunRng() const { return GetEngine().RunRng(); }
 
 namespace {
 const NamedOp* InvokableOp(const Behaviour& b, std::string_view name) {

@@ -47,7 +47,8 @@ class Behaviour : public Component {
   // [SECTION] engine services
   const FrameTime& Time() const;
   Input& GetInput() const;
-  Random& Rng() const;
+  Random& Rng() const;     // the launch's generator (menus)
+  Random& RunRng() const;  // the run's own stream: every draw of the run scene
 
   // [SECTION] delayed named calls: an operation of this behaviour, by name, later
   void Invoke(std::string_view name, float delay);                        // once, after delay

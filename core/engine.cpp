@@ -17,6 +17,7 @@
 #include "core/media_backend.h"
 #include "core/physics.h"
 #include "core/random.h"
+#include "core/run_tape.h"
 #include "core/saved_prefs.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -28,6 +29,8 @@ Engine::Engine()
       input_(std::make_unique<Input>()),
       physics_(std::make_unique<Physics>(*this)),
       random_(std::make_unique<Random>(1)),
+      runRandom_(std::make_unique<Random>(1)),
+      tape_(std::make_unique<RunTape>(*this)),
       haptics_(std::make_unique<Haptics>(*this)),
       clock_(std::make_unique<Clock>()),
       memoryClipboard_(std::make_unique<Clipboard>()),
@@ -83,6 +86,12 @@ void Engine::SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard ? clipb
 // [SECTION] frame ------------------------------------------------------------------------------
 
 void Engine::Tick(float realDeltaSeconds) {
+  const int frames = tape_->FramesThisTick();
+  for (int i = 0; i < frames; ++i) Frame(realDeltaSeconds, i + 1 == frames);
+}
+
+void Engine::Frame(float realDeltaSeconds, bool draw) {
+  tape_->BeginFrame(realDeltaSeconds);
   const float real = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
   ++time_.frameCount;
   time_.unscaledDeltaTime = real;
@@ -99,12 +108,14 @@ void Engine::Tick(float realDeltaSeconds) {
   ApplySceneLoad();                         // 1
   RunStarts();                              // 2
   RunPhysics();                             // 3
+  tape_->BeforeWidgets();
   if (EventSystem* events = Events()) events->Process();  // 4
   RunPass(Step::Frame, &Behaviour::OnFrame);
   scheduler_->RunDueInvokes();              // 5
   scheduler_->ResumeDue();
   RunPass(Step::LateFrame, &Behaviour::OnLateFrame);  // 6
-  if (renderer_) renderer_->Draw(*this);    // 7
+  tape_->EndFrame();
+  if (renderer_ && draw) renderer_->Draw(*this);  // 7
   ProcessDestroys();
   stepsRunLastFrame_ = stepsRun_;
   stepsRun_ = 0;
@@ -518,6 +529,7 @@ void Engine::RetireScene(std::unique_ptr<Scene> scene) {
     SceneObject& o = *scene->objects_[i];
     if (!o.parent_ && !o.dead_) MarkDead(o);
   }
+  tape_->SceneLeaving(*scene);
   retired_.push_back(std::move(scene));
 }
 
@@ -608,6 +620,15 @@ const std::string& Engine::ActiveSceneName() const { return active_->Name(); }
 int Engine::ActiveSceneIndex() const { return active_->BuildIndex(); }
 
 void Engine::RequestLoad(int index, std::shared_ptr<AsyncOperation> operation) {
+  if (index >= 0 && !tape_->AllowsLoad()) {
+    // What the run did next is not part of its replay: the replay stays on its run.
+    Log::Info("replay: the run's scene load is not played");
+    if (operation) {
+      operation->failed = true;
+      operation->done = true;
+    }
+    return;
+  }
   std::optional<LoadRequest> replaced = std::move(load_);
   load_ = LoadRequest{index, std::move(operation), nullptr, ++loadSerial_};
   if (!replaced) return;
@@ -697,9 +718,11 @@ void Engine::ActivateScene(std::unique_ptr<Scene> next) {
     if (!o.parent_ && !o.dead_) MarkDead(o);
   }
   FreeDead();  // delayed destroys of the old scene's objects now read none; kept ones wait on
+  tape_->SceneLeaving(*active_);
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(next);
   old.reset();
+  tape_->SceneTakingOver(*active_);
   // Creation and enable steps for all, before any start step (RunStarts, next in the frame).
   std::vector<SceneObject*> roots;
   for (const auto& o : active_->objects_)
@@ -721,6 +744,7 @@ void Engine::UnloadAll() {
       if (!o.parent_ && !o.dead_) MarkDead(o);
     }
   FreeDead();
+  tape_->SceneLeaving(*active_);
 }
 
 void Engine::SetAppPaused(bool paused) {

@@ -1,7 +1,8 @@
 // Engine — the scene, the frame loop and the services behaviours use. One per running game.
 //
 // [SECTION] frame       Tick, time, time scale, time holds, physics step
-// [SECTION] services    input, physics, random, media, haptics, prefs, web, clock, clipboard, widgets
+// [SECTION] services    input, physics, random (the launch's and the run's), the run tape, media, haptics,
+//                       prefs, web, clock, clipboard, widgets
 // [SECTION] objects     create, clone, destroy, keep across loads, find by tag
 // [SECTION] named calls an operation of every behaviour of an object, by name, with a number
 // [SECTION] scenes      registry by name and build position, load, background load
@@ -38,6 +39,7 @@ class InputSource;
 class MediaBackend;
 class Physics;
 class Random;
+class RunTape;
 class SavedPrefs;
 class Scene;
 class SceneObject;
@@ -74,6 +76,7 @@ class Engine {
   //   5. delayed named calls that are due, then routines that are due
   //   6. every OnLateFrame
   //   7. drawing (by the platform), then destruction of what was destroyed during the frame
+  // A replay playing faster than real time runs several frames in one Tick and draws the last.
   // Steps 3, 4 and 6 visit only the behaviours in that step's live list: started, enabled on an
   // active object, not removed, and overriding the step; pooled (inactive) objects cost nothing.
   // Changes made during one of these passes:
@@ -106,7 +109,11 @@ class Engine {
   // [SECTION] services
   Input& GetInput() { return *input_; }
   Physics& GetPhysics() { return *physics_; }
-  Random& Rng() { return *random_; }
+  Random& Rng() { return *random_; }          // the launch's generator: menus, services, new run seeds
+  // The run's own stream, seeded as each run starts (RunTape): every draw of the run scene comes
+  // from here, so a run replays the same whatever drew from Rng() before it.
+  Random& RunRng() { return *runRandom_; }
+  RunTape& Tape() { return *tape_; }          // the run's record and playback, and its controls
   Haptics& GetHaptics() { return *haptics_; }
   Clock& GetClock() { return *clock_; }
   Clipboard& GetClipboard() { return *clipboard_; }  // in memory until SetClipboard
@@ -195,6 +202,8 @@ class Engine {
   void Reparent(SceneObject& object, SceneObject* parent);
 
  private:
+  friend class RunTape;  // a replay sets the clocks as its run found them
+  void Frame(float realDeltaSeconds, bool draw);
   struct SceneEntry {
     std::string name;
     SceneBuilder builder;
@@ -258,6 +267,8 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Random> runRandom_;
+  std::unique_ptr<RunTape> tape_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Clipboard> memoryClipboard_;

@@ -7,6 +7,7 @@
 #include "core/canvas.h"
 #include "core/engine.h"
 #include "core/input.h"
+#include "core/run_tape.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
@@ -272,9 +273,12 @@ void EventSystem::Process() {
   Input& in = GetEngine().GetInput();
   // The widgets read the real input under a hold: a panel drawn over a held game works.
   const Input::PassThrough through(in);
+  // A replay presses the run's own controls from its file; only its own panel takes the player's.
+  RunTape& tape = GetEngine().Tape();
 
   if (in.PointerDown()) {
     SceneObject* hit = WidgetAt(in.PointerPosition());
+    if (!tape.TakesRealInput(hit)) hit = nullptr;
     UiInputField* field = HandlerAbove<UiInputField>(hit);
     if (UiInputField* old = focusedField_.Get(); old && old != field) old->Blur();
     focusedField_ = nullptr;
@@ -282,6 +286,7 @@ void EventSystem::Process() {
       pressedButton_ = b;
       selected_ = &b->Owner();
       b->Press();
+      tape.RecordWidget(*b, ReplayFile::EventKind::Press);
     } else if (UiSlider* s = HandlerAbove<UiSlider>(hit); s && s->interactable) {
       draggedSlider_ = s;
       selected_ = &s->Owner();
@@ -307,7 +312,9 @@ void EventSystem::Process() {
   if (in.PointerUp()) {
     if (UiButton* b = pressedButton_.Get()) {
       SceneObject* hit = WidgetAt(in.PointerPosition());
-      b->Release(HandlerAbove<UiButton>(hit) == b);
+      const bool click = HandlerAbove<UiButton>(hit) == b;
+      b->Release(click);
+      tape.RecordWidget(*b, click ? ReplayFile::EventKind::ReleaseClick : ReplayFile::EventKind::Release);
     }
     pressedButton_ = nullptr;
   }
@@ -343,9 +350,10 @@ void EventSystem::Process() {
       }
     }
   } else if (in.GetButtonDown("Submit")) {
-    if (SceneObject* s = selected_.Get()) {
+    if (SceneObject* s = selected_.Get(); s && tape.TakesRealInput(s)) {
       if (UiButton* b = s->Get<UiButton>(); b && b->Usable()) {
         submitFrame_ = GetEngine().FrameCount();
+        tape.RecordWidget(*b, ReplayFile::EventKind::Click);
         b->Click();
       } else if (UiInputField* field = s->Get<UiInputField>(); field && field->interactable && s->ActiveInHierarchy()) {
         submitFrame_ = GetEngine().FrameCount();

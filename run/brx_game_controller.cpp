@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/particle_emitter.h"
 #include "core/random.h"
+#include "core/run_tape.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -95,11 +96,13 @@ void BRXGameController::OnDestroy() {
       RecordRun("quit");
     }
   }
+  NoteResult();
   if (instance.Get() == this) instance.Reset();
 }
 
 void BRXGameController::NoteEndCause(const char* cause) {
   if (!isGameOver) endCause_ = cause;
+  GetEngine().Tape().NoteCause(cause);
 }
 
 void BRXGameController::RecordRun(const char* cause) {
@@ -127,6 +130,16 @@ void BRXGameController::ShowNewBest() {
   SavedPrefs& prefs = GetEngine().Prefs();
   const bool best = runId_ != 0 && prefs.BestRunPlace(runId_) == 1 && prefs.BestRunRows().size() > 1;
   SetActive(newBestBadge, best);
+}
+
+// The run's replay file carries how it ended and what was driven.
+void BRXGameController::NoteResult() {
+  int vehicle = 0, weapon = -1;
+  if (const auto* garage = Get<VehicleSelection>()) vehicle = garage->id;
+  const BRXPlayer* player = playerObject.Get();
+  const auto* weapons = player ? player->Owner().GetInChildren<WeaponSelection>() : nullptr;
+  if (const SceneObject* w = weapons ? weapons->currentWeapon.Get() : nullptr; w && w->ActiveInHierarchy()) weapon = weapons->id;
+  GetEngine().Tape().NoteResult(score, totalDistanceTravelled, vehicle, weapon);
 }
 
 void BRXGameController::SaveBestDistance() {
@@ -164,7 +177,7 @@ void BRXGameController::OnStart() {
   DeclareCounts();
   spawnPickupRateCount = spawnPickupRate;
   if (SceneObject* s = GetEngine().FindWithTag(soundSourceTag)) soundSource = s;
-  spawnGapCount = Rng().Range(spawnGap.x, spawnGap.y);
+  spawnGapCount = RunRng().Range(spawnGap.x, spawnGap.y);
   if (player) {
     SceneObject& v = player->Owner();
     if (readyGoEffect)
@@ -194,9 +207,9 @@ void BRXGameController::OnFrame() {
     if (isGameOver) {
       // Confirm restarts, unless it just pressed the control that has the focus (COLLECT, MENU …
       // on the game-over screen): one key, one action.
-      const EventSystem* events = GetEngine().Events();
-      if (GetInput().GetButtonDown(confirmButton) && !(events && events->SubmitTaken())) Restart();
-      if (GetInput().GetButtonDown(pauseButton)) MainMenu();
+      const RunTape& controls = GetEngine().Tape();
+      if (controls.GetButtonDown(confirmButton) && !controls.SubmitTaken()) Restart();
+      if (controls.GetButtonDown(pauseButton)) MainMenu();
     } else {
       if (player) {
         SceneObject& v = player->Owner();
@@ -218,7 +231,7 @@ void BRXGameController::OnFrame() {
       }
       if (loseHealthDelayCount > 0) loseHealthDelayCount -= dt;
       if (isSpawning) SpawnStep();
-      if (GetInput().GetButtonDown(pauseButton)) {
+      if (GetEngine().Tape().GetButtonDown(pauseButton)) {
         if (isPaused)
           Unpause();
         else
@@ -332,7 +345,7 @@ void BRXGameController::DeclareCounts() {
 void BRXGameController::Place(SceneObject& object) const {
   const BRXPlayer* player = playerObject.Get();
   const float z = player ? player->Owner().Position().z + obstaclesSpawnOffset : obstaclesSpawnOffset;
-  object.SetPosition({Rng().Range(-streetEdge, streetEdge), 0, z});
+  object.SetPosition({RunRng().Range(-streetEdge, streetEdge), 0, z});
 }
 
 void BRXGameController::SpawnStep() {
@@ -344,7 +357,7 @@ void BRXGameController::SpawnStep() {
   const bool advanced = totalDistanceTravelled != bossCheckedAt_;
   bossCheckedAt_ = totalDistanceTravelled;
   if (advanced && r <= 0.1f && totalDistanceTravelled > bossZombieSpawningDistance && !spawnBossZombies.empty()) {
-    const Spawn& boss = spawnBossZombies[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(spawnBossZombies.size())))];
+    const Spawn& boss = spawnBossZombies[static_cast<std::size_t>(RunRng().Range(0, static_cast<int>(spawnBossZombies.size())))];
     if (SceneObject* copy = pool ? pool->GetSpecificObject(boss.spawnName) : nullptr) {
       Place(*copy);
       copy->SetActive(true);
@@ -357,7 +370,7 @@ void BRXGameController::SpawnStep() {
     spawnGapCount -= (player ? player->speed : 0) * Time().deltaTime;
     return;
   }
-  spawnGapCount = Rng().Range(spawnGap.x, spawnGap.y);
+  spawnGapCount = RunRng().Range(spawnGap.x, spawnGap.y);
   if (spawnPickupRateCount < 1) {
     if (!spawnPickups.empty()) {
       if (spawnPickupIndex >= static_cast<int>(spawnPickups.size())) spawnPickupIndex = 0;
@@ -373,7 +386,7 @@ void BRXGameController::SpawnStep() {
     return;
   }
   if (spawnObstaclesList.empty()) return;
-  const Spawn& entry = spawnObstaclesList[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(spawnObstaclesList.size())))];
+  const Spawn& entry = spawnObstaclesList[static_cast<std::size_t>(RunRng().Range(0, static_cast<int>(spawnObstaclesList.size())))];
   if (SceneObject* copy = pool ? pool->GetSpecificObject(entry.spawnName) : nullptr) {
     Place(*copy);
     copy->SetActive(true);
@@ -583,9 +596,10 @@ void BRXGameController::CallGameOver(bool value) {
   showReviveButton = value;
 }
 
-// Nothing here depends on whether an advert shows.
+// Nothing here depends on whether an advert shows; a replay plays its hold of the run from the file.
 void BRXGameController::Ad() {
   GetEngine().Counters().Add("interstitials_requested");
+  if (GetEngine().Tape().Playing()) return;
   if (Ads* ads = Ads::instance.Get()) ads->SecondaryInterstitial_Ad();
 }
 
@@ -620,6 +634,7 @@ void BRXGameController::ReviveRun() {
   SetActive(gameCanvas, true);
   if (ObjectPooler* pool = ObjectPooler::poolerInstance.Get()) pool->DeactivateAllSceneObjects();
   GetEngine().Counters().Add("revives");
+  GetEngine().Tape().NoteCause({});  // revived: the run goes on
 }
 
 void BRXGameController::ShowContinuePanel() {

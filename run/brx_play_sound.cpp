@@ -21,7 +21,7 @@ void BRXPlaySound::OnStart() {
 
 void BRXPlaySound::PlayStartSound() {
   if (randomAudio) {
-    if (!Clips.empty()) PlaySound(Clips[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(Clips.size())))]);
+    if (!Clips.empty()) PlaySound(Clips[static_cast<std::size_t>(RunRng().Range(0, static_cast<int>(Clips.size())))]);
   } else if (playOnStart) {
     PlaySound(sound);
   }

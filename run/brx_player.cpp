@@ -3,7 +3,7 @@
 #include "combat/car_mounted_gun.h"
 #include "core/animator_ref.h"
 #include "core/engine.h"
-#include "core/input.h"
+#include "core/run_tape.h"
 #include "core/scene_object.h"
 
 namespace Brixvale {
@@ -17,7 +17,7 @@ void BRXPlayer::OnFrame() {
     lerpValue += (0 - lerpValue) * 0.2f;
     SetTurnfront();
   }
-  xaxis = GetInput().GetAxis("Horizontal");
+  xaxis = GetEngine().Tape().GetAxis("Horizontal");
   SetChildAnimValue(xaxis, xaxis != 0);
 }
 

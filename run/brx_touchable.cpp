@@ -18,7 +18,7 @@
 namespace Brixvale {
 
 void BRXTouchable::OnStart() {
-  Owner().SetEulerAngles({0, Rng().Range(rotationRange.x, rotationRange.y), 0});
+  Owner().SetEulerAngles({0, RunRng().Range(rotationRange.x, rotationRange.y), 0});
   currentHits = maxHits;
   if (VehicleSelection::StoredSelection(GetEngine().Prefs()) == 0) defaultCarCallBack.Invoke();
 }

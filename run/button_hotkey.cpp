@@ -1,6 +1,7 @@
 #include "run/button_hotkey.h"
 
-#include "core/input.h"
+#include "core/engine.h"
+#include "core/run_tape.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 
@@ -14,7 +15,7 @@ void ButtonHotkey::OnFrame() {
   bool blocked = false;
   for (const auto& lock : blockedBy)
     if (const SceneObject* o = lock.Get(); o && o->ActiveInHierarchy()) blocked = true;
-  const bool held = GetInput().GetButton(inputButton) && !blocked;
+  const bool held = GetEngine().Tape().GetButton(inputButton) && !blocked;
   if (held && !holding_ && !b->Pressed()) {
     b->Press();
     holding_ = b->Pressed();

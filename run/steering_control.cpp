@@ -1,6 +1,7 @@
 #include "run/steering_control.h"
 
-#include "core/input.h"
+#include "core/engine.h"
+#include "core/run_tape.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "run/brx_game_controller.h"
@@ -19,7 +20,7 @@ void SteeringControl::OnStart() {
 void SteeringControl::OnFrame() {
   UiButton* b = button_.Get();
   if (!b || b->Removed()) return;
-  const bool toward = GetInput().GetAxisRaw("Horizontal") * direction > 0.5f;
+  const bool toward = GetEngine().Tape().GetAxisRaw("Horizontal") * direction > 0.5f;
   if (toward && !b->Pressed()) {
     b->Press();
     heldByAxis_ = b->Pressed();

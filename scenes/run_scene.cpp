@@ -8,6 +8,7 @@
 #include "core/event_system.h"
 #include "core/particle_emitter.h"
 #include "core/physics.h"
+#include "core/run_tape.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/saved_prefs.h"
@@ -33,6 +34,7 @@ using namespace run_tuning;
 using kit::Rgb;
 
 void BuildRunScene(Scene& scene, const SceneSettings& settings) {
+  scene.GetEngine().Tape().MarkRunScene(scene);  // recorded, or a replay's saved values in place first
   Physics& physics = scene.GetEngine().GetPhysics();
   // Road objects never need each other's contacts; the detector sees zombies only; projectiles
   // fly out of the vehicle and through the detector.
@@ -77,7 +79,7 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   // [SECTION] street, camera, vehicles
   // The street look chosen in the menu holds for the whole run. Built after the controller, whose
   // late frame moves the street before the districts dress it.
-  const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Prefs()));
+  const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Tape().RunPrefs()));
   SceneObject& street = run_parts::BuildStreet(scene, look, settings.runStartAhead);
   c.groundObject = street;
   c.groundRepeatDistance = kTileLength;

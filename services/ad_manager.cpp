@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/event_counters.h"
 #include "core/log.h"
+#include "core/run_tape.h"
 #include "core/saved_prefs.h"
 #include "core/ui_button.h"
 #include "menu/coin_collector.h"
@@ -17,7 +18,7 @@ constexpr int kFreeCoins = 100;
 }  // namespace
 
 void Ad_Manager::OnCreate() {
-  Set_AdDisplay(1);
+  if (!GetEngine().Tape().Playing()) Set_AdDisplay(1);  // a replay shows no advert for real
   if (UiButton* b = Button_2x.Get()) b->interactable = true;
 }
 
@@ -34,10 +35,15 @@ void Ad_Manager::Set_AdDisplay(int type) {
 }
 
 void Ad_Manager::Set_RewardedAd(int type) {
+  // A replay grants the reward where its run got it, from the file.
+  if (GetEngine().Tape().Playing()) return;
   QMutils* hub = QMutils::instance.Get();
   if (!hub || !hub->IsRewardedVideoAvailable()) return;
   hub->ShowRewardedVideo([manager = Ref<Ad_Manager>(this), type](bool result) {
-    if (Ad_Manager* m = manager.Get(); m && result) m->Reward_player(type);
+    Ad_Manager* m = manager.Get();
+    if (!m || !result) return;
+    m->GetEngine().Tape().RecordCall(m->Owner(), "Reward_player", static_cast<float>(type));
+    m->Reward_player(type);
   });
 }
 

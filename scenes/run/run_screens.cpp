@@ -24,8 +24,10 @@
 #include "run/hud_warnings.h"
 #include "run/palette_tint.h"
 #include "run/payout_button.h"
+#include "run/replay_panel.h"
 #include "run/run_tally.h"
 #include "run/steering_control.h"
+#include "run/watch_replay.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
@@ -330,6 +332,14 @@ void PauseScreen(Scene& scene, BRXGameController& c) {
   box.Add<UiModal>().firstSelected = resume.Owner();
 }
 
+// Top right of the result: the run just finished, again.
+void WatchReplayButton(SceneObject& base) {
+  UiButton& watch = kit::Button(base, "WatchReplay", {1, 1}, {-110, -40}, {190, 48}, "WATCH REPLAY", kBlue);
+  auto& replay = watch.Owner().Add<Brixvale::WatchReplay>();
+  replay.soundLoad = &sounds::kButtonClick;
+  watch.onClick.Add(replay, &Brixvale::WatchReplay::Watch);
+}
+
 // Three rows under the result: revive (paid, or by advert), the wallet (COLLECT, or twice the
 // coins by advert instead), and the ways out beside the free coins.
 void GameOverScreen(Scene& scene, BRXGameController& c) {
@@ -390,6 +400,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
 
   LoadButton(base, "Restart", {-280, -220}, "RESTART", kBlue, nullptr);
   LoadButton(base, "Menu", {0, -220}, "MENU", kGrey, kStartMenu);
+  WatchReplayButton(base);
   if (rewards) {
     UiButton& twice = kit::Button(wallet, "DoubleCoins", {1, 0.5f}, {-145, 0}, {250, 64}, "2× COINS ▶ AD", kAdvert);
     twice.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardDoubleCoins);
@@ -403,6 +414,38 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   }
   base.Add<Brixvale::BRXSelectButton>().selectedButton = collect.Owner();
   base.Add<UiModal>().firstSelected = collect.Owner();
+}
+
+// Over a replay: the badge and its controls at the top, and the panel that says it has ended. Its
+// controls alone take the player's input while the run plays from its file.
+void ReplayScreen(Scene& scene) {
+  SceneObject& canvas = kit::Canvas(scene, "ReplayCanvas", 20);
+  canvas.Get<Canvas>()->minimumSize = kHudRoom;
+  auto& panel = canvas.Add<Brixvale::ReplayPanel>();
+  SceneObject& bar = scene.CreateObject("Controls", &canvas);
+  bar.Add<UiRect>().Stretch();
+  panel.controls = bar;
+  SceneObject& badge = kit::Panel(bar, "Badge", {0, 1}, {126, -118}, {220, 40}, Rgb(0.8f, 0.1f, 0.1f, 0.9f));
+  badge.Get<UiImage>()->raycastTarget = false;
+  kit::Label(badge, "Text", {0.5f, 0.5f}, {0, 0}, {200, 36}, "REPLAY", 26);
+  UiButton& speed = kit::Button(bar, "Speed", {0.5f, 1}, {-130, -126}, {90, 44}, "×1", kGrey);
+  panel.speedLabel = speed.Owner().GetInChildren<UiText>();
+  speed.onClick.Add(panel, &Brixvale::ReplayPanel::CycleSpeed);
+  UiButton& skip = kit::Button(bar, "Skip", {0.5f, 1}, {-10, -126}, {130, 44}, "SKIP ▶", kGrey);
+  skip.onClick.Add(panel, &Brixvale::ReplayPanel::Skip);
+  UiButton& leave = kit::Button(bar, "Leave", {0.5f, 1}, {120, -126}, {110, 44}, "LEAVE", kGrey);
+  leave.onClick.Add(panel, &Brixvale::ReplayPanel::Leave);
+
+  SceneObject& end = scene.CreateObject("Ended", &canvas);
+  end.Add<UiRect>().Stretch();
+  kit::FullPanel(end, "Dim", Rgb(0, 0, 0, 0.5f));
+  SceneObject& box = kit::Panel(end, "Box", {0.5f, 0.5f}, {0, 0}, {460, 230}, Rgb(0.05f, 0.06f, 0.08f, 0.97f));
+  kit::Label(box, "Title", {0.5f, 1}, {0, -48}, {440, 50}, "REPLAY ENDED", 40).color = Rgb(1, 0.3f, 0.25f);
+  UiButton& again = kit::Button(box, "WatchAgain", {0.5f, 0}, {-110, 60}, {200, 64}, "WATCH AGAIN", kBlue);
+  again.onClick.Add(panel, &Brixvale::ReplayPanel::WatchAgain);
+  UiButton& out = kit::Button(box, "Leave", {0.5f, 0}, {110, 60}, {200, 64}, "LEAVE", kGrey);
+  out.onClick.Add(panel, &Brixvale::ReplayPanel::Leave);
+  panel.endPanel = end;
 }
 
 void ContinueScreen(Scene& scene, BRXGameController& c) {
@@ -432,6 +475,7 @@ void BuildScreens(Scene& scene, BRXGameController& c) {
   GameOverScreen(scene, c);
   ContinueScreen(scene, c);
   BuildTutorial(scene, c);
+  ReplayScreen(scene);
 }
 
 }  // namespace run_parts

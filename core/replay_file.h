@@ -1,0 +1,81 @@
+// ReplayFile — one recorded run, and its file form: what the run needs to play again exactly.
+//
+//   std::string bytes = file.Encode();                       // magic, version, body, checksum
+//   std::string why;
+//   std::optional<ReplayFile> back = ReplayFile::Decode(bytes, why);   // none: why says what is wrong
+//
+// The form is little-endian binary: "BRXREPLAY" then a 16-bit version, the body, and a 64-bit
+// FNV-1a checksum of everything before it. A file of a newer version, a checksum that does not
+// match (damaged or edited), a cut-off body or a count larger than the file can hold is refused:
+// Decode never reads past the bytes it is given and never trusts a length it has not checked.
+//
+// Frames are run-length encoded: a stretch of frames with the same time step, or with the same
+// controls, is one entry with a count, so frames where nothing changes cost almost nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ReplayFile {
+ public:
+  static constexpr std::string_view kMagic = "BRXREPLAY";
+  static constexpr std::uint16_t kVersion = 1;
+
+  // [SECTION] how the run started
+  std::uint64_t seed = 0;          // the run's own random stream
+  double time = 0, unscaledTime = 0, fixedTime = 0;  // the engine's clocks at the first frame
+  double physicsCarry = 0;         // physics time not yet stepped at the first frame
+  float fixedDelta = 0.02f;
+  float timeScale = 1, gameTimeScale = 1;
+  float deltaTime = 0, unscaledDeltaTime = 0;        // the first frame's
+  struct Pref {
+    std::string key;
+    std::uint8_t type = 0;  // 0 int, 1 float, 2 string (SavedPrefs::Type)
+    std::string text;       // the value as SavedPrefs::ForEach writes it
+  };
+  std::vector<Pref> prefs;   // every saved value, as the run found them
+
+  // [SECTION] what happened, frame by frame
+  struct Step {              // frames with the same real time step and time hold
+    float seconds = 0;
+    bool held = false;
+    std::uint32_t frames = 1;
+  };
+  struct Controls {          // frames with the same controls
+    std::uint16_t held = 0, down = 0;  // bits of RunTape's named buttons
+    bool submitTaken = false;          // a control took this frame's Submit
+    float axisRaw = 0, axis = 0;       // "Horizontal"
+    std::uint32_t frames = 1;
+    bool SameAs(const Controls& o) const {
+      return held == o.held && down == o.down && submitTaken == o.submitTaken && axisRaw == o.axisRaw && axis == o.axis;
+    }
+  };
+  enum class EventKind : std::uint8_t { Press, Release, ReleaseClick, Click, NamedCall, Count };
+  struct Event {
+    std::uint32_t frame = 0;
+    EventKind kind = EventKind::Click;
+    std::string path;        // the object, "GameOverCanvas/Base/Wallet/Collect"
+    std::string op;          // NamedCall: the operation
+    float number = 0;        // NamedCall: its number
+  };
+  std::vector<Step> steps;
+  std::vector<Controls> controls;
+  std::vector<Event> events;
+
+  // [SECTION] how it ended (for the best run and the lists)
+  int score = 0;
+  float distance = 0;
+  std::string cause;          // "damage", "fuel", "roadblock"; empty: never over
+  int vehicle = 0;
+  int weapon = -1;            // none
+
+  std::uint32_t FrameCount() const;
+  bool BetterThan(const ReplayFile& other) const;  // higher score; equal score: longer distance
+
+  static std::uint64_t Checksum(std::string_view bytes);  // the FNV-1a 64 the file ends with
+  std::string Encode() const;
+  static std::optional<ReplayFile> Decode(std::string_view bytes, std::string& why);
+};

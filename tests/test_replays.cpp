@@ -1,0 +1,371 @@
+// Replays: a recorded run plays again exactly (headless, after other draws), refused files, and a
+// replay that leaves the saved progress as it was.
+#include "tests/test_support.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay_bot.h"
+#include "core/random.h"
+#include "core/replay_file.h"
+#include "core/run_tape.h"
+#include "core/saved_prefs.h"
+#include "core/ui_button.h"
+#include "run/brx_game_controller.h"
+#include "run/replays.h"
+#include "scenes/scene_list.h"
+
+using Brixvale::BRXGameController;
+using Brixvale::Replays;
+
+namespace {
+
+int RunBrixvale(const std::string& args, std::string* out = nullptr) {
+  const std::string command = std::string(BRX_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  std::string text;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) text.append(buf.data(), n);
+  const int status = pclose(pipe);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// README's late game: an armed vehicle with a gun, the launcher and the shock unlocked.
+void LateGame(SavedPrefs& prefs) {
+  prefs.SetInt("SavedCoins", 2000000);
+  prefs.SetInt("SelectedVehicle", 2);
+  prefs.SetInt("WeaponSelected", 1);
+  prefs.SetInt("SelectedWeapon", 3);
+  prefs.SetFloat("HighestDistance", 60000);
+  prefs.SetInt("PP_aggred", 1);
+  prefs.SetString("GamerID", "Dana");
+  prefs.SetInt("hasTuitorials", 0);
+}
+
+std::string Dump(const SavedPrefs& prefs) {
+  std::string all;
+  prefs.ForEach([&](const std::string& key, SavedPrefs::Type, const std::string& text) { all += key + "=" + text + "\n"; });
+  return all;
+}
+
+constexpr int kMostFrames = 60 * 60 * 20;
+
+// The bot drives runs in the run scene alone until one has ended and been left.
+ReplayFile RecordARun(Engine& engine) {
+  AutoplayBot bot(engine);
+  engine.SetInputSource(&bot);
+  RegisterScenes(engine);
+  engine.LoadScene("BRXRun");
+  for (int i = 0; i < kMostFrames; ++i) {
+    engine.Tick(1.0f / 60.0f);
+    if (const auto& last = engine.Tape().LastRecorded(); last && !last->cause.empty()) break;
+  }
+  engine.SetInputSource(nullptr);
+  const auto& last = engine.Tape().LastRecorded();
+  return last ? *last : ReplayFile{};
+}
+
+struct Played {
+  int score = -1;
+  float distance = -1;
+  bool ended = false;
+};
+
+// Plays the file to its end and reads the run as it stands there.
+Played PlayToTheEnd(Engine& engine) {
+  Played p;
+  for (int i = 0; i < kMostFrames && !engine.Tape().Ended(); ++i) engine.Tick(1.0f / 60.0f);
+  p.ended = engine.Tape().Ended();
+  if (const BRXGameController* c = BRXGameController::instance.Get()) {
+    p.score = c->score;
+    p.distance = c->totalDistanceTravelled;
+  }
+  return p;
+}
+
+}  // namespace
+
+// [SECTION] headless replay of the bot's runs --------------------------------------------------------
+
+TEST(ReplayTest, AHeadlessReplayReportsTheRunAsItWasPlayed) {
+  for (int seed : {5, 9, 21}) {
+    TempDir dir;
+    const std::string save = "--save-dir '" + dir.Path().string() + "'";
+    for (const char* kv : {"SavedCoins int 2000000", "SelectedVehicle int 2", "WeaponSelected int 1", "SelectedWeapon int 3",
+                           "HighestDistance float 60000"})
+      ASSERT_EQ(RunBrixvale(std::string("prefs set ") + kv + " " + save), 0);
+    const auto played = dir.Path() / "played.json", replayed = dir.Path() / "replayed.json";
+    ASSERT_EQ(RunBrixvale("--headless --autoplay --seed " + std::to_string(seed) + " --seconds 1200 --report '" +
+                          played.string() + "' " + save), 0);
+    std::string out;
+    ASSERT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "replays" / "last").string() + "' --report '" +
+                          replayed.string() + "'", &out), 0) << out;
+    const auto a = nlohmann::json::parse(ReadAll(played)), b = nlohmann::json::parse(ReadAll(replayed));
+    ASSERT_EQ(b["runs"].size(), 1u) << seed;
+    // The last run that ended is the one kept.
+    nlohmann::json original;
+    for (const auto& r : a["runs"])
+      if (!r["game_over_cause"].is_null()) original = r;
+    const auto& again = b["runs"][0];
+    for (const char* field : {"distance", "score", "game_over_cause", "revives", "vehicle", "weapon"})
+      EXPECT_EQ(again[field], original[field]) << "seed " << seed << ": " << field;
+    EXPECT_GE(again["revives"].get<int>(), 1) << seed;
+    EXPECT_GT(b["shots"].get<int>(), 0) << seed << ": the gun fired";
+    EXPECT_EQ(b["log_errors"].get<int>(), 0) << out;
+  }
+}
+
+// The bot's revive by advert comes back from the file: no advert plays in a replay.
+TEST(ReplayTest, TheAdvertsReviveIsPlayedFromTheFile) {
+  TempDir dir;
+  const std::string save = "--save-dir '" + dir.Path().string() + "'";
+  for (const char* kv : {"SavedCoins int 2000000", "SelectedVehicle int 2", "WeaponSelected int 1", "SelectedWeapon int 3"})
+    ASSERT_EQ(RunBrixvale(std::string("prefs set ") + kv + " " + save), 0);
+  ASSERT_EQ(RunBrixvale("--headless --autoplay --seed 5 --seconds 1200 --ad-fill 1 --ad-delay 0 " + save), 0);
+  const auto replayed = dir.Path() / "replayed.json";
+  ASSERT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "replays" / "last").string() + "' --report '" +
+                        replayed.string() + "'"), 0);
+  const auto b = nlohmann::json::parse(ReadAll(replayed));
+  EXPECT_EQ(b["ads"]["rewards"]["revive"], 1);
+  EXPECT_EQ(b["ads"]["rewarded_watched"], 0) << "nothing was shown for real";
+}
+
+// [SECTION] the run's own stream ---------------------------------------------------------------------
+
+// The bot taps the screen's controls with the pointer at this window's size; the replay, in a
+// window of another shape, presses the same controls by name.
+TEST(ReplayTest, ARunRecordedAfterOtherDrawsReplaysTheSameInAnyWindowShape) {
+  ReplayFile recorded;
+  {
+    Engine engine;
+    LateGame(engine.Prefs());
+    engine.Rng().Seed(4);
+    for (int i = 0; i < 777; ++i) engine.Rng().NextBits();  // a spin, services, menus drawing first
+    recorded = RecordARun(engine);
+  }
+  ASSERT_FALSE(recorded.cause.empty()) << "the run ended";
+  const bool tapped = std::any_of(recorded.events.begin(), recorded.events.end(),
+                                  [](const ReplayFile::Event& e) { return e.kind == ReplayFile::EventKind::ReleaseClick; });
+  EXPECT_TRUE(tapped) << "the bot revived with a tap on the screen";
+  for (Vec2 shape : {Vec2{1280, 720}, Vec2{540, 960}, Vec2{2560, 1080}}) {
+    Engine engine;  // a fresh game, whose generator drew nothing of the kind
+    engine.SetScreenSize(shape);
+    RegisterScenes(engine);
+    Replays::Watch(engine, recorded);
+    const Played p = PlayToTheEnd(engine);
+    EXPECT_TRUE(p.ended);
+    EXPECT_EQ(p.score, recorded.score) << shape.x << "x" << shape.y;
+    EXPECT_EQ(p.distance, recorded.distance) << shape.x << "x" << shape.y;
+  }
+}
+
+// [SECTION] refused files ---------------------------------------------------------------------------
+
+TEST(ReplayFileTest, NewerDamagedAndTruncatedFilesAreRefused) {
+  ReplayFile f;
+  f.seed = 99;
+  f.prefs = {{"SavedCoins", 0, "1000"}, {"HighestDistance", 1, "12.5"}, {"GamerID", 2, "Dana"}};
+  f.steps = {{1.0f / 60.0f, false, 100}, {0.02f, true, 20}};
+  f.controls = {{1, 1, false, 1, 0.5f, 60}, {0, 0, true, 0, 0, 60}};
+  f.events = {{3, ReplayFile::EventKind::Click, "GameOverCanvas/Base/Wallet/Collect", {}, 0},
+              {90, ReplayFile::EventKind::NamedCall, "GameController", "Reward_player", 1}};
+  f.score = 1200;
+  f.distance = 345.5f;
+  f.cause = "fuel";
+  const std::string good = f.Encode();
+  std::string why;
+  const auto back = ReplayFile::Decode(good, why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->Encode(), good) << "every field comes back";
+  EXPECT_EQ(back->FrameCount(), 120u);
+
+  auto withVersion = [&](std::uint16_t v) {
+    std::string s = good;
+    std::memcpy(s.data() + ReplayFile::kMagic.size(), &v, sizeof v);
+    return s;
+  };
+  auto flipped = [&](std::size_t at) {
+    std::string s = good;
+    s[at] = static_cast<char>(s[at] ^ 0x40);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a replay file"},
+      {"another file", "PK\x03\x04 something else entirely", "not a replay file"},
+      {"a newer version", withVersion(ReplayFile::kVersion + 1), "newer version"},
+      {"version 0", withVersion(0), "version is unknown"},
+      {"cut after the magic", good.substr(0, ReplayFile::kMagic.size() + 1), "cut short"},
+      {"cut in the middle", good.substr(0, good.size() / 2), "damaged"},
+      {"cut before the checksum", good.substr(0, good.size() - 8), "damaged"},
+      {"a byte changed", flipped(good.size() / 2), "damaged"},
+      {"bytes added", good + "extra", "damaged"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    EXPECT_FALSE(ReplayFile::Decode(c.bytes, problem)) << c.what;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
+  }
+
+  // An edited file with its checksum made to match still has to add up.
+  struct Edit {
+    const char* what;
+    std::function<void(ReplayFile&)> edit;
+    const char* says;
+  };
+  const Edit edits[] = {
+      {"no frames", [](ReplayFile& e) { e.steps.clear(); e.controls.clear(); e.events.clear(); }, "holds no frames"},
+      {"controls for fewer frames", [](ReplayFile& e) { e.controls[1].frames = 1; }, "cover different frames"},
+      {"an event after the end", [](ReplayFile& e) { e.events[1].frame = 500; }, "after the last frame"},
+      {"a steering value of 7", [](ReplayFile& e) { e.controls[0].axisRaw = 7; }, "steering value out of range"},
+      {"a negative time step", [](ReplayFile& e) { e.steps[0].seconds = -1; }, "time step out of range"},
+      {"an unknown saved type", [](ReplayFile& e) { e.prefs[0].type = 9; }, "unknown type"},
+  };
+  for (const Edit& e : edits) {
+    ReplayFile copy = f;
+    e.edit(copy);
+    std::string problem;
+    EXPECT_FALSE(ReplayFile::Decode(copy.Encode(), problem)) << e.what;
+    EXPECT_NE(problem.find(e.says), std::string::npos) << e.what << ": " << problem;
+  }
+}
+
+TEST(ReplayFileTest, TheGameRefusesABadFileWithALineAndNoCrash) {
+  TempDir dir;
+  const auto bad = dir.Path() / "best";
+  {
+    std::ofstream out(bad, std::ios::binary);
+    out << "BRXREPLAY\x01";
+  }
+  std::string out;
+  EXPECT_EQ(RunBrixvale("--headless --replay '" + bad.string() + "'", &out), 2);
+  EXPECT_NE(out.find("is refused"), std::string::npos) << out;
+  EXPECT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "none").string() + "'", &out), 2);
+  EXPECT_NE(out.find("there is no replay at"), std::string::npos) << out;
+
+  Engine engine;
+  RegisterScenes(engine);
+  Replays::Watch(engine, bad);  // as a menu button asks: read off the frame
+  EXPECT_TRUE(Replays::Fetching(engine));
+  engine.Tape().FlushFiles();
+  engine.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(Replays::Fetching(engine));
+  EXPECT_NE(Replays::Refusal(engine).find("is refused"), std::string::npos) << Replays::Refusal(engine);
+  engine.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(engine.Tape().Playing());
+  EXPECT_EQ(engine.ActiveSceneName(), "") << "no scene was loaded for it";
+}
+
+// [SECTION] nothing stored changes ------------------------------------------------------------------
+
+TEST(ReplayTest, WatchingARunChangesNothingStored) {
+  TempDir dir;
+  SavedPrefs prefs;
+  ASSERT_TRUE(prefs.Open(dir.Path()));
+  Engine engine;
+  engine.SetPrefs(&prefs);
+  engine.Tape().SetFolder(dir.Path() / "replays");
+  LateGame(prefs);
+  engine.Rng().Seed(8);
+  const ReplayFile run = RecordARun(engine);
+  ASSERT_FALSE(run.cause.empty());
+  Replays::Watch(engine, dir.Path() / "replays" / "last");
+  engine.Tape().FlushFiles();
+  // The run that was going on leaves (and pays out as usual) once the file is read; the replay begins.
+  for (int i = 0; i < 600 && !engine.Tape().Playing(); ++i) engine.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(engine.Tape().Playing());
+  EXPECT_NE(&engine.Prefs(), &prefs) << "the replay plays on a copy";
+  engine.Tape().FlushFiles();
+  const std::string stored = Dump(prefs);
+  const std::uint64_t commits = prefs.Commits();
+  const std::string last = ReadAll(dir.Path() / "replays" / "last"), best = ReadAll(dir.Path() / "replays" / "best");
+  ASSERT_FALSE(last.empty());
+
+  const Played p = PlayToTheEnd(engine);
+  EXPECT_TRUE(p.ended);
+  EXPECT_EQ(p.score, run.score);
+  EXPECT_EQ(prefs.Commits(), commits) << "no coins, no best distance, nothing written";
+  EXPECT_EQ(Dump(prefs), stored);
+  Replays::Leave(engine);
+  engine.Tick(1.0f / 60.0f);
+  engine.Tick(1.0f / 60.0f);
+  engine.Tape().FlushFiles();
+  EXPECT_EQ(&engine.Prefs(), &prefs) << "the real store is back";
+  EXPECT_FALSE(engine.Tape().Playing());
+  EXPECT_EQ(ReadAll(dir.Path() / "replays" / "last"), last) << "a replay is not recorded";
+  EXPECT_EQ(ReadAll(dir.Path() / "replays" / "best"), best);
+  engine.UnloadAll();
+}
+
+// [SECTION] the game-over screen's WATCH REPLAY ------------------------------------------------------
+
+TEST(ReplayTest, WatchReplayOnTheGameOverScreenPaysOnceAndPlaysTheRunJustFinished) {
+  SavedPrefs stored;
+  Engine engine;
+  engine.SetPrefs(&stored);
+  LateGame(stored);
+  engine.Rng().Seed(12);
+  AutoplayBot bot(engine);
+  engine.SetInputSource(&bot);
+  RegisterScenes(engine);
+  engine.LoadScene("BRXRun");
+  auto screenShows = [&] {
+    const BRXGameController* c = BRXGameController::instance.Get();
+    const SceneObject* screen = c ? c->gameOverCanvas.Get() : nullptr;
+    return screen && screen->ActiveInHierarchy();
+  };
+  for (int i = 0; i < kMostFrames && !screenShows(); ++i) engine.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(screenShows());
+  engine.SetInputSource(nullptr);  // the player takes over at the first game over
+  const BRXGameController& c = *BRXGameController::instance.Get();
+  const int score = c.score;
+  const float distance = c.totalDistanceTravelled;
+  const int coins = stored.GetInt("SavedCoins");
+  SceneObject* watch = engine.FindByName("GameOverCanvas")->Find("Base/WatchReplay");
+  ASSERT_NE(watch, nullptr);
+  watch->Get<UiButton>()->Click();
+  for (int i = 0; i < 120 && !engine.Tape().Playing(); ++i) engine.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(engine.Tape().Playing());
+  EXPECT_NE(&engine.Prefs(), &stored);
+  EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score) << "paid once, as leaving by MENU";
+  const SceneObject* panel = engine.FindByName("ReplayCanvas");
+  ASSERT_NE(panel, nullptr) << "the badge and its controls show";
+  const Played p = PlayToTheEnd(engine);
+  EXPECT_TRUE(p.ended);
+  EXPECT_EQ(p.score, score);
+  EXPECT_EQ(p.distance, distance);
+  EXPECT_TRUE(engine.FindByName("ReplayCanvas")->Find("Ended")->ActiveInHierarchy()) << "it says it has ended";
+  EXPECT_EQ(engine.ActiveSceneName(), "BRXRun") << "the run's own last click (WATCH REPLAY) does not start another";
+  EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score) << "the replay's own payout stays in its copy";
+
+  Replays::WatchAgain(engine);
+  engine.Tick(1.0f / 60.0f);
+  EXPECT_TRUE(engine.Tape().Playing() && !engine.Tape().Ended()) << "from its first frame";
+  const Played again = PlayToTheEnd(engine);
+  EXPECT_EQ(again.score, score);
+  EXPECT_EQ(again.distance, distance);
+  EXPECT_EQ(stored.GetInt("SavedCoins"), coins + score);
+  engine.UnloadAll();
+  EXPECT_EQ(&engine.Prefs(), &stored) << "closing the game mid-replay gives the real store back";
+}
