@@ -51,6 +51,8 @@ std::array<std::string, BestRunsPage::kColumns> BestRunsPage::Cells(int place, c
 }
 
 void BestRunsPage::Fill() {
+  asked_ = false;
+  if (UiText* note = watchNote.Get()) note->Owner().SetActive(false);
   const auto& runs = GetEngine().Prefs().BestRunRows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SceneObject* row = rows[i].row.Get();
@@ -65,7 +67,14 @@ void BestRunsPage::Fill() {
   ShowWatch();
 }
 
-void BestRunsPage::OnFrame() { ShowWatch(); }
+void BestRunsPage::OnFrame() {
+  ShowWatch();
+  UiText* note = watchNote.Get();
+  if (!note || !asked_ || !watchRefusal || watchRefusal().empty()) return;
+  asked_ = false;
+  note->SetText("THE BEST RUN'S REPLAY CANNOT BE PLAYED");
+  note->Owner().SetActive(true);
+}
 
 void BestRunsPage::ShowWatch() {
   UiButton* button = watchButton.Get();
@@ -75,5 +84,7 @@ void BestRunsPage::ShowWatch() {
 }
 
 void BestRunsPage::WatchBest() {
-  if (watchBest && !GetEngine().Prefs().BestRunRows().empty()) watchBest();
+  if (!watchBest || GetEngine().Prefs().BestRunRows().empty()) return;
+  asked_ = true;
+  watchBest();
 }

@@ -28,6 +28,9 @@ class BestRunsPage : public Behaviour {
   Ref<SceneObject> emptyNote;     // shown while no run is kept
   Ref<UiButton> watchButton;      // shown while watchBest is set and a run is kept
   std::function<void()> watchBest;  // plays the best run
+  // Why the best run could not be played (empty: nothing went wrong), shown under the table.
+  std::function<const std::string&()> watchRefusal;
+  Ref<UiText> watchNote;
 
   void OnEnable() override { Fill(); }
   void OnFrame() override;
@@ -40,4 +43,5 @@ class BestRunsPage : public Behaviour {
 
  private:
   void ShowWatch();
+  bool asked_ = false;  // WATCH BEST was pressed since the page opened
 };

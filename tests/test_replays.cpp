@@ -313,8 +313,55 @@ TEST(ReplayTest, WatchingARunChangesNothingStored) {
   engine.Tape().FlushFiles();
   EXPECT_EQ(&engine.Prefs(), &prefs) << "the real store is back";
   EXPECT_FALSE(engine.Tape().Playing());
+  EXPECT_EQ(prefs.BestRunRows().size(), 1u) << "the replayed run's end is no best run of its own";
   EXPECT_EQ(ReadAll(dir.Path() / "replays" / "last"), last) << "a replay is not recorded";
   EXPECT_EQ(ReadAll(dir.Path() / "replays" / "best"), best);
+  engine.UnloadAll();
+}
+
+// The menu's best-runs page plays the best replay, and says so when there is none to play.
+TEST(ReplayTest, WatchBestOnTheBestRunsPagePlaysTheBestRun) {
+  TempDir dir;
+  SavedPrefs prefs;
+  ASSERT_TRUE(prefs.Open(dir.Path()));
+  Engine engine;
+  engine.SetPrefs(&prefs);
+  engine.Tape().SetFolder(dir.Path() / "replays");
+  LateGame(prefs);
+  engine.Rng().Seed(8);
+  const ReplayFile run = RecordARun(engine);
+  ASSERT_FALSE(run.cause.empty());
+  engine.Tape().FlushFiles();
+  for (bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "a best replay kept" : "its file gone");
+    if (!kept) std::filesystem::remove(dir.Path() / "replays" / "best");
+    engine.LoadScene("BRXStartMenu");
+    for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60.0f);
+    SceneObject* page = engine.FindByName("MenuCanvas")->Find("BestRuns");
+    ASSERT_NE(page, nullptr);
+    page->SetActive(true);
+    engine.Tick(1.0f / 60.0f);
+    SceneObject* watch = page->Find("Box/WatchBest");
+    ASSERT_TRUE(watch && watch->ActiveInHierarchy()) << "shown while a run is kept";
+    watch->Get<UiButton>()->Click();
+    for (int i = 0; i < 120 && !engine.Tape().Playing(); ++i) {
+      engine.Tick(1.0f / 60.0f);
+      engine.Tape().FlushFiles();
+    }
+    const SceneObject* note = engine.FindByName("MenuCanvas") ? engine.FindByName("MenuCanvas")->Find("BestRuns/Box/WatchNote") : nullptr;
+    if (kept) {
+      ASSERT_TRUE(engine.Tape().Playing());
+      EXPECT_EQ(PlayToTheEnd(engine).score, run.score);
+      Replays::Leave(engine);
+      engine.Tick(1.0f / 60.0f);
+      engine.Tick(1.0f / 60.0f);
+    } else {
+      EXPECT_FALSE(engine.Tape().Playing());
+      EXPECT_EQ(engine.ActiveSceneName(), "BRXStartMenu");
+      ASSERT_NE(note, nullptr);
+      EXPECT_TRUE(note->ActiveInHierarchy()) << "the page says the replay cannot be played";
+    }
+  }
   engine.UnloadAll();
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/engine.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -12,6 +13,7 @@
 #include "menu/best_runs_page.h"
 #include "menu/menu_manager.h"
 #include "run/button_hotkey.h"
+#include "run/replays.h"
 #include "scenes/menu/menu_parts.h"
 #include "scenes/scene_kit.h"
 
@@ -73,6 +75,14 @@ void BuildBestRuns(Menu& m) {
   watch.onClick.Add(page, &BestRunsPage::WatchBest);
   page.watchButton = watch;
   watch.Owner().SetActive(false);
+  // The best run's replay (kept for runs that ended; a run left from the pause screen has none).
+  Engine& engine = m.scene->GetEngine();
+  page.watchBest = [&engine] { Brixvale::Replays::Watch(engine, Brixvale::Replays::BestPath(engine)); };
+  page.watchRefusal = [&engine]() -> const std::string& { return Brixvale::Replays::Refusal(engine); };
+  UiText& note = kit::Label(box, "WatchNote", {0.5f, 0}, {0, 106}, {900, 30}, "", 20);
+  note.color = kGold;
+  page.watchNote = note;
+  note.Owner().SetActive(false);
   Focus(dialog, back);
   dialog.SetActive(false);
   if (m.quitKey) m.quitKey->blockedBy.emplace_back(dialog);
