@@ -62,6 +62,7 @@ std::optional<DateTime> ParseClock(const std::string& s) {
 const char* AppOptions::Usage() {
   return "usage: brixvale [options]\n"
          "       brixvale prefs list | get KEY | set KEY TYPE VALUE   (TYPE: int, float or string)\n"
+         "       brixvale prefs export FILE | import FILE   back up saved progress to FILE, or restore it\n"
          "\n"
          "  --headless        no window and no sound\n"
          "  --autoplay        a bot plays: the first start, the garages, and the runs (steers, rams,\n"
