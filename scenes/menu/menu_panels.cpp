@@ -173,6 +173,7 @@ SceneObject& Settings(Menu& m) {
   back.onClick.Add(dialog, &SceneObject::SetActive, false);
   BackOnCancel(back);
   Focus(dialog, musicButton);
+  BackupPage(m, dialog);
   return dialog;
 }
 

@@ -59,6 +59,9 @@ void Focus(SceneObject& panel, UiButton& first);
 
 // [SECTION] pieces
 void BuildFirstStart(Menu& m);
+// The backup page ("Back up progress", "Restore") and the settings button that opens it, in the
+// settings overlay.
+void BackupPage(Menu& m, SceneObject& settings);
 void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
 void BuildSpin(Menu& m);  // the spin button beside the main panel and its prize wheel
