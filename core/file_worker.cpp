@@ -24,14 +24,14 @@ void FileWorker::Queue(std::shared_ptr<Pending> task, std::function<void()> work
 }
 
 void FileWorker::Poll() {
-  std::deque<std::shared_ptr<Pending>> done;
   {
     std::lock_guard lock(mutex_);
-    if (finished_.empty()) return;
-    done.swap(finished_);
-    inFlight_ -= done.size();
+    if (finished_.empty()) return;  // every frame: nothing made, nothing freed
+    handing_.swap(finished_);
+    inFlight_ -= handing_.size();
   }
-  for (auto& task : done) task->done = true;
+  for (auto& task : handing_) task->done = true;
+  handing_.clear();
 }
 
 std::size_t FileWorker::InFlight() const {

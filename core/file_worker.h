@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/routine.h"
 
@@ -53,7 +54,7 @@ class FileWorker {
   mutable std::mutex mutex_;
   std::condition_variable wake_, ran_;
   std::deque<Job> queue_;
-  std::deque<std::shared_ptr<Pending>> finished_;
+  std::vector<std::shared_ptr<Pending>> finished_, handing_;  // handing_: the main thread's, in Poll
   std::size_t inFlight_ = 0, running_ = 0;
   bool stopping_ = false;
   std::thread worker_;

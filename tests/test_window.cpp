@@ -359,12 +359,13 @@ TEST(WindowTest, TheSettingsShowTheAdvertsSwitchDimmedWhenOff) {
     p.SetInt("AdvertsOn", 0);
   }, {"MenuCanvas/MainPanel/Settings"});
   ASSERT_EQ(settings.w, 1280);
-  const Vec3 music = settings.Mean(500, 170, 700, 210);
-  const Vec3 adverts = settings.Mean(500, 410, 700, 450);
+  // The box is a row taller than its switches for the backup page's control: they sit 40 higher.
+  const Vec3 music = settings.Mean(500, 130, 700, 170);
+  const Vec3 adverts = settings.Mean(500, 370, 700, 410);
   EXPECT_GT(music.b, music.r + 60) << "the blue MUSIC switch, on";
   EXPECT_GT(adverts.b, adverts.r + 20) << "the ADVERTS switch below it, blue too";
   EXPECT_LT(adverts.b, music.b - 30) << "but dimmed: off";
-  EXPECT_GT(settings.Bright(520, 415, 700, 445, 150), 0.02f) << "its caption";
+  EXPECT_GT(settings.Bright(520, 375, 700, 405, 150), 0.02f) << "its caption";
 }
 
 TEST(WindowTest, TheSpinWheelShowsItsColouredSegmentsInAGoldRim) {
