@@ -44,34 +44,43 @@ std::string Sha256Hex(std::string_view bytes) {
 // The checksum of content (the file's object without its checksum), over its canonical form.
 std::string ChecksumOf(const Json& content) { return kChecksumPrefix + Sha256Hex(content.dump()); }
 
+// A value of the file as it may be shown in a message: not too long.
+std::string Shown(const Json& value) {
+  std::string text = value.dump();
+  if (Utf8::Count(text) > 60) text = text.substr(0, Utf8::PrefixBytes(text, 60)) + "…";
+  return text;
+}
+
 // A key or text as it may be quoted in a message: one line, not too long.
 std::string Quoted(std::string_view text) {
+  const bool cut = Utf8::Count(text) > 60;
   std::string out = "'";
-  for (const char c : text.substr(0, 60)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-  return out + (text.size() > 60 ? "…'" : "'");
+  for (const char c : cut ? text.substr(0, Utf8::PrefixBytes(text, 60)) : text)
+    out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return out + (cut ? "…'" : "'");
 }
 
 std::string ValueProblem(const std::string& key, const std::string& type, const Json& value,
                          std::optional<SavedPrefs::Stored>& out) {
   if (type == "int") {
-    if (!value.is_number_integer()) return "is an int but holds " + value.dump();
+    if (!value.is_number_integer()) return "is an int but holds " + Shown(value);
     const auto v = value.get<long long>();
     if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
-      return "holds " + value.dump() + ", outside 32 bits";
-    if (v < INT_MIN || v > INT_MAX) return "holds " + value.dump() + ", outside 32 bits";
+      return "holds " + Shown(value) + ", outside 32 bits";
+    if (v < INT_MIN || v > INT_MAX) return "holds " + Shown(value) + ", outside 32 bits";
     out = static_cast<int>(v);
   } else if (type == "float") {
-    if (!value.is_number()) return "is a float but holds " + value.dump();
+    if (!value.is_number()) return "is a float but holds " + Shown(value);
     const double v = value.get<double>();
-    if (!(std::fabs(v) <= FLT_MAX)) return "holds " + value.dump() + ", outside the float range";
+    if (!(std::fabs(v) <= FLT_MAX)) return "holds " + Shown(value) + ", outside the float range";
     out = static_cast<float>(v);
   } else if (type == "string") {
-    if (!value.is_string()) return "is a string but holds " + value.dump();
+    if (!value.is_string()) return "is a string but holds " + Shown(value);
     out = value.get<std::string>();
   } else {
     return "has the unknown type " + Quoted(type);
   }
-  if (std::string rule = SavedKeyRules::Problem(key, *out); !rule.empty()) return "holds " + value.dump() + ": it " + rule;
+  if (std::string rule = SavedKeyRules::Problem(key, *out); !rule.empty()) return "holds " + Shown(value) + ": it " + rule;
   return {};
 }
 
@@ -168,12 +177,12 @@ PrefsBackup::Checked PrefsBackup::Decode(std::string_view text) {
   Json file = Json::parse(text, nullptr, false);
   if (file.is_discarded()) return Refused("it is not JSON (damaged or cut short)");
   if (!file.is_object() || !file.contains("format")) return Refused("it is not a progress file (it has no format name)");
-  if (file["format"] != kFormat) return Refused("it is not a Brixvale progress file (its format is " + file["format"].dump() + ")");
+  if (file["format"] != kFormat) return Refused("it is not a Brixvale progress file (its format is " + Shown(file["format"]) + ")");
   if (!file.contains("version") || !file["version"].is_number_integer()) return Refused("its version is missing");
   const Json& v = file["version"];
   const long long version = v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX ? LLONG_MAX : v.get<long long>();
   if (version > kVersion)
-    return Refused("it was written by a newer version of the game (file version " + file["version"].dump() +
+    return Refused("it was written by a newer version of the game (file version " + Shown(file["version"]) +
                    "; this game reads version " + std::to_string(kVersion) + ")");
   if (version < 1) return Refused("its version " + std::to_string(version) + " is not one the game ever wrote");
   if (!file.contains("checksum") || !file["checksum"].is_string()) return Refused("it has no checksum");
