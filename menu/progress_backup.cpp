@@ -35,7 +35,8 @@ void Show(const Ref<SceneObject>& o, bool on) {
 
 void ProgressBackup::OnCreate() {
   if (file.empty()) file = PrefsBackup::DocumentsDir() / PrefsBackup::kFileName;
-  if (UiText* t = where.Get()) t->SetText(file.string());
+  if (UiText* t = name.Get()) t->SetText("The file " + file.filename().string() + " in");
+  if (UiText* t = where.Get()) t->SetText(file.parent_path().string());
 }
 
 void ProgressBackup::BackUp() {
@@ -44,7 +45,7 @@ void ProgressBackup::BackUp() {
   const PrefsBackup::Snapshot snapshot = PrefsBackup::Take(GetEngine().Prefs());
   for (const std::string& line : snapshot.leftOut) Log::Error("back up progress: ", line);
   SetBusy(true);
-  Say("Backing up…", false);
+  Say("Backing up…", "", false);
   StartRoutine(Write(PrefsBackup::Encode(snapshot.values), snapshot.values.size(), snapshot.leftOut.size()));
 }
 
@@ -60,13 +61,12 @@ Routine ProgressBackup::Write(std::string text, std::size_t count, std::size_t l
   SetBusy(false);
   if (!task->result.ok) {
     Log::Error("back up progress: ", task->result.error);
-    Say("Backup failed: " + task->result.error, true);
+    Say("Backup failed", task->result.error, true);
     co_return;
   }
   Log::Info("back up progress: ", count, " values written to ", file.string());
-  std::string said = "Backed up " + std::to_string(count) + " values";
-  if (leftOut > 0) said += " (" + std::to_string(leftOut) + " unreadable left out)";
-  Say(said, false);
+  Say("Backed up " + std::to_string(count) + " values",
+      leftOut > 0 ? std::to_string(leftOut) + " unreadable values were left out" : "", false);
 }
 
 void ProgressBackup::AskRestore() {
@@ -80,11 +80,11 @@ void ProgressBackup::Restore() {
   Show(question, false);
   if (busy_) return;
   if (!GetEngine().Prefs().Persistent()) {
-    Say("Restore failed: progress is not being saved on this machine", true);
+    Say("Restore failed", "progress is not being saved on this machine", true);
     return;
   }
   SetBusy(true);
-  Say("Restoring…", false);
+  Say("Restoring…", "", false);
   StartRoutine(ReadBack());
 }
 
@@ -103,12 +103,13 @@ Routine ProgressBackup::ReadBack() {
   if (!failure.empty()) {
     SetBusy(false);
     Log::Error("restore progress from ", file.string(), ": ", failure, "; nothing was changed");
-    Say("Restore failed: " + failure, true);
+    Say("Restore failed: nothing was changed", failure, true);
     co_return;
   }
   Log::Info("restore progress: ", r.checked.values.size(), " values from ", file.string(), "; the progress before is in ",
             r.copy->string());
-  Say("Restored " + std::to_string(r.checked.values.size()) + " values; the menu starts again", false);
+  Say("Restored " + std::to_string(r.checked.values.size()) + " values; the menu starts again",
+      "The progress before is kept as " + r.copy->filename().string(), false);
   co_await WaitSeconds(reloadDelay);
   // Every panel reads its values again: the menu shows the restored progress.
   if (!reloadScene.empty()) GetEngine().LoadScene(reloadScene);
@@ -120,9 +121,10 @@ void ProgressBackup::SetBusy(bool busy) {
     if (UiButton* button = b.Get()) button->interactable = !busy;
 }
 
-void ProgressBackup::Say(const std::string& text, bool failed) {
+void ProgressBackup::Say(const std::string& text, const std::string& more, bool failed) {
   if (UiText* t = status.Get()) {
     t->SetText(text);
     t->color = failed ? kFailed : kSaid;
   }
+  if (UiText* t = detail.Get()) t->SetText(more);
 }

@@ -20,8 +20,10 @@ class ProgressBackup : public Behaviour {
   std::filesystem::path file;          // the backup; empty: brixvale-progress.json in the documents folder
   std::string reloadScene;             // built again after a restore (the menu)
   float reloadDelay = 1.5f;            // seconds the success shows first
-  Ref<UiText> where;                   // the file's path
-  Ref<UiText> status;                  // what the last backup or restore did
+  Ref<UiText> name;                    // the file's name, in a line of its own…
+  Ref<UiText> where;                   // …over its folder (a long path shrinks there alone)
+  Ref<UiText> status;                  // what the last backup or restore did…
+  Ref<UiText> detail;                  // …and why it failed, or where the progress before is kept
   Ref<SceneObject> question;           // the question before a restore
   Ref<UiButton> backUpButton, restoreButton;  // not pressable while work is under way
 
@@ -38,7 +40,7 @@ class ProgressBackup : public Behaviour {
   Routine Write(std::string text, std::size_t count, std::size_t leftOut);
   Routine ReadBack();
   void SetBusy(bool busy);
-  void Say(const std::string& text, bool failed);
+  void Say(const std::string& text, const std::string& more, bool failed);
 
   bool busy_ = false;
 };

@@ -72,6 +72,7 @@ class ProgressBackupTest : public EngineTest {
   }
   ProgressBackup& Backup() { return *engine.FindByName("ProgressBackup")->Get<ProgressBackup>(); }
   std::string Status() { return At("MenuCanvas/Settings/BackupPage/Status")->Get<UiText>()->text; }
+  std::string Detail() { return At("MenuCanvas/Settings/BackupPage/Detail")->Get<UiText>()->text; }
   std::filesystem::path File() const { return docs.Path() / "brixvale-progress.json"; }
   void OpenPage() {
     Click("MenuCanvas/MainPanel/Settings");
@@ -93,7 +94,8 @@ class ProgressBackupTest : public EngineTest {
 TEST_F(ProgressBackupTest, BackUpThenRestoreBringsTheProgressBackAndTheMenuShowsIt) {
   OpenPage();
   EXPECT_FALSE(Shown("MenuCanvas/Settings/Box"));  // one box at a time
-  EXPECT_EQ(At("MenuCanvas/Settings/BackupPage/Where")->Get<UiText>()->text, File().string());
+  EXPECT_EQ(At("MenuCanvas/Settings/BackupPage/Name")->Get<UiText>()->text, "The file brixvale-progress.json in");
+  EXPECT_EQ(At("MenuCanvas/Settings/BackupPage/Where")->Get<UiText>()->text, docs.Path().string());
   Click("MenuCanvas/Settings/BackupPage/BackUp");
   ASSERT_TRUE(FramesUntil([&] { return !Backup().Busy(); }));
   const std::vector<SavedPrefs::Entry> backedUp = prefs.Values();  // with the menu's first-start values
@@ -116,6 +118,7 @@ TEST_F(ProgressBackupTest, BackUpThenRestoreBringsTheProgressBackAndTheMenuShows
   EXPECT_FALSE(prefs.HasKey("Weapon_3"));
   EXPECT_EQ(Status().rfind("Restored " + count + " values", 0), 0u) << Status();
   EXPECT_EQ(CopiesAside(), 1);
+  EXPECT_EQ(Detail().rfind("The progress before is kept as prefs.sqlite.before-restore-", 0), 0u) << Detail();
   EXPECT_FALSE(At("MenuCanvas/Settings/BackupPage/Restore")->Get<UiButton>()->interactable);
   // The menu starts again, from the restored values.
   ASSERT_TRUE(FramesUntil([&] { return page.Get() == nullptr; }));
@@ -131,7 +134,8 @@ TEST_F(ProgressBackupTest, ADamagedBackupChangesNothingAndSaysWhy) {
   Click("MenuCanvas/Settings/BackupPage/Restore");
   Click("MenuCanvas/Settings/RestoreQuestion/Box/Yes");
   ASSERT_TRUE(FramesUntil([&] { return !Backup().Busy(); }));
-  EXPECT_EQ(Status(), "Restore failed: it is not JSON (damaged or cut short)");
+  EXPECT_EQ(Status(), "Restore failed: nothing was changed");
+  EXPECT_EQ(Detail(), "it is not JSON (damaged or cut short)");
   EXPECT_EQ(prefs.GetInt("SavedCoins"), 4321);
   EXPECT_EQ(CopiesAside(), 0);
   EXPECT_TRUE(Shown("MenuCanvas/Settings/BackupPage"));  // no restart
@@ -140,7 +144,7 @@ TEST_F(ProgressBackupTest, ADamagedBackupChangesNothingAndSaysWhy) {
   Click("MenuCanvas/Settings/BackupPage/Restore");
   Click("MenuCanvas/Settings/RestoreQuestion/Box/Yes");
   ASSERT_TRUE(FramesUntil([&] { return !Backup().Busy(); }));
-  EXPECT_EQ(Status(), "Restore failed: there is no such file");
+  EXPECT_EQ(Detail(), "there is no such file");
 }
 
 TEST_F(ProgressBackupTest, EscapeStepsBackOneBoxAtATime) {

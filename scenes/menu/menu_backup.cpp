@@ -33,8 +33,10 @@ void BackupPage(Menu& m, SceneObject& settings) {
   SceneObject& page = kit::Panel(settings, "BackupPage", {0.5f, 0.5f}, {0, 0}, size, kPanel);
   page.Add<UiModal>();
   kit::Label(page, "Title", {0.5f, 1}, {0, -40}, {520, 50}, "SAVE BACKUP", 34);
-  kit::Label(page, "About", {0.5f, 1}, {0, -92}, {520, 28}, "Your progress as a file in your documents folder:", 18)
-      .color = Rgb(1, 1, 1, 0.7f);
+  UiText& name = kit::Label(page, "Name", {0.5f, 1}, {0, -92}, {520, 28}, "", 18);
+  name.overflow = UiText::Overflow::Shrink;
+  name.color = Rgb(1, 1, 1, 0.7f);
+  backup.name = name;
   UiText& where = kit::Label(page, "Where", {0.5f, 1}, {0, -124}, {520, 28}, "", 18);
   where.overflow = UiText::Overflow::Shrink;
   where.color = kGold;
@@ -45,9 +47,13 @@ void BackupPage(Menu& m, SceneObject& settings) {
   restore.onClick.Add(backup, &ProgressBackup::AskRestore);
   backup.backUpButton = backUp;
   backup.restoreButton = restore;
-  UiText& status = kit::Label(page, "Status", {0.5f, 1}, {0, -346}, {520, 30}, "", 20);
+  UiText& status = kit::Label(page, "Status", {0.5f, 1}, {0, -340}, {520, 30}, "", 22);
   status.overflow = UiText::Overflow::Shrink;
   backup.status = status;
+  UiText& detail = kit::Label(page, "Detail", {0.5f, 1}, {0, -372}, {520, 26}, "", 17);
+  detail.overflow = UiText::Overflow::Shrink;
+  detail.color = Rgb(1, 1, 1, 0.75f);
+  backup.detail = detail;
   UiButton& back = Button(m, page, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   BackOnCancel(back);
   Focus(page, backUp);
