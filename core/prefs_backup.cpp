@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -23,6 +24,7 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;  // the file's own layout: format first, checksum last
 constexpr const char* kChecksumPrefix = "sha256:";
+constexpr int kMaxDepth = 16;
 
 const char* TypeOf(const SavedPrefs::Stored& v) {
   return std::holds_alternative<int>(v) ? "int" : std::holds_alternative<float>(v) ? "float" : "string";
@@ -174,8 +176,15 @@ bool PrefsBackup::WriteWhole(const std::filesystem::path& file, const std::strin
 // [SECTION] restore
 
 PrefsBackup::Checked PrefsBackup::Decode(std::string_view text) {
-  Json file = Json::parse(text, nullptr, false);
+  // A progress file is three levels deep; writing out a far deeper one (for the checksum) would
+  // recurse that deep.
+  int deepest = 0;
+  Json file = Json::parse(text, [&](int depth, Json::parse_event_t, Json&) {
+    deepest = std::max(deepest, depth);
+    return true;
+  }, false);
   if (file.is_discarded()) return Refused("it is not JSON (damaged or cut short)");
+  if (deepest > kMaxDepth) return Refused("it is not a progress file (it nests " + std::to_string(deepest) + " levels deep)");
   if (!file.is_object() || !file.contains("format")) return Refused("it is not a progress file (it has no format name)");
   if (file["format"] != kFormat) return Refused("it is not a Brixvale progress file (its format is " + Shown(file["format"]) + ")");
   if (!file.contains("version") || !file["version"].is_number_integer()) return Refused("its version is missing");

@@ -174,6 +174,9 @@ TEST_F(PrefsBackupTest, RefusedFilesChangeNothingAndKeepNoCopy) {
       {"empty", "", "not JSON"},
       {"not JSON at all", "SQLite format 3", "not JSON"},
       {"a JSON list", "[1, 2, 3]", "no format name"},
+      {"values nested deep", std::string("{\"format\": \"brixvale-progress\", \"version\": 1, \"values\": ") +
+                                 std::string(100000, '[') + std::string(100000, ']') + "}",
+       "levels deep"},
       {"another format", with([](Json& f) { f["format"] = "someone-elses-save"; }), "not a Brixvale progress file"},
       {"a newer version", with([](Json& f) { f["version"] = 2; }), "newer version of the game"},
       {"a far newer version", with([](Json& f) { f["version"] = 18446744073709551615ull; }), "newer version"},
