@@ -1,5 +1,7 @@
 // The settings' backup page: "Back up progress" to the documents folder and "Restore" from there,
 // reached by one button at the foot of the settings box.
+#include <algorithm>
+
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -19,10 +21,11 @@ namespace menu_parts {
 
 void BackupPage(Menu& m, SceneObject& settings) {
   SceneObject& settingsBox = BoxOf(settings);
-  // The settings box grows by one row at its foot for the way in; its rows keep their places.
+  // The settings box grows by one row at its foot for the way in (never past the screen's
+  // height); its rows keep their places.
   constexpr float kRow = 80;
   auto& boxRect = *settingsBox.Get<UiRect>();
-  boxRect.sizeDelta.y += kRow;
+  boxRect.sizeDelta.y = std::min(boxRect.sizeDelta.y + kRow, kit::kReferenceSize.y);
   UiButton& open = Button(m, settingsBox, "Backup", {0.5f, 0}, {0, 46 + kRow}, {320, 64}, "SAVE BACKUP", kGrey);
 
   // The page and its question sit in the settings overlay, in the settings box's place.
