@@ -136,7 +136,7 @@ bool PrefsBackup::WriteWhole(const std::filesystem::path& file, const std::strin
   temp += ".writing-" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+    error = "cannot write " + file.string() + ": " + std::strerror(errno);
     return false;
   }
   bool ok = true;
@@ -147,10 +147,10 @@ bool PrefsBackup::WriteWhole(const std::filesystem::path& file, const std::strin
     if (ok) at += static_cast<std::size_t>(n);
   }
   if (ok) ok = ::fsync(fd) == 0;
-  if (!ok) error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+  if (!ok) error = "cannot write " + file.string() + ": " + std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
-    error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+    error = "cannot write " + file.string() + ": " + std::strerror(errno);
   }
   std::error_code ec;
   if (ok) {
