@@ -64,6 +64,7 @@ const char* AppOptions::Usage() {
          "       brixvale prefs list | get KEY | set KEY TYPE VALUE   (TYPE: int, float or string)\n"
          "       brixvale runs    the ten best runs, best first, one line each: place, date, distance,\n"
          "                        score, vehicle, weapon, district, how it ended (tab-separated)\n"
+         "       brixvale prefs export FILE | import FILE   back up saved progress to FILE, or restore it\n"
          "\n"
          "  --headless        no window and no sound\n"
          "  --autoplay        a bot plays: the first start, the garages, and the runs (steers, rams,\n"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/log.h"
+#include "core/prefs_backup.h"
 #include "core/saved_prefs.h"
 
 namespace {
@@ -98,5 +99,41 @@ int PrefsTool::Run(const AppOptions& options) {
     }
     return prefs.Persistent() ? 0 : 1;
   }
-  return Usage("say list, get KEY or set KEY TYPE VALUE");
+  if (verb == "export" && c.size() == 3) return Export(prefs, c[2]);
+  if (verb == "import" && c.size() == 3) return Import(prefs, c[2]);
+  return Usage("say list, get KEY, set KEY TYPE VALUE, export FILE or import FILE");
+}
+
+int PrefsTool::Export(const SavedPrefs& prefs, const std::string& file) {
+  if (!prefs.Persistent()) {
+    std::fprintf(stderr, "brixvale prefs export: the saved progress could not be opened; no file was written\n");
+    return 1;
+  }
+  const PrefsBackup::Snapshot snapshot = PrefsBackup::Take(prefs);
+  for (const std::string& line : snapshot.leftOut) std::fprintf(stderr, "brixvale prefs export: %s\n", line.c_str());
+  std::string error;
+  if (!PrefsBackup::WriteWhole(file, PrefsBackup::Encode(snapshot.values), error)) {
+    std::fprintf(stderr, "brixvale prefs export: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("exported %zu values to %s\n", snapshot.values.size(), file.c_str());
+  return 0;
+}
+
+int PrefsTool::Import(SavedPrefs& prefs, const std::string& file) {
+  auto refuse = [&](const std::string& why) {
+    std::fprintf(stderr, "brixvale prefs import: %s: %s; nothing was changed\n", Escaped(file).c_str(), why.c_str());
+    return 1;
+  };
+  if (!prefs.Persistent()) return refuse("the saved progress could not be opened");
+  const PrefsBackup::Checked checked = PrefsBackup::Read(file);
+  if (!checked.problem.empty()) return refuse(checked.problem);
+  std::string error;
+  const auto copy = PrefsBackup::KeepCurrent(prefs.FilePath(), error);
+  if (!copy) return refuse(error);
+  if (!PrefsBackup::Apply(prefs, checked.values))
+    return refuse("the new values could not be stored (the copy of the progress before is " + copy->string() + ")");
+  std::printf("restored %zu values from %s; the progress before is kept in %s\n", checked.values.size(), file.c_str(),
+              copy->c_str());
+  return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/collider.h"
 #include "core/event_counters.h"
 #include "core/event_system.h"
+#include "core/file_worker.h"
 #include "core/haptics.h"
 #include "core/input.h"
 #include "core/log.h"
@@ -36,6 +37,7 @@ Engine::Engine()
       memoryClipboard_(std::make_unique<Clipboard>()),
       clipboard_(memoryClipboard_.get()),
       web_(std::make_unique<WebClient>()),
+      files_(std::make_unique<FileWorker>()),
       counters_(std::make_unique<EventCounters>()),
       memoryPrefs_(std::make_unique<SavedPrefs>()),
       silentMedia_(std::make_unique<SilentMedia>()),
@@ -104,6 +106,7 @@ void Engine::Frame(float realDeltaSeconds, bool draw) {
   input_->BeginFrame(real);
   clock_->OnFrame(real);
   web_->Poll();
+  files_->Poll();
 
   ApplySceneLoad();                         // 1
   RunStarts();                              // 2

@@ -33,6 +33,7 @@ class DebugDraw;
 class Engine;
 class EventCounters;
 class EventSystem;
+class FileWorker;
 class Haptics;
 class Input;
 class InputSource;
@@ -66,7 +67,8 @@ class Engine {
   // [SECTION] frame
   // One frame, in this order:
   //   0. time advances (real × time scale, capped; a simulated clock by the real time); input and
-  //      finished web requests come in (waiting for those in flight when the web client is told to)
+  //      finished web requests come in (waiting for those in flight when the web client is told to),
+  //      and finished file work
   //   1. a requested scene load takes effect: the old scene goes (but objects kept across loads),
   //      the new one gets OnCreate and OnEnable for every active behaviour, in creation order
   //   2. OnStart of every enabled behaviour that has not had it
@@ -118,6 +120,7 @@ class Engine {
   Clock& GetClock() { return *clock_; }
   Clipboard& GetClipboard() { return *clipboard_; }  // in memory until SetClipboard
   WebClient& Web() { return *web_; }
+  FileWorker& Files() { return *files_; }      // file work off the main thread
   SavedPrefs& Prefs() { return *prefs_; }      // memory-only until SetPrefs
   MediaBackend& Media() { return *media_; }
   EventCounters& Counters() { return *counters_; }   // game events counted for reports
@@ -274,6 +277,7 @@ class Engine {
   std::unique_ptr<Clipboard> memoryClipboard_;
   Clipboard* clipboard_;
   std::unique_ptr<WebClient> web_;
+  std::unique_ptr<FileWorker> files_;
   std::unique_ptr<EventCounters> counters_;
   std::unique_ptr<SavedPrefs> memoryPrefs_;
   std::unique_ptr<MediaBackend> silentMedia_;

@@ -840,3 +840,84 @@ const char* SavedPrefs::TypeName(Type t) {
   }
   return "?";
 }
+
+// [SECTION] the whole store at once
+
+std::vector<SavedPrefs::Entry> SavedPrefs::Values(std::vector<std::pair<std::string, std::string>>* unreadable) const {
+  std::vector<Entry> out;
+  out.reserve(values_.size());
+  for (const auto& [key, v] : values_) {
+    if (const int* i = std::get_if<int>(&v))
+      out.push_back({key, *i});
+    else if (const float* f = std::get_if<float>(&v))
+      out.push_back({key, *f});
+    else if (const auto* text = std::get_if<std::string>(&v))
+      out.push_back({key, *text});
+    else if (unreadable)
+      unreadable->emplace_back(key, std::get<Unreadable>(v).what);
+  }
+  return out;
+}
+
+bool SavedPrefs::ReplaceAll(const std::vector<Entry>& entries) {
+  std::map<std::string_view, const Stored*, std::less<>> wanted;
+  for (const Entry& e : entries) wanted.emplace(e.key, &e.value);
+  std::vector<std::string> gone;
+  for (const auto& [key, v] : values_)
+    if (wanted.find(key) == wanted.end()) gone.push_back(key);
+  Batch all(*this);
+  for (const std::string& key : gone) DeleteKey(key);
+  for (const Entry& e : entries)
+    std::visit([&](const auto& value) { Write(e.key, value); }, e.value);
+  return all.Commit();
+}
+
+namespace {
+std::filesystem::path CopyName(const std::filesystem::path& file, std::string_view label) {
+  const std::string stamp = "." + std::string(label) + "-" + Timestamp();
+  for (int n = 1;; ++n) {
+    const auto copy = WithSuffix(file, n == 1 ? stamp : stamp + "-" + std::to_string(n));
+    if (!Exists(copy)) return copy;
+  }
+}
+
+bool Sync(const std::filesystem::path& p, int flags) {
+  const int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> SavedPrefs::KeepCopy(const std::filesystem::path& file, std::string_view label,
+                                                          std::string& error) {
+  if (!std::filesystem::is_regular_file(file)) {
+    error = "there is no store file at " + file.string();
+    return std::nullopt;
+  }
+  const std::filesystem::path copy = CopyName(file, label);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_busy_timeout(db, 2000);
+    // The name is bound, not spliced into the statement.
+    sqlite3_stmt* s = nullptr;
+    ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &s, nullptr) == SQLITE_OK &&
+         sqlite3_bind_text(s, 1, copy.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_finalize(s);
+  }
+  if (!ok) error = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close(db);
+  if (ok && !(Sync(copy, O_RDONLY) && Sync(copy.parent_path().empty() ? "." : copy.parent_path(), O_RDONLY | O_DIRECTORY))) {
+    ok = false;
+    error = "it could not be synced to the disk";
+  }
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);  // no half copy is left to be mistaken for a whole one
+    error = "could not copy the store to " + copy.string() + ": " + error;
+    return std::nullopt;
+  }
+  return copy;
+}

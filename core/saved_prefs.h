@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -134,6 +135,25 @@ class SavedPrefs {
   // file holds).
   void ForEach(const std::function<void(const std::string& key, Type type, const std::string& text)>& visit) const;
   static const char* TypeName(Type t);
+
+  // [SECTION] the whole store at once (backup and restore)
+  using Stored = std::variant<int, float, std::string>;  // a value the game can read
+  struct Entry {
+    std::string key;
+    Stored value;
+  };
+  // Every readable value, in key order; the keys of unreadable ones go to unreadable, with what
+  // the file holds there.
+  std::vector<Entry> Values(std::vector<std::pair<std::string, std::string>>* unreadable = nullptr) const;
+  // Replaces every stored value with entries (keys unique) as one commit: keys not among them are
+  // deleted, unreadable ones too. False, with nothing changed, when the group could not be stored.
+  bool ReplaceAll(const std::vector<Entry>& entries);
+  // A copy of the store file beside it, "<file>.<label>-<UTC time>" (with "-2", "-3" … when that
+  // name is taken), made through a read-only connection of its own and synced to the disk: a
+  // consistent copy even while another connection writes, so it may run on a worker thread while
+  // the game holds the store. The copy's path, or none with the reason in error.
+  static std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& file, std::string_view label,
+                                                       std::string& error);
 
  private:
   struct Unreadable {

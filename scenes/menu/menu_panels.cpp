@@ -225,6 +225,7 @@ SceneObject& Settings(Menu& m) {
   BackOnCancel(back);
   AccessibilitySettings(m, box);
   Focus(dialog, musicButton);
+  BackupPage(m, dialog);
   return dialog;
 }
 

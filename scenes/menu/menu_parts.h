@@ -66,6 +66,9 @@ void Focus(SceneObject& panel, UiButton& first);
 // The settings' CONTROLS control (in settingsBox) and the page of controls it opens over them.
 void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox);
 void BuildFirstStart(Menu& m);
+// The backup page ("Back up progress", "Restore") and the settings button that opens it, in the
+// settings overlay.
+void BackupPage(Menu& m, SceneObject& settings);
 void BuildMainPanel(Menu& m);
 void BuildGarages(Menu& m);
 void BuildSpin(Menu& m);  // the spin button beside the main panel and its prize wheel

@@ -1,0 +1,69 @@
+// PrefsBackup — saved progress to a file of its own and back: the backup behind
+// `brixvale prefs export/import` and the settings' "Back up progress" and "Restore".
+//
+// The file is JSON:
+//
+//   {"format": "brixvale-progress", "version": 1,
+//    "values": [{"key": "SavedCoins", "type": "int", "value": 1000}, …],   (types: int, float, string)
+//    "checksum": "sha256:<64 hex digits>"}
+//
+// The checksum is SHA-256 over the canonical form of everything else in the file: that object
+// without "checksum", written compactly with its members in name order (nlohmann-json's dump()).
+// Members a later version adds beside "values" are covered by it too. Floats are written with
+// every digit their bits need, so they come back bit for bit.
+//
+// Restoring checks the whole file before anything changes: the format name, the version (a newer
+// one is refused), the checksum (a changed file is refused), every value's type, and the values of
+// the game's own keys against their rules (SavedKeyRules). Keys the game does not know are kept,
+// as the file has them: a later build's settings survive a round trip through this one. Then the
+// store is copied aside ("prefs.sqlite.before-restore-<UTC time>") and every saved value replaced
+// by the file's in one commit.
+//
+// Threads: Take and Apply on the main thread (they use the store); the rest touch only files and
+// text, and may run on a worker.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/saved_prefs.h"
+
+class PrefsBackup {
+ public:
+  static constexpr const char* kFormat = "brixvale-progress";
+  static constexpr int kVersion = 1;
+  static constexpr const char* kFileName = "brixvale-progress.json";  // in the documents folder
+  static constexpr const char* kCopyLabel = "before-restore";         // the copy aside of the store
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;             // far above any real progress
+
+  // [SECTION] back up
+  struct Snapshot {
+    std::vector<SavedPrefs::Entry> values;  // what goes into the file
+    std::vector<std::string> leftOut;       // a line for each value that cannot go in, and why
+  };
+  static Snapshot Take(const SavedPrefs& prefs);
+  static std::string Encode(const std::vector<SavedPrefs::Entry>& values);  // the file's text
+  // Writes text to file whole or not at all (a temporary file beside it, synced, then renamed over
+  // it). False with the reason in error.
+  static bool WriteWhole(const std::filesystem::path& file, const std::string& text, std::string& error);
+
+  // [SECTION] restore
+  struct Checked {
+    std::vector<SavedPrefs::Entry> values;  // keys unique, types and the game's ranges checked
+    std::string problem;                    // why the file is refused; empty when it may be restored
+  };
+  static Checked Decode(std::string_view text);
+  static Checked Read(const std::filesystem::path& file);
+  // The copy aside of the store file before a restore; its path, or none with the reason in error.
+  static std::optional<std::filesystem::path> KeepCurrent(const std::filesystem::path& storeFile, std::string& error);
+  // Every saved value replaced by values, as one commit; false (nothing changed) when it failed.
+  static bool Apply(SavedPrefs& prefs, const std::vector<SavedPrefs::Entry>& values);
+
+  // [SECTION] where the player's copy goes
+  // $XDG_DOCUMENTS_DIR, else the DOCUMENTS entry of the user's user-dirs.dirs, else ~/Documents.
+  static std::filesystem::path DocumentsDir();
+};
