@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -28,6 +27,7 @@
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/web_client.h"
+#include "core/whole_file.h"
 #include "platform/headless/headless_media.h"
 #include "scenes/demo/demo_announcer.h"
 #include "scenes/demo/demo_gate.h"
@@ -174,18 +174,12 @@ class ReportingSource : public InputSource {
   InputSource* inner_;
 };
 
-// Written next to its place and moved over it, so that a reader never sees half a report.
+// A reader never sees half a report.
 bool WriteFileWhole(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  return !ec;
+  std::string error;
+  if (WholeFile::Write(path, text, error)) return true;
+  Log::Error(error);
+  return false;
 }
 }  // namespace
 

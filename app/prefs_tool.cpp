@@ -7,6 +7,7 @@
 
 #include "core/log.h"
 #include "core/prefs_backup.h"
+#include "core/whole_file.h"
 #include "core/saved_prefs.h"
 
 namespace {
@@ -112,7 +113,7 @@ int PrefsTool::Export(const SavedPrefs& prefs, const std::string& file) {
   const PrefsBackup::Snapshot snapshot = PrefsBackup::Take(prefs);
   for (const std::string& line : snapshot.leftOut) std::fprintf(stderr, "brixvale prefs export: %s\n", line.c_str());
   std::string error;
-  if (!PrefsBackup::WriteWhole(file, PrefsBackup::Encode(snapshot.values), error)) {
+  if (!WholeFile::Write(file, PrefsBackup::Encode(snapshot.values), error)) {
     std::fprintf(stderr, "brixvale prefs export: %s\n", error.c_str());
     return 1;
   }

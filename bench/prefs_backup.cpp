@@ -16,6 +16,7 @@
 #include "bench/bench_stats.h"
 #include "core/log.h"
 #include "core/prefs_backup.h"
+#include "core/whole_file.h"
 #include "core/saved_prefs.h"
 
 namespace {
@@ -81,7 +82,7 @@ int main() {
     values = prefs.Count();
     bytes = text.size();
     std::string error;
-    write = Median([&](int) { PrefsBackup::WriteWhole(file, text, error); });
+    write = Median([&](int) { WholeFile::Write(file, text, error); });
     PrefsBackup::Checked checked;
     readCheck = Median([&](int) { checked = PrefsBackup::Read(file); });
     copyAside = Median([&](int) {

@@ -93,6 +93,7 @@ void Engine::Tick(float realDeltaSeconds) {
 }
 
 void Engine::Frame(float realDeltaSeconds, bool draw) {
+  files_->Poll();  // first: a replay file read for the tape is taken in the same frame
   tape_->BeginFrame(realDeltaSeconds);
   const float real = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
   ++time_.frameCount;
@@ -106,7 +107,6 @@ void Engine::Frame(float realDeltaSeconds, bool draw) {
   input_->BeginFrame(real);
   clock_->OnFrame(real);
   web_->Poll();
-  files_->Poll();
 
   ApplySceneLoad();                         // 1
   RunStarts();                              // 2

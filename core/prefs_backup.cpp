@@ -1,11 +1,8 @@
 #include "core/prefs_backup.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -129,48 +126,6 @@ std::string PrefsBackup::Encode(const std::vector<SavedPrefs::Entry>& values) {
   }
   file["checksum"] = ChecksumOf(Json::parse(file.dump()));
   return file.dump(2) + "\n";
-}
-
-bool PrefsBackup::WriteWhole(const std::filesystem::path& file, const std::string& text, std::string& error) {
-  std::filesystem::path temp = file;
-  temp += ".writing-" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + file.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
-  for (std::size_t at = 0; ok && at < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) at += static_cast<std::size_t>(n);
-  }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (!ok) error = "cannot write " + file.string() + ": " + std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "cannot write " + file.string() + ": " + std::strerror(errno);
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-      ok = false;
-      error = "cannot put the backup at " + file.string() + ": " + ec.message();
-    }
-  }
-  if (!ok) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  // The new name is durable once the folder is synced.
-  const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
 }
 
 // [SECTION] restore

@@ -47,9 +47,6 @@ class PrefsBackup {
   };
   static Snapshot Take(const SavedPrefs& prefs);
   static std::string Encode(const std::vector<SavedPrefs::Entry>& values);  // the file's text
-  // Writes text to file whole or not at all (a temporary file beside it, synced, then renamed over
-  // it). False with the reason in error.
-  static bool WriteWhole(const std::filesystem::path& file, const std::string& text, std::string& error);
 
   // [SECTION] restore
   struct Checked {

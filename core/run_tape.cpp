@@ -4,9 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 
-#include "core/async_file_writer.h"
 #include "core/engine.h"
 #include "core/event_system.h"
 #include "core/input.h"
@@ -16,6 +14,7 @@
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
+#include "core/whole_file.h"
 
 namespace {
 // Room for about eighteen minutes of a window's frames (each has its own time step) before a list
@@ -27,13 +26,6 @@ constexpr std::uintmax_t kLargestFile = 64u << 20;  // far beyond an hour of pla
 }  // namespace
 
 // A read on the worker, handed over to the main thread at a frame's start.
-struct RunTape::Fetch {
-  std::mutex mutex;
-  bool done = false;
-  std::optional<ReplayFile> file;
-  std::string why;
-};
-
 RunTape::RunTape(Engine& engine) : engine_(engine) {}
 RunTape::~RunTape() = default;
 
@@ -107,35 +99,24 @@ void RunTape::QueuePlayback(ReplayFile file) {
 }
 
 void RunTape::WatchFile(std::filesystem::path path, std::string runScene) {
-  if (!files_) files_ = std::make_unique<AsyncFileWriter>();
-  auto fetch = std::make_shared<Fetch>();
-  fetch_ = fetch;
   fetchScene_ = std::move(runScene);
   refusal_.clear();
-  const std::string where = path.string();
-  files_->Read(std::move(path), kLargestFile, [fetch, where](std::optional<std::string> bytes) {
-    std::optional<ReplayFile> file;
-    std::string why;
+  fetch_ = engine_.Files().Run<Fetched>([path = std::move(path)] {
+    Fetched f;
+    const auto bytes = WholeFile::Read(path, kLargestFile);
     if (!bytes) {
-      why = "there is no replay at " + where + " (or it cannot be read)";
-    } else if (!(file = ReplayFile::Decode(*bytes, why))) {
-      why = "the replay at " + where + " is refused: " + why;
+      f.why = "there is no replay at " + path.string() + " (or it cannot be read)";
+    } else if (!(f.file = ReplayFile::Decode(*bytes, f.why))) {
+      f.why = "the replay at " + path.string() + " is refused: " + f.why;
     }
-    std::lock_guard lock(fetch->mutex);
-    fetch->file = std::move(file);
-    fetch->why = std::move(why);
-    fetch->done = true;
+    return f;
   });
 }
 
 void RunTape::TakeFetch() {
-  std::optional<ReplayFile> file;
-  {
-    std::lock_guard lock(fetch_->mutex);
-    if (!fetch_->done) return;
-    file = std::move(fetch_->file);
-    refusal_ = std::move(fetch_->why);
-  }
+  if (!fetch_->done) return;
+  std::optional<ReplayFile> file = std::move(fetch_->result.file);
+  refusal_ = std::move(fetch_->result.why);
   fetch_.reset();
   if (!file) {
     Log::Error(refusal_);
@@ -207,17 +188,26 @@ void RunTape::FinishRecording() {
   rec_ = ReplayFile{};
   const ReplayFile& done = *last_;
   if (folder_.empty() || done.cause.empty()) return;  // only runs that ended are kept
-  if (!files_) files_ = std::make_unique<AsyncFileWriter>();
-  std::string bytes = done.Encode();
-  files_->Write(folder_ / "last", bytes);
-  files_->Write(folder_ / "best", std::move(bytes), [score = done.score, distance = done.distance](const std::string& current) {
+  engine_.Files().Run<bool>([folder = folder_, bytes = done.Encode(), score = done.score, distance = done.distance] {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    bool ok = WholeFile::Write(folder / "last", bytes, error);
+    if (!ok) Log::Error(error);
+    // The best one is replaced only by a better run (or over one that cannot be read).
+    const auto current = WholeFile::Read(folder / "best", kLargestFile);
     std::string why;
-    const auto best = ReplayFile::Decode(current, why);
-    if (!best) return true;  // none yet, or one that cannot be read: this run is the best one
+    const auto best = current ? ReplayFile::Decode(*current, why) : std::nullopt;
     ReplayFile mine;
     mine.score = score;
     mine.distance = distance;
-    return mine.BetterThan(*best);
+    if (!best || mine.BetterThan(*best)) {
+      if (!WholeFile::Write(folder / "best", bytes, error)) {
+        Log::Error(error);
+        ok = false;
+      }
+    }
+    return ok;
   });
 }
 
@@ -285,7 +275,7 @@ void RunTape::SyncHold(bool held) {
 void RunTape::SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
 
 void RunTape::FlushFiles() {
-  if (files_) files_->Flush();
+  engine_.Files().WaitIdle();
 }
 
 // [SECTION] engine -----------------------------------------------------------------------------------

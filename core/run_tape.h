@@ -16,7 +16,7 @@
 // replay plays the same in a window of any size and headless.
 //
 // Recording allocates nothing per frame in steady state (its lists are reserved and run-length
-// encoded); the files are written by a worker (AsyncFileWriter) after the run scene is left.
+// encoded); the files are written on the engine's file worker after the run scene is left.
 #pragma once
 
 #include <array>
@@ -27,10 +27,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_worker.h"
 #include "core/ref.h"
 #include "core/replay_file.h"
 
-class AsyncFileWriter;
 class Engine;
 class SavedPrefs;
 class Scene;
@@ -136,12 +136,14 @@ class RunTape {
   std::unique_ptr<SavedPrefs> copy_, pendingCopy_;
   Ref<SceneObject> liveRoot_;
 
-  struct Fetch;
+  struct Fetched {
+    std::optional<ReplayFile> file;
+    std::string why;  // when refused
+  };
   void TakeFetch();
-  std::shared_ptr<Fetch> fetch_;
+  std::shared_ptr<FileTask<Fetched>> fetch_;
   std::string fetchScene_, refusal_;
 
   std::uint32_t frame_ = 0;
   std::filesystem::path folder_;
-  std::unique_ptr<AsyncFileWriter> files_;
 };

@@ -8,6 +8,7 @@
 #include "core/file_worker.h"
 #include "core/log.h"
 #include "core/prefs_backup.h"
+#include "core/whole_file.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -54,7 +55,7 @@ Routine ProgressBackup::Write(std::string text, std::size_t count, std::size_t l
     Written w;
     std::error_code ec;
     if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
-    w.ok = PrefsBackup::WriteWhole(to, text, w.error);
+    w.ok = WholeFile::Write(to, text, w.error);
     return w;
   });
   co_await Until(task);

@@ -4,6 +4,7 @@
 #include "tests/test_support.h"
 #include "tests/store_file.h"
 #include "core/prefs_backup.h"
+#include "core/whole_file.h"
 #include "core/saved_key_rules.h"
 #include "core/saved_prefs.h"
 
@@ -137,7 +138,7 @@ TEST_F(PrefsBackupTest, ExportThenImportGivesBackEveryValueBitForBit) {
   FillWithAwkwardValues(other);
   const std::vector<Entry> exported = other.Values();
   std::string error;
-  ASSERT_TRUE(PrefsBackup::WriteWhole(backup, Exported(other), error)) << error;
+  ASSERT_TRUE(WholeFile::Write(backup, Exported(other), error)) << error;
   EXPECT_EQ(Import(ReadText(backup)), "");
   EXPECT_TRUE(SameValues(store.Values(), exported));
   EXPECT_FALSE(store.HasKey("Vehicle_2"));  // the file lacks it: gone
@@ -282,12 +283,12 @@ TEST_F(PrefsBackupTest, UnreadableValuesAreNamedAndLeftOutOfTheFile) {
 TEST_F(PrefsBackupTest, AFailedWriteLeavesTheOldBackupWhole) {
   const std::string old = Exported(store);
   std::string error;
-  ASSERT_TRUE(PrefsBackup::WriteWhole(backup, old, error)) << error;
-  EXPECT_FALSE(PrefsBackup::WriteWhole(files.Path() / "no such folder" / "b.json", old, error));
+  ASSERT_TRUE(WholeFile::Write(backup, old, error)) << error;
+  EXPECT_FALSE(WholeFile::Write(files.Path() / "no such folder" / "b.json", old, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   // A folder standing where the file goes: the rename fails and the temporary file goes.
   std::filesystem::create_directory(files.Path() / "taken.json");
-  EXPECT_FALSE(PrefsBackup::WriteWhole(files.Path() / "taken.json", "{}", error));
+  EXPECT_FALSE(WholeFile::Write(files.Path() / "taken.json", "{}", error));
   EXPECT_EQ(ReadText(backup), old);
   for (const auto& e : std::filesystem::directory_iterator(files.Path()))
     EXPECT_EQ(e.path().filename().string().find(".writing-"), std::string::npos) << e.path();
@@ -374,7 +375,7 @@ TEST(PrefsBackupCommandTest, AStoreInUseByARunningGameIsNotImportedInto) {
     ASSERT_TRUE(source.Open(sourceDir.Path()));
     source.SetInt("SavedCoins", 1);
     std::string error;
-    ASSERT_TRUE(PrefsBackup::WriteWhole(file, PrefsBackup::Encode(source.Values()), error)) << error;
+    ASSERT_TRUE(WholeFile::Write(file, PrefsBackup::Encode(source.Values()), error)) << error;
   }
   SavedPrefs running;  // the game's own store
   ASSERT_TRUE(running.Open(dir.Path()));
