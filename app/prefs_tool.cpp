@@ -31,31 +31,6 @@ bool ParseFloat(const std::string& s, float& out) {
   return true;
 }
 
-// Keys and values as one line each: a backslash, a line break or another control character in
-// them is written as an escape, so no value can fake a line of its own.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (u < 0x20 || u == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 }  // namespace
 
 int PrefsTool::Run(const AppOptions& options) {
@@ -68,7 +43,7 @@ int PrefsTool::Run(const AppOptions& options) {
   const std::string& verb = c[1];
   if (verb == "list" && c.size() == 2) {
     prefs.ForEach([](const std::string& key, SavedPrefs::Type type, const std::string& text) {
-      std::printf("%s %s %s\n", Escaped(key).c_str(), SavedPrefs::TypeName(type), Escaped(text).c_str());
+      std::printf("%s %s %s\n", OneLine(key).c_str(), SavedPrefs::TypeName(type), OneLine(text).c_str());
     });
     return 0;
   }
@@ -76,10 +51,10 @@ int PrefsTool::Run(const AppOptions& options) {
     bool found = false;
     prefs.ForEach([&](const std::string& key, SavedPrefs::Type, const std::string& text) {
       if (key != c[2]) return;
-      std::printf("%s\n", Escaped(text).c_str());
+      std::printf("%s\n", OneLine(text).c_str());
       found = true;
     });
-    if (!found) std::fprintf(stderr, "brixvale prefs: no key '%s'\n", Escaped(c[2]).c_str());
+    if (!found) std::fprintf(stderr, "brixvale prefs: no key '%s'\n", OneLine(c[2]).c_str());
     return found ? 0 : 1;
   }
   if (verb == "set" && c.size() == 5) {
@@ -87,11 +62,11 @@ int PrefsTool::Run(const AppOptions& options) {
     if (key.empty()) return Usage("the key is empty");
     if (type == "int") {
       int v;
-      if (!ParseWhole(value, v)) return Usage(("not a 32-bit integer: " + Escaped(value)).c_str());
+      if (!ParseWhole(value, v)) return Usage(("not a 32-bit integer: " + OneLine(value)).c_str());
       prefs.SetInt(key, v);
     } else if (type == "float") {
       float v;
-      if (!ParseFloat(value, v)) return Usage(("not a finite number in the float range: " + Escaped(value)).c_str());
+      if (!ParseFloat(value, v)) return Usage(("not a finite number in the float range: " + OneLine(value)).c_str());
       prefs.SetFloat(key, v);
     } else if (type == "string") {
       prefs.SetString(key, value);
@@ -123,7 +98,7 @@ int PrefsTool::Export(const SavedPrefs& prefs, const std::string& file) {
 
 int PrefsTool::Import(SavedPrefs& prefs, const std::string& file) {
   auto refuse = [&](const std::string& why) {
-    std::fprintf(stderr, "brixvale prefs import: %s: %s; nothing was changed\n", Escaped(file).c_str(), why.c_str());
+    std::fprintf(stderr, "brixvale prefs import: %s: %s; nothing was changed\n", OneLine(file).c_str(), why.c_str());
     return 1;
   };
   if (!prefs.Persistent()) return refuse("the saved progress could not be opened");
@@ -137,4 +112,30 @@ int PrefsTool::Import(SavedPrefs& prefs, const std::string& file) {
   std::printf("restored %zu values from %s; the progress before is kept in %s\n", checked.values.size(), file.c_str(),
               copy->c_str());
   return 0;
+}
+
+// Keys and values as one line each: a backslash, a line break or another control character in
+// them is written as an escape, so no value can fake a line of its own.
+std::string PrefsTool::OneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }

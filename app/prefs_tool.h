@@ -12,6 +12,9 @@ class PrefsTool {
  public:
   // exit code: 0 done, 1 no such key or refused (one line on stderr says why), 2 bad usage
   static int Run(const AppOptions& options);
+  // text as one piece of one line: a backslash, a tab, a line break or another control character
+  // is written as an escape, so that no stored value can fake a line or a column of its own.
+  static std::string OneLine(const std::string& text);
 
  private:
   static int Export(const SavedPrefs& prefs, const std::string& file);

@@ -4,28 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "app/prefs_tool.h"
 #include "core/saved_prefs.h"
 
 namespace {
-// A field as one piece of its line: a tab, line break or other control character in it (an
-// edited store) is written as an escape, so that no value can fake a column or a line.
-std::string Field(const std::string& text) {
-  if (text.empty()) return "-";
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (u < 0x20 || u == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+// A field as one piece of its line (an edited store may hold control characters).
+std::string Field(const std::string& text) { return text.empty() ? "-" : PrefsTool::OneLine(text); }
 }  // namespace
 
 int RunsTool::Run(const AppOptions& options) {
