@@ -88,11 +88,11 @@ int PrefsTool::Export(const SavedPrefs& prefs, const std::string& file) {
   const PrefsBackup::Snapshot snapshot = PrefsBackup::Take(prefs);
   for (const std::string& line : snapshot.leftOut) std::fprintf(stderr, "brixvale prefs export: %s\n", line.c_str());
   std::string error;
-  if (!WholeFile::Write(file, PrefsBackup::Encode(snapshot.values), error)) {
+  if (!WholeFile::Write(file, PrefsBackup::Encode(snapshot), error)) {
     std::fprintf(stderr, "brixvale prefs export: %s\n", error.c_str());
     return 1;
   }
-  std::printf("exported %zu values to %s\n", snapshot.values.size(), file.c_str());
+  std::printf("exported %zu values and %zu best runs to %s\n", snapshot.values.size(), snapshot.bestRuns.size(), file.c_str());
   return 0;
 }
 
@@ -107,10 +107,10 @@ int PrefsTool::Import(SavedPrefs& prefs, const std::string& file) {
   std::string error;
   const auto copy = PrefsBackup::KeepCurrent(prefs.FilePath(), error);
   if (!copy) return refuse(error);
-  if (!PrefsBackup::Apply(prefs, checked.values))
+  if (!PrefsBackup::Apply(prefs, checked))
     return refuse("the new values could not be stored (the copy of the progress before is " + copy->string() + ")");
-  std::printf("restored %zu values from %s; the progress before is kept in %s\n", checked.values.size(), file.c_str(),
-              copy->c_str());
+  std::printf("restored %zu values and %zu best runs from %s; the progress before is kept in %s\n", checked.values.size(),
+              checked.bestRuns.size(), file.c_str(), copy->c_str());
   return 0;
 }
 

@@ -78,7 +78,7 @@ int main() {
     }
     FillProfile(prefs);
     std::string text;
-    takeEncode = Median([&](int) { text = PrefsBackup::Encode(PrefsBackup::Take(prefs).values); });
+    takeEncode = Median([&](int) { text = PrefsBackup::Encode(PrefsBackup::Take(prefs)); });
     values = prefs.Count();
     bytes = text.size();
     std::string error;

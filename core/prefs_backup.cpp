@@ -109,10 +109,17 @@ PrefsBackup::Snapshot PrefsBackup::Take(const SavedPrefs& prefs) {
   }
   for (const auto& [key, what] : unreadable)
     s.leftOut.push_back(Quoted(key) + " is unreadable (it holds " + what + "); it is left out");
+  for (const BestRun& run : prefs.BestRunRows()) {
+    if (Utf8::Valid(run.date) && Utf8::Valid(run.vehicle) && Utf8::Valid(run.weapon) && Utf8::Valid(run.district) &&
+        Utf8::Valid(run.cause))
+      s.bestRuns.push_back(run);
+    else
+      s.leftOut.push_back("best run " + std::to_string(s.bestRuns.size() + 1) + " holds text that is not UTF-8; it is left out");
+  }
   return s;
 }
 
-std::string PrefsBackup::Encode(const std::vector<SavedPrefs::Entry>& values) {
+std::string PrefsBackup::Encode(const std::vector<SavedPrefs::Entry>& values, const std::vector<BestRun>& bestRuns) {
   OrderedJson file;
   file["format"] = kFormat;
   file["version"] = kVersion;
@@ -124,6 +131,10 @@ std::string PrefsBackup::Encode(const std::vector<SavedPrefs::Entry>& values) {
     std::visit([&](const auto& v) { item["value"] = v; }, e.value);
     list.push_back(std::move(item));
   }
+  OrderedJson& runs = file["bestRuns"] = OrderedJson::array();
+  for (const BestRun& r : bestRuns)
+    runs.push_back({{"date", r.date}, {"distance", r.distance}, {"score", r.score}, {"vehicle", r.vehicle},
+                    {"weapon", r.weapon}, {"district", r.district}, {"cause", r.cause}});
   file["checksum"] = ChecksumOf(Json::parse(file.dump()));
   return file.dump(2) + "\n";
 }
@@ -172,6 +183,35 @@ PrefsBackup::Checked PrefsBackup::Decode(std::string_view text) {
       return Refused(Quoted(key) + " " + why);
     c.values.push_back({key, std::move(*value)});
   }
+  if (file.contains("bestRuns")) {
+    if (!file["bestRuns"].is_array()) return Refused("its best runs are not a list");
+    n = 0;
+    for (const Json& item : file["bestRuns"]) {
+      ++n;
+      const std::string which = "best run " + std::to_string(n);
+      if (!item.is_object()) return Refused(which + " is not a run");
+      BestRun run;
+      for (auto [name, field] : {std::pair{"date", &run.date}, std::pair{"vehicle", &run.vehicle},
+                                 std::pair{"weapon", &run.weapon}, std::pair{"district", &run.district},
+                                 std::pair{"cause", &run.cause}}) {
+        if (!item.contains(name) || !item[name].is_string()) return Refused(which + " has no text for its " + name);
+        *field = item[name].get<std::string>();
+      }
+      if (!item.contains("score") || !item["score"].is_number_integer()) return Refused(which + " has no score");
+      const Json& points = item["score"];
+      const long long score = points.is_number_unsigned() && points.get<unsigned long long>() > LLONG_MAX
+                                  ? LLONG_MAX
+                                  : points.get<long long>();
+      if (score < INT_MIN || score > INT_MAX) return Refused(which + "'s score is not a 32-bit integer");
+      run.score = static_cast<int>(score);
+      if (!item.contains("distance") || !item["distance"].is_number()) return Refused(which + " has no distance");
+      const double distance = item["distance"].get<double>();
+      if (!(std::fabs(distance) <= FLT_MAX)) return Refused(which + "'s distance is not a float");
+      run.distance = static_cast<float>(distance);
+      if (std::string why; !BestRuns::Fit(run, why)) return Refused(which + ": " + why);
+      c.bestRuns.push_back(std::move(run));
+    }
+  }
   return c;
 }
 
@@ -194,7 +234,16 @@ std::optional<std::filesystem::path> PrefsBackup::KeepCurrent(const std::filesys
   return SavedPrefs::KeepCopy(storeFile, kCopyLabel, error);
 }
 
-bool PrefsBackup::Apply(SavedPrefs& prefs, const std::vector<SavedPrefs::Entry>& values) { return prefs.ReplaceAll(values); }
+bool PrefsBackup::Apply(SavedPrefs& prefs, const std::vector<SavedPrefs::Entry>& values,
+                        const std::vector<BestRun>& bestRuns) {
+  std::string why;
+  for (const BestRun& run : bestRuns)
+    if (!BestRuns::Fit(run, why)) return false;  // refused before anything changes
+  SavedPrefs::Batch all(prefs);
+  // Each joins the one batch: a failure of either undoes both.
+  const bool stored = prefs.ReplaceAll(values) && prefs.ReplaceBestRuns(bestRuns);
+  return all.Commit() && stored;
+}
 
 // [SECTION] where the player's copy goes
 

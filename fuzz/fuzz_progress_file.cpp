@@ -45,14 +45,17 @@ std::string Signed(std::string_view text) {
 void Check(std::string_view text) {
   const PrefsBackup::Checked checked = PrefsBackup::Decode(text);
   if (!checked.problem.empty()) {
-    if (!checked.values.empty()) std::abort();  // a refused file offers nothing to apply
+    if (!checked.values.empty() || !checked.bestRuns.empty()) std::abort();  // a refused file offers nothing to apply
     return;
   }
   std::set<std::string> keys;
   for (const SavedPrefs::Entry& e : checked.values)
     if (e.key.empty() || !keys.insert(e.key).second || !SavedKeyRules::Problem(e.key, e.value).empty()) std::abort();
-  const PrefsBackup::Checked again = PrefsBackup::Decode(PrefsBackup::Encode(checked.values));
+  const PrefsBackup::Checked again = PrefsBackup::Decode(PrefsBackup::Encode(checked.values, checked.bestRuns));
   if (!again.problem.empty() || again.values.size() != checked.values.size()) std::abort();
+  if (again.bestRuns.size() != checked.bestRuns.size()) std::abort();
+  for (std::size_t i = 0; i < again.bestRuns.size(); ++i)
+    if (!again.bestRuns[i].SameResult(checked.bestRuns[i])) std::abort();
   for (std::size_t i = 0; i < again.values.size(); ++i) {
     const auto &a = checked.values[i].value, &b = again.values[i].value;
     if (checked.values[i].key != again.values[i].key || a.index() != b.index()) std::abort();

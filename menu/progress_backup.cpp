@@ -47,7 +47,7 @@ void ProgressBackup::BackUp() {
   for (const std::string& line : snapshot.leftOut) Log::Error("back up progress: ", line);
   SetBusy(true);
   Say("Backing up…", "", false);
-  StartRoutine(Write(PrefsBackup::Encode(snapshot.values), snapshot.values.size(), snapshot.leftOut.size()));
+  StartRoutine(Write(PrefsBackup::Encode(snapshot), snapshot.values.size(), snapshot.leftOut.size()));
 }
 
 Routine ProgressBackup::Write(std::string text, std::size_t count, std::size_t leftOut) {
@@ -99,7 +99,7 @@ Routine ProgressBackup::ReadBack() {
   co_await Until(task);
   const ReadBackResult& r = task->result;
   std::string failure = !r.checked.problem.empty() ? r.checked.problem : !r.copy ? r.error : "";
-  if (failure.empty() && !PrefsBackup::Apply(GetEngine().Prefs(), r.checked.values))
+  if (failure.empty() && !PrefsBackup::Apply(GetEngine().Prefs(), r.checked))
     failure = "the values could not be stored";
   if (!failure.empty()) {
     SetBusy(false);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -103,10 +104,12 @@ class PrefsBackupTest : public ::testing::Test {
     store.SetInt("SavedCoins", 5000);
     store.SetInt("Vehicle_2", 1);
     store.SetString("GamerID", "Dana");
+    BestRun mine = Run(700, 1234.5f, "damage");
+    store.RecordRun(mine);
     before = store.Values();
     backup = files.Path() / "brixvale-progress.json";
   }
-  std::string Exported(const SavedPrefs& from) { return PrefsBackup::Encode(PrefsBackup::Take(from).values); }
+  std::string Exported(const SavedPrefs& from) { return PrefsBackup::Encode(PrefsBackup::Take(from)); }
   // An import as the command does it: checked whole, the store kept aside, then replaced.
   std::string Import(const std::string& text) {
     WriteText(backup, text);
@@ -114,7 +117,7 @@ class PrefsBackupTest : public ::testing::Test {
     if (!checked.problem.empty()) return checked.problem;
     std::string error;
     if (!PrefsBackup::KeepCurrent(store.FilePath(), error)) return error;
-    return PrefsBackup::Apply(store, checked.values) ? "" : "not stored";
+    return PrefsBackup::Apply(store, checked) ? "" : "not stored";
   }
   // The store, in memory and in its file, still holds what it held before.
   void ExpectUnchanged() {
@@ -123,6 +126,19 @@ class PrefsBackupTest : public ::testing::Test {
     store.Close();
     ASSERT_TRUE(reopened.Open(dir.Path()));
     EXPECT_TRUE(SameValues(reopened.Values(), before));
+    ASSERT_EQ(reopened.BestRunRows().size(), 1u);
+    EXPECT_EQ(reopened.BestRunRows()[0].score, 700);
+  }
+  static BestRun Run(int score, float distance, const char* cause) {
+    BestRun r;
+    r.date = "2026-12-23 10:04:31";
+    r.score = score;
+    r.distance = distance;
+    r.vehicle = "Hot Rod";
+    r.weapon = "Minigun";
+    r.district = "Docks \"east\"\n";
+    r.cause = cause;
+    return r;
   }
 
   TempDir dir, files;
@@ -136,7 +152,9 @@ TEST_F(PrefsBackupTest, ExportThenImportGivesBackEveryValueBitForBit) {
   SavedPrefs other;
   ASSERT_TRUE(other.Open(otherDir.Path()));
   FillWithAwkwardValues(other);
+  for (BestRun r : {Run(300, 0.1f, "fuel"), Run(900, 1e-40f, "quit"), Run(300, 0.1f, "roadblock")}) other.RecordRun(r);
   const std::vector<Entry> exported = other.Values();
+  const std::vector<BestRun> runs = other.BestRunRows();
   std::string error;
   ASSERT_TRUE(WholeFile::Write(backup, Exported(other), error)) << error;
   EXPECT_EQ(Import(ReadText(backup)), "");
@@ -146,6 +164,11 @@ TEST_F(PrefsBackupTest, ExportThenImportGivesBackEveryValueBitForBit) {
   SavedPrefs reopened;
   ASSERT_TRUE(reopened.Open(dir.Path()));
   EXPECT_TRUE(SameValues(reopened.Values(), exported));
+  ASSERT_EQ(reopened.BestRunRows().size(), runs.size()) << "the best runs replace the store's own";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_TRUE(reopened.BestRunRows()[i].SameResult(runs[i])) << "run " << i + 1 << ", in its place";
+    EXPECT_EQ(std::memcmp(&reopened.BestRunRows()[i].distance, &runs[i].distance, sizeof(float)), 0) << "bit for bit";
+  }
   // The same values write the same file.
   EXPECT_EQ(Exported(reopened), ReadText(backup));
 }
@@ -209,6 +232,11 @@ TEST_F(PrefsBackupTest, RefusedFilesChangeNothingAndKeepNoCopy) {
       {"a negative distance", value("HighestDistance", "float", -1.0), "must not be below 0"},
       {"a day that is no date", value("Utcdatetime", "string", "yesterday"), "packed date-time"},
       {"a negative spin time", value("LastSpinTime", "string", "-5"), "tick count"},
+      {"best runs that are no list", with([](Json& f) { f["bestRuns"] = 5; }), "best runs are not a list"},
+      {"a best run without a score", with([](Json& f) { f["bestRuns"][0].erase("score"); }), "best run 1 has no score"},
+      {"a best run's score beyond 32 bits", with([](Json& f) { f["bestRuns"][0]["score"] = 1ll << 40; }), "not a 32-bit"},
+      {"a best run driven backwards", with([](Json& f) { f["bestRuns"][0]["distance"] = -3; }), "best run 1:"},
+      {"a best run's vehicle a number", with([](Json& f) { f["bestRuns"][0]["vehicle"] = 2; }), "no text for its vehicle"},
       {"a name that is a number", with([](Json& f) { f["values"][0] = {{"key", "GamerID"}, {"type", "int"}, {"value", 7}}; }),
        "must be a string"},
   };
