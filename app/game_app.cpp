@@ -291,7 +291,7 @@ int PlayReplayHeadless(const AppOptions& options, Engine& engine) {
 }  // namespace
 
 int GameApp::RunHeadless(const AppOptions& options) {
-  Log::SetEchoInfo(options.verbose || !options.autoplay);
+  Log::SetEchoInfo(options.verbose || (!options.autoplay && options.replay.empty()));  // a bot or a replay drives: its summary only
   Engine engine;
   SavedPrefs prefs;
   HeadlessMedia media;

@@ -428,12 +428,13 @@ void ReplayScreen(Scene& scene) {
   SceneObject& badge = kit::Panel(bar, "Badge", {0, 1}, {126, -118}, {220, 40}, Rgb(0.8f, 0.1f, 0.1f, 0.9f));
   badge.Get<UiImage>()->raycastTarget = false;
   kit::Label(badge, "Text", {0.5f, 0.5f}, {0, 0}, {200, 36}, "REPLAY", 26);
-  UiButton& speed = kit::Button(bar, "Speed", {0.5f, 1}, {-130, -126}, {90, 44}, "×1", kGrey);
+  // Under the badge, in the score's column: the top centre is the warnings' place.
+  UiButton& speed = kit::Button(bar, "Speed", {0, 1}, {68, -166}, {104, 40}, "×1", kGrey);
   panel.speedLabel = speed.Owner().GetInChildren<UiText>();
   speed.onClick.Add(panel, &Brixvale::ReplayPanel::CycleSpeed);
-  UiButton& skip = kit::Button(bar, "Skip", {0.5f, 1}, {-10, -126}, {130, 44}, "SKIP ▶", kGrey);
+  UiButton& skip = kit::Button(bar, "Skip", {0, 1}, {126, -212}, {220, 40}, "SKIP ▶", kGrey);
   skip.onClick.Add(panel, &Brixvale::ReplayPanel::Skip);
-  UiButton& leave = kit::Button(bar, "Leave", {0.5f, 1}, {120, -126}, {110, 44}, "LEAVE", kGrey);
+  UiButton& leave = kit::Button(bar, "Leave", {0, 1}, {184, -166}, {104, 40}, "LEAVE", kGrey);
   leave.onClick.Add(panel, &Brixvale::ReplayPanel::Leave);
 
   SceneObject& end = scene.CreateObject("Ended", &canvas);
