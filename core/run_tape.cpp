@@ -187,7 +187,7 @@ void RunTape::FinishRecording() {
   last_ = std::move(rec_);
   rec_ = ReplayFile{};
   const ReplayFile& done = *last_;
-  if (folder_.empty() || done.cause.empty()) return;  // only runs that ended are kept
+  if (folder_.empty() || done.cause.empty()) return;  // only runs that ended (or were left, "quit") are kept
   engine_.Files().Run<bool>([folder = folder_, bytes = done.Encode(), score = done.score, distance = done.distance] {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -94,6 +94,7 @@ void BRXGameController::OnDestroy() {
     } else if (runId_ != 0 || score > 0) {
       endDate_ = DateText(GetEngine().GetClock().Now());
       RecordRun("quit");
+      GetEngine().Tape().NoteCause("quit");  // kept as a replay too, so WATCH BEST plays the table's best
     }
   }
   NoteResult();

@@ -135,6 +135,13 @@ TEST_F(AccessibilityTest, TheRunsScreensAndTheMenuFollowTheTextSizeAndStayWhole)
         const UiBox b = s.canvas->Find(s.box)->Get<UiRect>()->Box();
         EXPECT_TRUE(Inside(b, UiBox{Vec2{0}, s.canvas->Get<Canvas>()->Size()}));
       }
+  // The game over's corners: NEW BEST and WATCH REPLAY both show after a best run.
+  SceneObject& base = *C().gameOverCanvas->Find("Base");
+  base.FindChild("NewBest")->SetActive(true);
+  Tick();
+  EXPECT_TRUE(Apart(base.FindChild("NewBest")->Get<UiRect>()->Box(), base.FindChild("WatchReplay")->Get<UiRect>()->Box()));
+  for (const char* name : {"NewBest", "WatchReplay"})
+    EXPECT_TRUE(Apart(base.FindChild(name)->Get<UiRect>()->Box(), base.FindChild("Revive")->Get<UiRect>()->Box())) << name;
 
   // The menu is laid out to its edges: there only the texts grow, inside their own rects.
   engine.LoadScene("BRXStartMenu");

@@ -114,21 +114,29 @@ TEST(ReplayTest, AHeadlessReplayReportsTheRunAsItWasPlayed) {
     const auto played = dir.Path() / "played.json", replayed = dir.Path() / "replayed.json";
     ASSERT_EQ(RunBrixvale("--headless --autoplay --seed " + std::to_string(seed) + " --seconds 1200 --report '" +
                           played.string() + "' " + save), 0);
-    std::string out;
-    ASSERT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "replays" / "last").string() + "' --report '" +
-                          replayed.string() + "'", &out), 0) << out;
-    const auto a = nlohmann::json::parse(ReadAll(played)), b = nlohmann::json::parse(ReadAll(replayed));
-    ASSERT_EQ(b["runs"].size(), 1u) << seed;
-    // The last run that ended is the one kept.
-    nlohmann::json original;
+    const auto a = nlohmann::json::parse(ReadAll(played));
+    ASSERT_FALSE(a["runs"].empty());
+    // The last run (left when the session closed) and the best one are the files kept.
+    const nlohmann::json& last = a["runs"].back();
+    nlohmann::json best = a["runs"][0];
     for (const auto& r : a["runs"])
-      if (!r["game_over_cause"].is_null()) original = r;
-    const auto& again = b["runs"][0];
-    for (const char* field : {"distance", "score", "game_over_cause", "revives", "vehicle", "weapon"})
-      EXPECT_EQ(again[field], original[field]) << "seed " << seed << ": " << field;
-    EXPECT_GE(again["revives"].get<int>(), 1) << seed;
-    EXPECT_GT(b["shots"].get<int>(), 0) << seed << ": the gun fired";
-    EXPECT_EQ(b["log_errors"].get<int>(), 0) << out;
+      if (r["score"] > best["score"] || (r["score"] == best["score"] && r["distance"] > best["distance"])) best = r;
+    int revives = 0;
+    const nlohmann::json& bestRun = best;
+    for (const auto& [file, original] : {std::pair{"last", &last}, std::pair{"best", &bestRun}}) {
+      std::string out;
+      ASSERT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "replays" / file).string() + "' --report '" +
+                            replayed.string() + "'", &out), 0) << out;
+      const auto b = nlohmann::json::parse(ReadAll(replayed));
+      ASSERT_EQ(b["runs"].size(), 1u) << seed;
+      const auto& again = b["runs"][0];
+      for (const char* field : {"distance", "score", "game_over_cause", "revives", "vehicle", "weapon"})
+        EXPECT_EQ(again[field], (*original)[field]) << "seed " << seed << ", " << file << ": " << field;
+      revives += again["revives"].get<int>();
+      EXPECT_GT(b["shots"].get<int>(), 0) << seed << ", " << file << ": the gun fired";
+      EXPECT_EQ(b["log_errors"].get<int>(), 0) << out;
+    }
+    EXPECT_GE(revives, 1) << seed;
   }
 }
 
@@ -140,11 +148,15 @@ TEST(ReplayTest, TheAdvertsReviveIsPlayedFromTheFile) {
     ASSERT_EQ(RunBrixvale(std::string("prefs set ") + kv + " " + save), 0);
   ASSERT_EQ(RunBrixvale("--headless --autoplay --seed 5 --seconds 1200 --ad-fill 1 --ad-delay 0 " + save), 0);
   const auto replayed = dir.Path() / "replayed.json";
-  ASSERT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "replays" / "last").string() + "' --report '" +
-                        replayed.string() + "'"), 0);
-  const auto b = nlohmann::json::parse(ReadAll(replayed));
-  EXPECT_EQ(b["ads"]["rewards"]["revive"], 1);
-  EXPECT_EQ(b["ads"]["rewarded_watched"], 0) << "nothing was shown for real";
+  int revives = 0;
+  for (const char* file : {"last", "best"}) {
+    ASSERT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "replays" / file).string() + "' --report '" +
+                          replayed.string() + "'"), 0);
+    const auto b = nlohmann::json::parse(ReadAll(replayed));
+    revives += b["ads"]["rewards"]["revive"].get<int>();
+    EXPECT_EQ(b["ads"]["rewarded_watched"], 0) << file << ": nothing was shown for real";
+  }
+  EXPECT_GE(revives, 1) << "an advert's revive, from the file";
 }
 
 // [SECTION] the run's own stream ---------------------------------------------------------------------

@@ -75,7 +75,7 @@ void BuildBestRuns(Menu& m) {
   watch.onClick.Add(page, &BestRunsPage::WatchBest);
   page.watchButton = watch;
   watch.Owner().SetActive(false);
-  // The best run's replay (kept for runs that ended; a run left from the pause screen has none).
+  // The best run's replay: kept for every run the table counts, so it plays the first row.
   Engine& engine = m.scene->GetEngine();
   page.watchBest = [&engine] { Brixvale::Replays::Watch(engine, Brixvale::Replays::BestPath(engine)); };
   page.watchRefusal = [&engine]() -> const std::string& { return Brixvale::Replays::Refusal(engine); };

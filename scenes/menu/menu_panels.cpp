@@ -216,9 +216,14 @@ SceneObject& Settings(Menu& m) {
   Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts, &states.reducedShake};
   const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton, &shakeButton};
   for (int i = 0; i < 5; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
-  // The captions make room for the state on the right.
+  // The captions make room for the state on the right: a caption grown by the text size shrinks
+  // back within its own part of the button rather than run into the state.
   for (const UiButton* b : buttons)
-    if (SceneObject* caption = b->Owner().FindChild("Caption")) caption->Get<UiRect>()->anchoredPosition = {-30, 0};
+    if (SceneObject* caption = b->Owner().FindChild("Caption")) {
+      auto& rect = *caption->Get<UiRect>();
+      rect.anchoredPosition = {-30, 0};
+      rect.sizeDelta.x = 220;
+    }
   ControlsButton(m, dialog, box);
   UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   back.onClick.Add(dialog, &SceneObject::SetActive, false);

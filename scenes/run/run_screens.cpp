@@ -356,10 +356,11 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   kit::Label(base, "TextDistances", {0.5f, 1}, {180, -152}, {340, 36}, "DISTANCE 0", 26);
   auto& newBest = base.Add<Brixvale::BRXGetHighScore>();
   newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -188}, {600, 28}, "", 20);
-  // The run took the first place of the best runs: the controller shows it with the screen.
-  SceneObject& badge = kit::Panel(base, "NewBest", {1, 1}, {-112, -48}, {170, 46}, kGold);
+  // The run took the first place of the best runs: the controller shows it with the screen, in the
+  // top left corner (WATCH REPLAY has the right one).
+  SceneObject& badge = kit::Panel(base, "NewBest", {0, 1}, {110, -40}, {190, 48}, kGold);
   badge.Get<UiImage>()->raycastTarget = false;
-  kit::Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {170, 46}, "NEW BEST", 26).color = Rgb(0.1f, 0.07f, 0.02f);
+  kit::Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {190, 48}, "NEW BEST", 26).color = Rgb(0.1f, 0.07f, 0.02f);
   c.newBestBadge = badge;
   badge.SetActive(false);
   Ad_Manager* rewards = c.Owner().Get<Ad_Manager>();
