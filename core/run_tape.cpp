@@ -133,12 +133,9 @@ void RunTape::QueuePlaybackOfLast() {
   leaving_ = true;
 }
 
-void RunTape::NoteCause(std::string_view cause) {
-  if (Recording()) rec_.cause.assign(cause);
-}
-
-void RunTape::NoteResult(int score, float distance, int vehicle, int weapon) {
+void RunTape::NoteResult(std::string_view cause, int score, float distance, int vehicle, int weapon) {
   if (!Recording()) return;
+  rec_.cause.assign(cause);
   rec_.score = score;
   rec_.distance = distance;
   rec_.vehicle = vehicle;

@@ -70,10 +70,9 @@ class RunTape {
   std::uint32_t Frame() const { return frame_; }            // frames of the run so far
   const ReplayFile* Playback() const { return Playing() ? &play_ : nullptr; }
   const std::optional<ReplayFile>& LastRecorded() const { return last_; }  // the last run recorded
-  // How the run stands when it ends, for the file (the run controller tells): the cause of the
-  // last game over, empty again after a revive (the run goes on).
-  void NoteCause(std::string_view cause);
-  void NoteResult(int score, float distance, int vehicle, int weapon);
+  // How the run stands as it is left, for the file (the run controller tells): how it ended
+  // (empty: it never scored, and is not kept), its score, distance, vehicle and weapon.
+  void NoteResult(std::string_view cause, int score, float distance, int vehicle, int weapon);
   void SetSpeed(int framesPerTick);       // 1, 2 or 4 frames of the replay per frame shown
   int Speed() const { return speed_; }
   void SkipToEnd();                       // the rest of the replay as fast as it goes

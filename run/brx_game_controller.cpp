@@ -84,26 +84,21 @@ void BRXGameController::OnCreate() {
 }
 
 void BRXGameController::OnDestroy() {
+  // A run left without a game over still ends here: it counts as quit, unless it never scored
+  // (a restart at the start line is no run worth a row, nor a replay).
+  const char* cause = isGameOver ? endCause_ : runId_ != 0 || score > 0 ? "quit" : "";
   {
     SavedPrefs::Batch results(GetEngine().Prefs());
     SaveBestDistance();  // a run left from the pause screen keeps its distance too
-    // A run left without a game over still ends here: it counts as quit, unless it never scored
-    // (a restart at the start line is no run worth a row).
-    if (isGameOver) {
-      RecordRun(endCause_);
-    } else if (runId_ != 0 || score > 0) {
-      endDate_ = DateText(GetEngine().GetClock().Now());
-      RecordRun("quit");
-      GetEngine().Tape().NoteCause("quit");  // kept as a replay too, so WATCH BEST plays the table's best
-    }
+    if (!isGameOver && *cause) endDate_ = DateText(GetEngine().GetClock().Now());
+    if (isGameOver || *cause) RecordRun(cause);
   }
-  NoteResult();
+  NoteResult(cause);
   if (instance.Get() == this) instance.Reset();
 }
 
 void BRXGameController::NoteEndCause(const char* cause) {
   if (!isGameOver) endCause_ = cause;
-  GetEngine().Tape().NoteCause(cause);
 }
 
 void BRXGameController::RecordRun(const char* cause) {
@@ -134,13 +129,13 @@ void BRXGameController::ShowNewBest() {
 }
 
 // The run's replay file carries how it ended and what was driven.
-void BRXGameController::NoteResult() {
+void BRXGameController::NoteResult(const char* cause) {
   int vehicle = 0, weapon = -1;
   if (const auto* garage = Get<VehicleSelection>()) vehicle = garage->id;
   const BRXPlayer* player = playerObject.Get();
   const auto* weapons = player ? player->Owner().GetInChildren<WeaponSelection>() : nullptr;
   if (const SceneObject* w = weapons ? weapons->currentWeapon.Get() : nullptr; w && w->ActiveInHierarchy()) weapon = weapons->id;
-  GetEngine().Tape().NoteResult(score, totalDistanceTravelled, vehicle, weapon);
+  GetEngine().Tape().NoteResult(cause, score, totalDistanceTravelled, vehicle, weapon);
 }
 
 void BRXGameController::SaveBestDistance() {
@@ -635,7 +630,6 @@ void BRXGameController::ReviveRun() {
   SetActive(gameCanvas, true);
   if (ObjectPooler* pool = ObjectPooler::poolerInstance.Get()) pool->DeactivateAllSceneObjects();
   GetEngine().Counters().Add("revives");
-  GetEngine().Tape().NoteCause({});  // revived: the run goes on
 }
 
 void BRXGameController::ShowContinuePanel() {

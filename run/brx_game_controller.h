@@ -234,7 +234,7 @@ class BRXGameController : public Behaviour {
   // written when it holds what was written last. Called inside the batch of the run's other results.
   void RecordRun(const char* cause);
   void ShowNewBest();
-  void NoteResult();
+  void NoteResult(const char* cause);  // the run's replay: how it ended and what was driven
 
   bool runHeld_ = false;
   const char* endCause_ = "";  // "damage", "fuel" or "roadblock": what ended the run
