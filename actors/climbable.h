@@ -3,10 +3,11 @@
 #pragma once
 
 #include "core/behaviour.h"
+#include "run/riding_zombie.h"
 
 class SceneObject;
 
-class Climbable : public Behaviour {
+class Climbable : public Behaviour, public RidingZombie {
  public:
   bool canClimbCars = false;  // climbs on contact; code only ever sets it
   bool climbed = false;
@@ -15,6 +16,6 @@ class Climbable : public Behaviour {
   void OnEnable() override;
   void OnFrame() override;
   void ClimbCars(SceneObject& point);
-  bool CanHitByCar() const { return !climbed; }
+  bool CanHitByCar() const override { return !climbed; }
   void KillZombie();
 };

@@ -10,6 +10,12 @@
 #include "core/particle_emitter.h"
 #include "core/scene_object.h"
 #include "run/brx_game_controller.h"
+#include "run/brx_player.h"
+
+ZombieClimbings* ZombieClimbings::Of(const Brixvale::BRXPlayer* player) {
+  ClimberShock* climbers = player ? player->GetClimbingScript() : nullptr;
+  return climbers ? climbers->As<ZombieClimbings>() : nullptr;
+}
 
 void ZombieClimbings::OnCreate() {
   climbedZombies.reserve(16);

@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "actors/climb_point.h"
-#include "core/behaviour.h"
+#include "run/climber_shock.h"
 
 class ParticleEmitter;
 class SceneObject;
+namespace Brixvale {
+class BRXPlayer;
+}
 
-class ZombieClimbings : public Behaviour {
+class ZombieClimbings : public ClimberShock {
  public:
+  static ZombieClimbings* Of(const Brixvale::BRXPlayer* player);  // the vehicle's handler, when it has one
+
   std::vector<ClimbPoint> climbingPoints;        // in priority order
   std::vector<Ref<ParticleEmitter>> electricExplosionFX;  // the first carries the shock sound
   std::vector<Ref<SceneObject>> climbedZombies;  // in order of contact
@@ -23,7 +28,7 @@ class ZombieClimbings : public Behaviour {
   void OnCreate() override;
   void OnTriggerBegin(Collider& other) override;
   void OnFrame() override;
-  void KillOffZombies();
+  void KillOffZombies() override;
   float GetElectricCoolValue() const { return currentCoolerTImer / electricCoolerTimer; }
   BRX_NAMED_OPS(BRX_OP(ZombieClimbings, KillOffZombies))
 };

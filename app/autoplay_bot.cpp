@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/zombie_climbings.h"
+#include "combat/car_mounted_gun.h"
+#include "combat/ui_manager.h"
 #include "core/canvas.h"
 #include "core/engine.h"
 #include "core/event_system.h"
@@ -13,13 +16,11 @@
 #include "core/ui_input_field.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
-#include "actors/zombie_climbings.h"
-#include "combat/car_mounted_gun.h"
-#include "combat/ui_manager.h"
+#include "menu/tutorial_manager.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 #include "run/brx_touchable.h"
-#include "menu/tutorial_manager.h"
 #include "run/game_over_override.h"
 #include "run/object_pooler.h"
 #include "services/house_ad_stage.h"
@@ -108,7 +109,7 @@ void AutoplayBot::SteerTo(Input& input, Steer want) {
 void AutoplayBot::Fight(Input& input, std::uint64_t frame) {
   const BRXGameController* c = BRXGameController::instance.Get();
   const BRXPlayer* player = c ? c->GetPlayer() : nullptr;
-  const CarMountedGun* gun = player ? player->GetGunScript() : nullptr;
+  const CarMountedGun* gun = CarMountedGun::Of(player);
   // Hold the trigger while the turret has a dangerous target (a big zombie or a boss: ramming one
   // costs most of the health); ordinary zombies are worth ramming, and that saves ammunition.
   const SceneObject* target = gun ? gun->target.Get() : nullptr;
@@ -129,7 +130,7 @@ void AutoplayBot::Fight(Input& input, std::uint64_t frame) {
       tap_ = "Jump";   // launch
   }
   // The shock when zombies cling.
-  const ZombieClimbings* climbers = player ? player->GetClimbingScript() : nullptr;
+  const ZombieClimbings* climbers = ZombieClimbings::Of(player);
   const UiButton* zap = ui->electricCoolButton.Get();
   const SceneObject* zapLock = ui->electrifyLock.Get();
   if (climbers && !climbers->climbedZombies.empty() && zap && zap->Usable() && !(zapLock && zapLock->ActiveInHierarchy()) &&
@@ -199,7 +200,7 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
 
 bool AutoplayBot::WantsMenu() const {
   if (!sawMenu_) return false;  // opened in the run directly: it only drives
-  return runsSinceMenu_ >= runsBetweenMenus || engine_.Prefs().GetInt("SavedCoins", 0) >= cheapestWanted_;
+  return runsSinceMenu_ >= runsBetweenMenus || engine_.Prefs().GetInt(SavedKeys::SavedCoins, 0) >= cheapestWanted_;
 }
 
 void AutoplayBot::Feed(Input& input, std::uint64_t frame) {

@@ -17,6 +17,8 @@
 #include "menu/tutorial_manager.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
 
 namespace {
 constexpr int kVan = 0;                      // the one vehicle that carries no gun
@@ -127,7 +129,7 @@ bool AutoplayBot::PlayRewards(Input& input, std::uint64_t frame, SceneObject& ma
 // armed vehicle once it has a weapon, and a weapon it owns.
 void AutoplayBot::PlanVisit() {
   const SavedPrefs& prefs = engine_.Prefs();
-  const int coins = prefs.GetInt("SavedCoins", 0);
+  const int coins = prefs.GetInt(SavedKeys::SavedCoins, 0);
   const GarageView views[2] = {ViewOf(vehicles_.Get()), ViewOf(weapons_.Get())};
   struct Pick {
     int garage = -1, index = -1, price = INT_MAX;
@@ -155,9 +157,9 @@ void AutoplayBot::PlanVisit() {
   int select[2] = {-1, -1};
   for (int g = 0; g < 2; ++g)
     if (g == buy.garage) select[g] = buy.index;
-  if (select[0] < 0 && armed && VehicleSelection::StoredSelection(prefs) == kVan) select[0] = dearestOwned(0, true);
+  if (select[0] < 0 && armed && Loadout::Vehicle(prefs) == kVan) select[0] = dearestOwned(0, true);
   if (select[1] < 0 && armed &&
-      (prefs.GetInt("WeaponSelected") != 1 || !views[1].Owned(prefs, WeaponSelection::StoredSelection(prefs))))
+      (prefs.GetInt(SavedKeys::WeaponSelected) != 1 || !views[1].Owned(prefs, Loadout::Weapon(prefs))))
     select[1] = dearestOwned(1, false);
 
   errandCount_ = errandAt_ = 0;

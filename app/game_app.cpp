@@ -10,12 +10,6 @@
 
 #include "app/autoplay_bot.h"
 #include "app/run_report.h"
-#include "menu/vehicle_selection.h"
-#include "menu/weapon_selection.h"
-#include "platform/sdl/sdl_platform.h"
-#include "run/object_pooler.h"
-#include "run/replays.h"
-#include "scenes/sounds.h"
 #include "core/clock.h"
 #include "core/engine.h"
 #include "core/input.h"
@@ -23,16 +17,24 @@
 #include "core/random.h"
 #include "core/run_tape.h"
 #include "core/saved_prefs.h"
-#include "core/scripted_input.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
+#include "core/scripted_input.h"
 #include "core/web_client.h"
 #include "core/whole_file.h"
+#include "menu/vehicle_selection.h"
+#include "menu/weapon_selection.h"
 #include "platform/headless/headless_media.h"
+#include "platform/sdl/sdl_platform.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
+#include "run/object_pooler.h"
+#include "run/replays.h"
 #include "scenes/demo/demo_announcer.h"
 #include "scenes/demo/demo_gate.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
+#include "scenes/sounds.h"
 #include "services/desktop_services.h"
 
 namespace {
@@ -50,7 +52,7 @@ void PrintDemoSummary(Engine& engine) {
   std::printf("demo: trigger entered %d times, left %d times\n", g->entered, g->exited);
   std::printf("demo: routine %s, delayed call %s, repeating call ran %d times\n",
               a->routineDone ? "finished" : "still waiting", a->announced ? "ran" : "pending", a->ticks);
-  std::printf("demo: saved progress holds DemoRuns = %d\n", engine.Prefs().GetInt("DemoRuns"));
+  std::printf("demo: saved progress holds DemoRuns = %d\n", engine.Prefs().GetInt(SavedKeys::DemoRuns));
 }
 
 void PrintRunSummary(const RunReport& report) {
@@ -91,9 +93,9 @@ std::vector<HouseOffer> GarageOffers() {
     return text;
   };
   std::vector<HouseOffer> vehicles, weapons;
-  for (const auto& v : VehicleSelection::Table())
+  for (const auto& v : Loadout::Vehicles())
     if (v.price > 0) vehicles.push_back({upper(v.name), std::to_string(v.price) + " COINS IN THE GARAGE"});
-  for (const auto& w : WeaponSelection::Table())
+  for (const auto& w : Loadout::Weapons())
     weapons.push_back({upper(w.name), "A ROOF GUN FOR " + std::to_string(w.price) + " COINS"});
   std::vector<HouseOffer> offers;
   for (std::size_t i = 0; i < std::max(vehicles.size(), weapons.size()); ++i) {

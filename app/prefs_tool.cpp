@@ -7,8 +7,9 @@
 
 #include "core/log.h"
 #include "core/prefs_backup.h"
-#include "core/whole_file.h"
 #include "core/saved_prefs.h"
+#include "core/whole_file.h"
+#include "progress/saved_keys.h"
 
 namespace {
 int Usage(const char* why) {
@@ -102,7 +103,7 @@ int PrefsTool::Import(SavedPrefs& prefs, const std::string& file) {
     return 1;
   };
   if (!prefs.Persistent()) return refuse("the saved progress could not be opened");
-  const PrefsBackup::Checked checked = PrefsBackup::Read(file);
+  const PrefsBackup::Checked checked = PrefsBackup::Read(file, SavedKeys::Rules());
   if (!checked.problem.empty()) return refuse(checked.problem);
   std::string error;
   const auto copy = PrefsBackup::KeepCurrent(prefs.FilePath(), error);

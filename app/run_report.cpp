@@ -11,10 +11,11 @@
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "menu/daily_rewards.h"
-#include "menu/prize_wheel.h"
 #include "menu/game_manager.h"
+#include "menu/prize_wheel.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 
@@ -52,7 +53,7 @@ void RunReport::FindMenu() {
   claimed_.assign(claimKeys_.size(), false);
   for (std::size_t n = 0; n < claimKeys_.size(); ++n) claimed_[n] = engine_.Prefs().GetInt(claimKeys_[n]) == 1;
   vehicleChosen_ = weaponChosen_ = 0;  // each visit's garages start with nothing selected
-  lastSpin_.assign(engine_.Prefs().ViewString("LastSpinTime"));
+  lastSpin_.assign(engine_.Prefs().ViewString(SavedKeys::LastSpinTime));
 }
 
 void RunReport::ObserveOwnership(const std::vector<std::string>& keys, const std::vector<int>& prices) {
@@ -64,7 +65,7 @@ void RunReport::ObserveOwnership(const std::vector<std::string>& keys, const std
       owned_.push_back({keys[i], owned});
       continue;
     }
-    if (owned && !at->owned) purchases_.push_back({keys[i], prices[i], prefs.GetInt("SavedCoins", 0)});
+    if (owned && !at->owned) purchases_.push_back({keys[i], prices[i], prefs.GetInt(SavedKeys::SavedCoins, 0)});
     at->owned = owned;
   }
 }
@@ -77,7 +78,7 @@ void RunReport::ObserveSelection(std::uint64_t chosen, std::uint64_t& seen, cons
 void RunReport::ObserveSpins() {
   const PrizeWheel* wheel = menuWheel_.Get();
   if (!wheel) return;
-  const std::string_view stored = engine_.Prefs().ViewString("LastSpinTime");
+  const std::string_view stored = engine_.Prefs().ViewString(SavedKeys::LastSpinTime);
   if (stored == lastSpin_) return;
   lastSpin_.assign(stored);
   if (!stored.empty() && wheel->PrizeIndex() >= 0) spins_.push_back(wheel->Prize());
@@ -229,7 +230,7 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   for (const char* reward : {"coins", "revive", "double_coins"}) rewards[reward] = counters.Get("ad_rewards", reward);
   ads["rewards"] = rewards;
   j["ads"] = ads;
-  j["saved_coins_end"] = engine_.Prefs().GetInt("SavedCoins", 0);
+  j["saved_coins_end"] = engine_.Prefs().GetInt(SavedKeys::SavedCoins, 0);
   j["log_errors"] = Log::ErrorCount() - errorsAtStart_;
   nlohmann::ordered_json end = nlohmann::ordered_json::object();
   end["scene"] = end_.scene;

@@ -16,8 +16,9 @@
 #include "bench/bench_stats.h"
 #include "core/log.h"
 #include "core/prefs_backup.h"
-#include "core/whole_file.h"
 #include "core/saved_prefs.h"
+#include "core/whole_file.h"
+#include "progress/saved_keys.h"
 
 namespace {
 constexpr int kRounds = 200;
@@ -84,7 +85,7 @@ int main() {
     std::string error;
     write = Median([&](int) { WholeFile::Write(file, text, error); });
     PrefsBackup::Checked checked;
-    readCheck = Median([&](int) { checked = PrefsBackup::Read(file); });
+    readCheck = Median([&](int) { checked = PrefsBackup::Read(file, SavedKeys::Rules()); });
     copyAside = Median([&](int) {
       if (const auto copy = PrefsBackup::KeepCurrent(prefs.FilePath(), error)) std::filesystem::remove(*copy);
     });

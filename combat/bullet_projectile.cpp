@@ -6,10 +6,10 @@
 #include "core/log.h"
 #include "core/physics.h"
 #include "core/scene_object.h"
-#include "menu/game_manager.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_touchable.h"
 #include "run/object_pooler.h"
+#include "run/vibration.h"
 
 void BulletProjectile::SetDirection(Vec3 newDirection, float distance) {
   direction = newDirection;
@@ -54,7 +54,7 @@ void BulletProjectile::Explode() {
     if (alive) engine.Counters().Add("kills", "burst");
   }
   if (auto* controller = Brixvale::BRXGameController::instance.Get())
-    if (GameManager* gm = controller->Get<GameManager>()) gm->Vibrate();
+    if (Vibration* v = controller->Get<Vibration>()) v->Vibrate();
   engine.Counters().Add("bursts");
   engine.Destroy(self);
 }

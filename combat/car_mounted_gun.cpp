@@ -10,6 +10,7 @@
 #include "core/event_counters.h"
 #include "core/particle_emitter.h"
 #include "core/scene_object.h"
+#include "run/brx_player.h"
 #include "run/brx_touchable.h"
 
 void CarMountedGun::SetGunProperties(float fireRate, const ObjectTemplate* bullet, SceneObject* muzzle,
@@ -26,6 +27,11 @@ void CarMountedGun::SetGunProperties(float fireRate, const ObjectTemplate* bulle
 }
 
 void CarMountedGun::SetTarget(SceneObject* newTarget) { target = newTarget; }
+
+CarMountedGun* CarMountedGun::Of(const Brixvale::BRXPlayer* player) {
+  MountedWeapon* gun = player ? player->GetGunScript() : nullptr;
+  return gun ? gun->As<CarMountedGun>() : nullptr;
+}
 
 void CarMountedGun::OnStart() {
   EventCounters& counters = GetEngine().Counters();

@@ -13,17 +13,22 @@
 
 #include <vector>
 
-#include "core/behaviour.h"
 #include "core/maths.h"
 #include "core/object_template.h"
+#include "run/mounted_weapon.h"
 
 class AudioPlayer;
+namespace Brixvale {
+class BRXPlayer;
+}
 class ParticleEmitter;
 class SceneObject;
 struct AudioClip;
 
-class CarMountedGun : public Behaviour {
+class CarMountedGun : public MountedWeapon {
  public:
+  static CarMountedGun* Of(const Brixvale::BRXPlayer* player);  // the vehicle's gun, when it has one
+
   Ref<SceneObject> baseTransform;
   Ref<SceneObject> gunTransform;
   Ref<SceneObject> target;
@@ -66,15 +71,16 @@ class CarMountedGun : public Behaviour {
                         const AudioClip* shotClip);
   void SetTarget(SceneObject* newTarget);
   void Aim(SceneObject& at);
-  void StartShooting();
-  void StopShooting() { isShooting = false; }
+  void StartShooting() override;
+  void StopShooting() override { isShooting = false; }
   void FireWeapon();
-  void FireLauncher();
+  void FireLauncher() override;
   void PullTrigger();
-  void EqUnEqLauncher();
-  void AddAmmo(int amount);
-  int GetCurrentAmmo() const { return currentAmmo; }
-  float ReturnHeatValue() const { return coolDownTimer / maxCoolDownTimer; }
+  void EqUnEqLauncher() override;
+  void AddAmmo(int amount) override;
+  int GetCurrentAmmo() const override { return currentAmmo; }
+  float ReturnHeatValue() const override { return coolDownTimer / maxCoolDownTimer; }
+  bool Overheated() const override { return reachedMaxHeat; }
 
  private:
   void Shoot(float elapsed);  // FireWeapon with the time a shot adds heat for

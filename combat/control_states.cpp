@@ -15,7 +15,7 @@ void ControlStates::Say(const Ref<UiText>& label, const char* state) {
 void ControlStates::OnLateFrame() {
   const auto* c = Brixvale::BRXGameController::instance.Get();
   const Brixvale::BRXPlayer* p = c ? c->GetPlayer() : nullptr;
-  if (const CarMountedGun* gun = p ? p->GetGunScript() : nullptr)
+  if (const CarMountedGun* gun = CarMountedGun::Of(p))
     Say(fire, gun->reachedMaxHeat      ? "OVERHEAT"
               : gun->currentAmmo <= 0  ? "EMPTY"
               : gun->isShooting        ? "FIRING"

@@ -4,7 +4,7 @@
 #include "combat/ui_manager.h"
 #include "core/engine.h"
 #include "core/scene_object.h"
-#include "menu/toggle_fire_mode.h"
+#include "progress/player_settings.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 
@@ -13,12 +13,12 @@ using Brixvale::BRXGameController;
 CarMountedGun* FireControl::Gun() {
   const BRXGameController* c = BRXGameController::instance.Get();
   const Brixvale::BRXPlayer* p = c ? c->GetPlayer() : nullptr;
-  return p ? p->GetGunScript() : nullptr;
+  return CarMountedGun::Of(p);
 }
 
 // The mode is read at each press, so a change in the settings holds from the next press on.
 void FireControl::Press() {
-  if (!ToggleFireMode::Toggles(GetEngine().Prefs())) {
+  if (!PlayerSettings::FireToggles(GetEngine().Prefs())) {
     toggled_ = false;
     Start();
   } else if (firing_) {

@@ -1,12 +1,13 @@
 #include "combat/hit_flash.h"
 
-#include "combat/camera_shake.h"
 #include "core/engine.h"
 #include "core/mesh_renderer.h"
 #include "core/scene_object.h"
+#include "progress/player_settings.h"
+#include "run/camera_shake.h"
 
 void HitFlash::Flash(SceneObject& target) {
-  if (CameraShake::Reduced(GetEngine().Prefs())) return;
+  if (PlayerSettings::ReducedShake(GetEngine().Prefs())) return;
   if (target_.Get() != &target) End();
   target_ = &target;
   left_ = seconds;

@@ -6,8 +6,9 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_text.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
-#include "menu/vehicle_selection.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ void UImanager::OnCreate() {
     uiInstance = this;
   else
     RemoveFromObject();
-  defaultCar = VehicleSelection::StoredSelection(GetEngine().Prefs()) == 0;
+  defaultCar = Loadout::Vehicle(GetEngine().Prefs()) == 0;
 }
 
 void UImanager::OnFrame() {
@@ -33,7 +34,7 @@ void UImanager::OnFrame() {
     if (!c->defaultCar && c->highestDistanceTravlled >= c->climbingZombiesSpawnDistance)
       if (SceneObject* lock = electrifyLock.Get(); lock && lock->ActiveInHierarchy()) lock->SetActive(false);
     if (SceneObject* lock = shootLock.Get())
-      lock->SetActive(c->defaultCar || GetEngine().Prefs().GetInt("WeaponSelected") != 1);
+      lock->SetActive(c->defaultCar || GetEngine().Prefs().GetInt(SavedKeys::WeaponSelected) != 1);
     auto distance = [c](float d) { return c->defaultCar ? kArmedOnly : static_cast<int>(d); };
     if (SceneObject* lock = missileLauncherLock.Get(); lock && lock->ActiveSelf())
       SayUnlock(*lock, distance(c->launcherDistance), launcherSays_);

@@ -60,7 +60,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string ValueProblem(const std::string& key, const std::string& type, const Json& value,
-                         std::optional<SavedPrefs::Stored>& out) {
+                         const SavedKeyRules& rules, std::optional<SavedPrefs::Stored>& out) {
   if (type == "int") {
     if (!value.is_number_integer()) return "is an int but holds " + Shown(value);
     const auto v = value.get<long long>();
@@ -79,7 +79,7 @@ std::string ValueProblem(const std::string& key, const std::string& type, const 
   } else {
     return "has the unknown type " + Quoted(type);
   }
-  if (std::string rule = SavedKeyRules::Problem(key, *out); !rule.empty()) return "holds " + Shown(value) + ": it " + rule;
+  if (std::string rule = rules.Problem(key, *out); !rule.empty()) return "holds " + Shown(value) + ": it " + rule;
   return {};
 }
 
@@ -141,7 +141,7 @@ std::string PrefsBackup::Encode(const std::vector<SavedPrefs::Entry>& values, co
 
 // [SECTION] restore
 
-PrefsBackup::Checked PrefsBackup::Decode(std::string_view text) {
+PrefsBackup::Checked PrefsBackup::Decode(std::string_view text, const SavedKeyRules& rules) {
   // A progress file is three levels deep; writing out a far deeper one (for the checksum) would
   // recurse that deep.
   int deepest = 0;
@@ -179,7 +179,7 @@ PrefsBackup::Checked PrefsBackup::Decode(std::string_view text) {
     if (key.empty()) return Refused("value " + std::to_string(n) + " has an empty key");
     if (!seen.insert(key).second) return Refused(Quoted(key) + " appears twice");
     std::optional<SavedPrefs::Stored> value;
-    if (std::string why = ValueProblem(key, item["type"].get<std::string>(), item["value"], value); !why.empty())
+    if (std::string why = ValueProblem(key, item["type"].get<std::string>(), item["value"], rules, value); !why.empty())
       return Refused(Quoted(key) + " " + why);
     c.values.push_back({key, std::move(*value)});
   }
@@ -215,7 +215,7 @@ PrefsBackup::Checked PrefsBackup::Decode(std::string_view text) {
   return c;
 }
 
-PrefsBackup::Checked PrefsBackup::Read(const std::filesystem::path& file) {
+PrefsBackup::Checked PrefsBackup::Read(const std::filesystem::path& file, const SavedKeyRules& rules) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (!std::filesystem::exists(status)) return Refused("there is no such file");
@@ -227,7 +227,7 @@ PrefsBackup::Checked PrefsBackup::Read(const std::filesystem::path& file) {
   std::string text(static_cast<std::size_t>(size), '\0');
   if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size())))
     return Refused("it cannot be read");
-  return Decode(text);
+  return Decode(text, rules);
 }
 
 std::optional<std::filesystem::path> PrefsBackup::KeepCurrent(const std::filesystem::path& storeFile, std::string& error) {

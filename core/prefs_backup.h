@@ -16,7 +16,7 @@
 //
 // Restoring checks the whole file before anything changes: the format name, the version (a newer
 // one is refused), the checksum (a changed file is refused), every value's type, and the values of
-// the game's own keys against their rules (SavedKeyRules). Keys the game does not know are kept,
+// the game's own keys against the rules the game gives (SavedKeyRules). Keys the game does not know are kept,
 // as the file has them: a later build's settings survive a round trip through this one. Then the
 // store is copied aside ("prefs.sqlite.before-restore-<UTC time>") and every saved value and the
 // best-runs table replaced by the file's in one commit (a file without "bestRuns" leaves the table
@@ -35,6 +35,8 @@
 
 #include "core/best_runs.h"
 #include "core/saved_prefs.h"
+
+class SavedKeyRules;
 
 class PrefsBackup {
  public:
@@ -60,8 +62,8 @@ class PrefsBackup {
     std::vector<BestRun> bestRuns;          // each one a row the table can hold
     std::string problem;                    // why the file is refused; empty when it may be restored
   };
-  static Checked Decode(std::string_view text);
-  static Checked Read(const std::filesystem::path& file);
+  static Checked Decode(std::string_view text, const SavedKeyRules& rules);
+  static Checked Read(const std::filesystem::path& file, const SavedKeyRules& rules);
   // The copy aside of the store file before a restore; its path, or none with the reason in error.
   static std::optional<std::filesystem::path> KeepCurrent(const std::filesystem::path& storeFile, std::string& error);
   // Every saved value replaced by values and the best runs by bestRuns, as one commit; false

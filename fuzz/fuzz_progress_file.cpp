@@ -15,7 +15,7 @@
 
 #include "core/log.h"
 #include "core/prefs_backup.h"
-#include "core/saved_key_rules.h"
+#include "progress/saved_keys.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Log::SetEcho(false);
@@ -43,15 +43,15 @@ std::string Signed(std::string_view text) {
 }
 
 void Check(std::string_view text) {
-  const PrefsBackup::Checked checked = PrefsBackup::Decode(text);
+  const PrefsBackup::Checked checked = PrefsBackup::Decode(text, SavedKeys::Rules());
   if (!checked.problem.empty()) {
     if (!checked.values.empty() || !checked.bestRuns.empty()) std::abort();  // a refused file offers nothing to apply
     return;
   }
   std::set<std::string> keys;
   for (const SavedPrefs::Entry& e : checked.values)
-    if (e.key.empty() || !keys.insert(e.key).second || !SavedKeyRules::Problem(e.key, e.value).empty()) std::abort();
-  const PrefsBackup::Checked again = PrefsBackup::Decode(PrefsBackup::Encode(checked.values, checked.bestRuns));
+    if (e.key.empty() || !keys.insert(e.key).second || !SavedKeys::Rules().Problem(e.key, e.value).empty()) std::abort();
+  const PrefsBackup::Checked again = PrefsBackup::Decode(PrefsBackup::Encode(checked.values, checked.bestRuns), SavedKeys::Rules());
   if (!again.problem.empty() || again.values.size() != checked.values.size()) std::abort();
   if (again.bestRuns.size() != checked.bestRuns.size()) std::abort();
   for (std::size_t i = 0; i < again.bestRuns.size(); ++i)

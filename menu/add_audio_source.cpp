@@ -4,12 +4,13 @@
 #include "core/engine.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 
 void AddAudioSource::OnCreate() { source_ = Get<AudioPlayer>(); }
 
 void AddAudioSource::FollowVolume() {
-  if (AudioPlayer* a = source_.Get()) a->mute = GetEngine().Prefs().GetInt("SoundVolume", 1) <= 0;
+  if (AudioPlayer* a = source_.Get()) a->mute = GetEngine().Prefs().GetInt(SavedKeys::SoundVolume, 1) <= 0;
 }
 
 void AddAudioSource::OnFrame() {

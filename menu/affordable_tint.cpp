@@ -6,6 +6,7 @@
 #include "core/ui_text.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
+#include "progress/saved_keys.h"
 
 namespace {
 int PriceAt(const std::vector<int>& prices, int index) {
@@ -19,7 +20,7 @@ void AffordableTint::OnLateFrame() {
   int cost = 0;
   if (const VehicleSelection* v = vehicles.Get()) cost = PriceAt(v->Vehicle_costs, v->id);
   if (const WeaponSelection* w = weapons.Get()) cost = PriceAt(w->weapon_costs, w->id);
-  const bool dear = GetEngine().Prefs().GetInt("SavedCoins") < cost;
+  const bool dear = GetEngine().Prefs().GetInt(SavedKeys::SavedCoins) < cost;
   label->color = dear ? tooDear : affordable;
   const SceneObject* forSale = buy.Get();
   if (SceneObject* note = shortOfCoins.Get()) {

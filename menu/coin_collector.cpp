@@ -1,7 +1,5 @@
 #include "menu/coin_collector.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "core/animator_ref.h"
@@ -10,10 +8,12 @@
 #include "core/log.h"
 #include "core/saved_prefs.h"
 #include "core/ui_text.h"
+#include "progress/coin_bank.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 
 void CoinCollector::ShowBalance() {
-  savedCoins = GetEngine().Prefs().GetInt("SavedCoins", 0);
+  savedCoins = GetEngine().Prefs().GetInt(SavedKeys::SavedCoins, 0);
   if (UiText* t = totalCoins.Get()) t->SetNumber(savedCoins);
 }
 
@@ -23,7 +23,7 @@ void CoinCollector::OnStart() {
 }
 
 void CoinCollector::OnFrame() {
-  if (UiText* t = totalCoins.Get()) t->SetNumber(GetEngine().Prefs().GetInt("SavedCoins", 0));
+  if (UiText* t = totalCoins.Get()) t->SetNumber(GetEngine().Prefs().GetInt(SavedKeys::SavedCoins, 0));
 }
 
 void CoinCollector::UpdateTotalCoins() {
@@ -37,11 +37,9 @@ void CoinCollector::UpdateTotalCoins() {
 }
 
 void CoinCollector::Add(long long coins) {
-  savedCoins = GetEngine().Prefs().GetInt("SavedCoins", 0);
-  // A balance past the int range would wrap to a negative one: hold it at the top instead.
-  const long long sum = static_cast<long long>(savedCoins) + coins;
-  coinsToSave = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  GetEngine().Prefs().SetInt("SavedCoins", coinsToSave);
+  CoinBank bank(GetEngine().Prefs());
+  savedCoins = bank.Balance();
+  coinsToSave = bank.Add(coins);
   GetEngine().Counters().Add("coins_paid", coinsToSave - savedCoins);
 }
 

@@ -11,9 +11,9 @@
 #include "core/saved_prefs.h"
 #include "core/ui_button.h"
 #include "core/ui_text.h"
+#include "progress/saved_keys.h"
 
 namespace {
-constexpr const char* kKey = "LastSpinTime";
 
 void SetInteractable(const Ref<UiButton>& button, bool on) {
   if (UiButton* b = button.Get()) b->interactable = on;
@@ -43,7 +43,7 @@ bool CoolDownTimer::Ready() const {
 }
 
 void CoolDownTimer::OnStart() {
-  const std::string_view stored = GetEngine().Prefs().ViewString(kKey);
+  const std::string_view stored = GetEngine().Prefs().ViewString(SavedKeys::LastSpinTime);
   if (stored.empty()) return;  // no spin yet: ready
   std::uint64_t ticks = 0;
   const auto [end, error] = std::from_chars(stored.data(), stored.data() + stored.size(), ticks);
@@ -76,7 +76,7 @@ void CoolDownTimer::Start_Timer() {
   char text[24];
   const auto [end, error] = std::to_chars(text, text + sizeof text, lastspintime);
   (void)error;  // 20 digits at most always fit
-  GetEngine().Prefs().SetString(kKey, std::string_view(text, static_cast<std::size_t>(end - text)));
+  GetEngine().Prefs().SetString(SavedKeys::LastSpinTime, std::string_view(text, static_cast<std::size_t>(end - text)));
   SetInteractable(spin_BT, false);
 }
 

@@ -16,21 +16,15 @@
 #include "core/ui_text.h"
 #include "menu/game_manager.h"
 #include "menu/weapon_selection.h"
+#include "progress/coin_bank.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
 
 namespace {
 void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* s = o.Get(); s && s->ActiveSelf() != shown) s->SetActive(shown);
 }
 
-int AddCoins(int balance, int coins) {
-  const long long sum = static_cast<long long>(balance) + coins;
-  return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(sum);
-}
-
-constexpr const char* kClaimedDays = "claimed_days";
-constexpr const char* kCompletedDays = "Completed_days";
-constexpr const char* kStoredDay = "Utcdatetime";
-constexpr const char* kWait = "MStowait";
 }  // namespace
 
 int DailyRewards::SlotCoins(int slot) {
@@ -49,10 +43,10 @@ void DailyRewards::OnCreate() {
   Show(DailyReward_panel, Completed_days != ClaimedReward_days);  // the scene's values: hidden
   Total_days = kSlots;
   claimedKeys_.clear();
-  for (int n = 0; n < Total_days; ++n) claimedKeys_.push_back("Claimed" + std::to_string(n));
+  for (int n = 0; n < Total_days; ++n) claimedKeys_.push_back(SavedKeys::Claimed(n));
   const SavedPrefs& prefs = GetEngine().Prefs();
-  ClaimedReward_days = prefs.HasKey(kClaimedDays) ? prefs.GetInt(kClaimedDays) : -1;
-  Completed_days = prefs.GetInt(kCompletedDays);
+  ClaimedReward_days = prefs.HasKey(SavedKeys::claimed_days) ? prefs.GetInt(SavedKeys::claimed_days) : -1;
+  Completed_days = prefs.GetInt(SavedKeys::Completed_days);
   // A store written by another build, or edited, may hold numbers outside the calendar.
   if (Completed_days < 0 || Completed_days >= Total_days || ClaimedReward_days < -1 ||
       ClaimedReward_days >= Total_days) {
@@ -65,7 +59,7 @@ void DailyRewards::OnCreate() {
     if (static_cast<int>(slots->size()) < Total_days)
       Log::Error("the reward calendar has ", slots->size(), " entries for ", Total_days, " slots");
   LastOpenTime = static_cast<std::uint64_t>(GetEngine().GetClock().UtcNow().Ticks());
-  MilisecondstoWait = prefs.GetFloat(kWait, MilisecondstoWait);
+  MilisecondstoWait = prefs.GetFloat(SavedKeys::MStowait, MilisecondstoWait);
   SetTimer();
 }
 
@@ -113,7 +107,7 @@ Routine DailyRewards::GetUTCTime() {
 }
 
 bool DailyRewards::ReadStoredDay(DateTime& out) const {
-  const std::string_view text = GetEngine().Prefs().ViewString(kStoredDay);
+  const std::string_view text = GetEngine().Prefs().ViewString(SavedKeys::Utcdatetime);
   std::int64_t packed = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), packed);
   if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) return false;
@@ -124,13 +118,13 @@ bool DailyRewards::ReadStoredDay(DateTime& out) const {
 void DailyRewards::TimeCheck() {
   SavedPrefs& prefs = GetEngine().Prefs();
   const TimeZone& zone = GetEngine().GetClock().Zone();
-  if (prefs.HasKey(kStoredDay) && ReadStoredDay(UTC_DateTime)) {
+  if (prefs.HasKey(SavedKeys::Utcdatetime) && ReadStoredDay(UTC_DateTime)) {
     // the last counted day
   } else {
-    if (prefs.HasKey(kStoredDay)) Log::Error("stored reward day '", prefs.ViewString(kStoredDay), "' is unreadable; the fetched day replaces it");
+    if (prefs.HasKey(SavedKeys::Utcdatetime)) Log::Error("stored reward day '", prefs.ViewString(SavedKeys::Utcdatetime), "' is unreadable; the fetched day replaces it");
     UTC_DateTime = urlDateTime;
     SavedPrefs::Batch first(prefs);
-    prefs.SetString(kStoredDay, std::to_string(UTC_DateTime.ToBinary(zone)));
+    prefs.SetString(SavedKeys::Utcdatetime, std::to_string(UTC_DateTime.ToBinary(zone)));
     SetTimer();
   }
   if (!(UTC_DateTime < urlDateTime)) return;
@@ -143,10 +137,10 @@ void DailyRewards::TimeCheck() {
   const int claimed = allClaimed ? -1 : ClaimedReward_days;
   {
     SavedPrefs::Batch day(prefs);
-    prefs.SetInt(kCompletedDays, completed);
-    prefs.SetString(kStoredDay, std::to_string(urlDateTime.ToBinary(zone)));
+    prefs.SetInt(SavedKeys::Completed_days, completed);
+    prefs.SetString(SavedKeys::Utcdatetime, std::to_string(urlDateTime.ToBinary(zone)));
     if (allClaimed) {
-      prefs.SetInt(kClaimedDays, claimed);
+      prefs.SetInt(SavedKeys::claimed_days, claimed);
       for (const std::string& key : claimedKeys_) prefs.SetInt(key, 0);
     }
     const float wait = MilisecondstoWait;
@@ -170,8 +164,8 @@ void DailyRewards::TimeCheck() {
 
 const char* DailyRewards::CheapestUnownedWeapon(const char** name) const {
   const SavedPrefs& prefs = GetEngine().Prefs();
-  const WeaponSelection::WeaponRow* best = nullptr;
-  for (const auto& row : WeaponSelection::Table())
+  const Loadout::Item* best = nullptr;
+  for (const auto& row : Loadout::Weapons())
     if (prefs.GetInt(row.key) != 1 && (!best || row.price < best->price)) best = &row;
   if (!best) return nullptr;
   *name = best->name;
@@ -192,7 +186,7 @@ void DailyRewards::claim(int i) {
   {
     SavedPrefs::Batch group(prefs);
     prefs.SetInt(claimedKeys_[static_cast<std::size_t>(i)], 1);
-    prefs.SetInt(kClaimedDays, ClaimedReward_days + 1);
+    prefs.SetInt(SavedKeys::claimed_days, ClaimedReward_days + 1);
     if (item) {
       // Stored as the weapon garage stores a purchase, at no price.
       if (gm)
@@ -200,8 +194,7 @@ void DailyRewards::claim(int i) {
       else
         prefs.SetInt(item, 1);
     } else {
-      const int balance = gm ? gm->CurrentCoins() : prefs.GetInt("SavedCoins");
-      prefs.SetInt("SavedCoins", AddCoins(balance, coins));
+      CoinBank(prefs).Add(coins);
     }
     stored = group.Commit();
   }
@@ -242,7 +235,7 @@ void DailyRewards::SetTimer() {
           .ToUniversal(clock.Zone());
   LastOpenTime = static_cast<std::uint64_t>(now.Ticks());
   MilisecondstoWait = static_cast<float>((midnight.Ticks() - now.Ticks()) / DateTime::kTicksPerMillisecond);
-  GetEngine().Prefs().SetFloat(kWait, MilisecondstoWait);
+  GetEngine().Prefs().SetFloat(SavedKeys::MStowait, MilisecondstoWait);
   Log::Info(IsRewardReady(), "hi");
 }
 

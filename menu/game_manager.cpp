@@ -9,6 +9,8 @@
 #include "core/ui_image.h"
 #include "core/ui_input_field.h"
 #include "core/ui_text.h"
+#include "progress/coin_bank.h"
+#include "progress/saved_keys.h"
 #include "run/brx_load_level.h"
 
 namespace {
@@ -23,39 +25,36 @@ void Tint(const Ref<UiText>& label, bool given) {
 
 void GameManager::OnCreate() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  if (prefs.HasKey("SavedCoins")) {
-    Coins = prefs.GetInt("SavedCoins");
-  } else {
-    Coins = 1000;
-    prefs.SetInt("SavedCoins", 1000);
-  }
-  if (prefs.HasKey("WLK_VIB")) {
-    Toggle_Vibrations = prefs.GetInt("WLK_VIB") == 1;
+  CoinBank coins(prefs);
+  coins.Open(kStartingCoins);
+  Coins = coins.Balance();
+  if (prefs.HasKey(SavedKeys::WLK_VIB)) {
+    Toggle_Vibrations = prefs.GetInt(SavedKeys::WLK_VIB) == 1;
   } else {
     Toggle_Vibrations = true;
-    prefs.SetInt("WLK_VIB", 1);
+    prefs.SetInt(SavedKeys::WLK_VIB, 1);
   }
   if (!inMenu) return;
-  Environment_playerprefs = {"Envi_0"};
-  if (!prefs.HasKey("PP_aggred")) {
+  Environment_playerprefs = {SavedKeys::Envi.name};
+  if (!prefs.HasKey(SavedKeys::PP_aggred)) {
     Show(PrivacyPolicy_Panel, true);
     return;
   }
   Show(PrivacyPolicy_Panel, false);
-  if (UiText* id = GamerID_Display.Get()) id->SetText(prefs.GetString("GamerID"));
+  if (UiText* id = GamerID_Display.Get()) id->SetText(prefs.GetString(SavedKeys::GamerID));
 }
 
 void GameManager::OnFrame() {
   GetEngine().GetHaptics().SetActive(Toggle_Vibrations);
   if (!inMenu) return;
   const SavedPrefs& prefs = GetEngine().Prefs();
-  if (UiText* coins = coins_txt.Get()) coins->SetNumber(prefs.GetInt("SavedCoins"));
+  if (UiText* coins = coins_txt.Get()) coins->SetNumber(prefs.GetInt(SavedKeys::SavedCoins));
   if (UiText* id = GamerID_Display.Get()) {
-    const std::string_view stored = prefs.ViewString("GamerID");
+    const std::string_view stored = prefs.ViewString(SavedKeys::GamerID);
     if (id->text != stored) id->SetText(stored);
   }
   if (UiImage* avatar = Avatar_Display.Get(); avatar && !avatar_Sprite.empty()) {
-    int index = prefs.HasKey("Avatar_Val") ? prefs.GetInt("Avatar_Val") - 1 : 0;
+    int index = prefs.HasKey(SavedKeys::Avatar_Val) ? prefs.GetInt(SavedKeys::Avatar_Val) - 1 : 0;
     // A stored choice outside the pictures (a damaged or edited store) shows the first one.
     if (index < 0 || index >= static_cast<int>(avatar_Sprite.size())) index = 0;
     const std::string& picture = avatar_Sprite[static_cast<std::size_t>(index)];
@@ -72,10 +71,10 @@ void GameManager::submit_details() {
   const bool named = !text.empty(), gendered = gender_val != 0, pictured = Avatar_val != 0;
   if (named && gendered && pictured) {
     SavedPrefs& prefs = GetEngine().Prefs();
-    prefs.SetInt("PP_aggred", 1);
-    prefs.SetString("GamerID", text);
-    prefs.SetInt("Gender_Val", gender_val);
-    prefs.SetInt("Avatar_Val", Avatar_val);
+    prefs.SetInt(SavedKeys::PP_aggred, 1);
+    prefs.SetString(SavedKeys::GamerID, text);
+    prefs.SetInt(SavedKeys::Gender_Val, gender_val);
+    prefs.SetInt(SavedKeys::Avatar_Val, Avatar_val);
     Show(Details_Panel, false);
     Show(needTutorialsPanel, true);
     Log::Info("Sumbmited details");
@@ -85,27 +84,22 @@ void GameManager::submit_details() {
   Tint(Avatartext_Display, pictured);
 }
 
-void GameManager::ToggleTuitorials(int value) { GetEngine().Prefs().SetInt("hasTuitorials", value); }
+void GameManager::ToggleTuitorials(int value) { GetEngine().Prefs().SetInt(SavedKeys::hasTuitorials, value); }
 
 int GameManager::CurrentCoins() {
-  Coins = GetEngine().Prefs().GetInt("SavedCoins");
+  Coins = CoinBank(GetEngine().Prefs()).Balance();
   return Coins;
 }
 
 bool GameManager::Purchase(int price, std::string_view ownershipKey) {
-  if (CurrentCoins() < price) return false;
-  SavedPrefs& prefs = GetEngine().Prefs();
-  SavedPrefs::Batch purchase(prefs);
-  prefs.SetInt("SavedCoins", Coins - price);
-  prefs.SetInt(ownershipKey, 1);
-  const bool stored = purchase.Commit();
+  const bool bought = CoinBank(GetEngine().Prefs()).Spend(price, ownershipKey);
   CurrentCoins();  // the new balance, or the old one when the store refused
-  return stored;
+  return bought;
 }
 
 void GameManager::buy_environment(int index) {
   (void)index;  // there is one buyable environment
-  if (!Purchase(kEnvironmentPrice, Environment_playerprefs.empty() ? "Envi_0" : Environment_playerprefs.front())) return;
+  if (!Purchase(kEnvironmentPrice, Environment_playerprefs.empty() ? SavedKeys::Envi.name : Environment_playerprefs.front())) return;
   if (AudioPlayer* sound = onBuy.Get()) sound->Play();
 }
 
@@ -122,5 +116,5 @@ void GameManager::Vibrate() { GetEngine().GetHaptics().SoftPulse(); }
 
 void GameManager::Vibrations_Toggle() {
   Toggle_Vibrations = !Toggle_Vibrations;
-  GetEngine().Prefs().SetInt("WLK_VIB", Toggle_Vibrations ? 1 : 0);
+  GetEngine().Prefs().SetInt(SavedKeys::WLK_VIB, Toggle_Vibrations ? 1 : 0);
 }

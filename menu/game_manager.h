@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/behaviour.h"
+#include "run/vibration.h"
 
 class AudioPlayer;
 class SceneObject;
@@ -18,7 +19,7 @@ class UiInputField;
 class UiSlider;
 class UiText;
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public Vibration {
  public:
   bool Toggle_Vibrations = true;
   bool inMenu = true;
@@ -45,6 +46,7 @@ class GameManager : public Behaviour {
   float loadingBarSeconds = 0;  // how long the loading panel's bar shows at least (scene data)
 
   static constexpr int kEnvironmentPrice = 100000;
+  static constexpr int kStartingCoins = 1000;  // a first start's balance
 
   void OnCreate() override;
   void OnFrame() override;
@@ -55,7 +57,7 @@ class GameManager : public Behaviour {
   void buy_environment(int index);
   void loadScene(const std::string& index);
   Routine loadAsync(std::string index);
-  void Vibrate();
+  void Vibrate() override;
   void Vibrations_Toggle();
   // Coins brought up to the stored balance, which rewards and other screens may have changed
   // since creation: spend only what is really there.

@@ -5,14 +5,15 @@
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_image.h"
+#include "progress/saved_keys.h"
 
 void OpacityChanger::OnStart() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  if (prefs.HasKey("WLK_VIB")) {
-    hasClicked = prefs.GetInt("WLK_VIB") != 1;
+  if (prefs.HasKey(SavedKeys::WLK_VIB)) {
+    hasClicked = prefs.GetInt(SavedKeys::WLK_VIB) != 1;
   } else {
     hasClicked = false;
-    prefs.SetInt("WLK_VIB", 1);
+    prefs.SetInt(SavedKeys::WLK_VIB, 1);
   }
   if (UiImage* image = Get<UiImage>()) imgclr = image->color;
   ChangeButtonOpacity();

@@ -15,6 +15,7 @@
 #include "core/ui_text.h"
 #include "menu/cool_down_timer.h"
 #include "menu/game_manager.h"
+#include "progress/coin_bank.h"
 
 int PrizeWheel::Prize() const {
   if (prizeIndex_ < 0 || prizeIndex_ >= static_cast<int>(prizes.size())) return 0;
@@ -68,8 +69,7 @@ void PrizeWheel::Spin() {
   {
     SavedPrefs::Batch spin(prefs);
     t->Start_Timer();
-    const long long sum = static_cast<long long>(prefs.GetInt("SavedCoins", 0)) + coins;  // the stored balance, read first
-    prefs.SetInt("SavedCoins", static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
+    CoinBank(prefs).Add(coins);
     if (!spin.Commit()) {
       t->UndoStart(before, true);
       Log::Error("the spin could not be stored: nothing changed, the spin stays ready");

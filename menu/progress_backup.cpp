@@ -8,11 +8,12 @@
 #include "core/file_worker.h"
 #include "core/log.h"
 #include "core/prefs_backup.h"
-#include "core/whole_file.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_text.h"
+#include "core/whole_file.h"
+#include "progress/saved_keys.h"
 
 namespace {
 struct Written {
@@ -92,7 +93,7 @@ void ProgressBackup::Restore() {
 Routine ProgressBackup::ReadBack() {
   auto task = GetEngine().Files().Run<ReadBackResult>([from = file, store = GetEngine().Prefs().FilePath()] {
     ReadBackResult r;
-    r.checked = PrefsBackup::Read(from);
+    r.checked = PrefsBackup::Read(from, SavedKeys::Rules());
     if (r.checked.problem.empty()) r.copy = PrefsBackup::KeepCurrent(store, r.error);
     return r;
   });

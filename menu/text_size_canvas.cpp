@@ -8,6 +8,7 @@
 #include "core/scene_object.h"
 #include "core/ui_rect.h"
 #include "menu/toggle_text_size.h"
+#include "progress/player_settings.h"
 
 void TextSizeCanvas::OnStart() {
   Collect(Owner());
@@ -23,7 +24,7 @@ void TextSizeCanvas::Collect(SceneObject& o) {
 void TextSizeCanvas::OnLateFrame() {
   Canvas* canvas = Get<Canvas>();
   if (!canvas) return;
-  const int percent = ToggleTextSize::Percent(GetEngine().Prefs());
+  const int percent = PlayerSettings::TextSize(GetEngine().Prefs());
   const Vec2 screen = GetEngine().ScreenSize();
   if (percent == percent_ && screen == screen_) return;
   screen_ = screen;

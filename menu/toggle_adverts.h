@@ -9,7 +9,6 @@ class UiImage;
 
 class ToggleAdverts : public Behaviour {
  public:
-  static constexpr const char* kKey = "AdvertsOn";
   Ref<UiImage> image;  // dimmed while adverts are off
   bool advertsOn = true;
 

@@ -6,6 +6,7 @@
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
 #include "core/ui_image.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 
 namespace {
@@ -52,12 +53,12 @@ void ToggleAudio::OnFrame() {
 
 void ToggleAudio::ToggleMusicAudio(UiImage* _musicImage) {
   isMusicMuted = !isMusicMuted;
-  GetEngine().Prefs().SetInt("musicSource", isMusicMuted ? 0 : 1);
+  GetEngine().Prefs().SetInt(SavedKeys::musicSource, isMusicMuted ? 0 : 1);
   Dim(_musicImage, isMusicMuted);
 }
 
 void ToggleAudio::ToggleSoundAudio(UiImage* _soundImage) {
   isSoundMuted = !isSoundMuted;
-  GetEngine().Prefs().SetInt("soundSource", isSoundMuted ? 0 : 1);
+  GetEngine().Prefs().SetInt(SavedKeys::soundSource, isSoundMuted ? 0 : 1);
   Dim(_soundImage, isSoundMuted);
 }

@@ -4,17 +4,17 @@
 #include "core/saved_prefs.h"
 #include "core/ui_image.h"
 #include "core/ui_text.h"
-
-bool ToggleColourSafe::On(const SavedPrefs& prefs) { return prefs.GetInt(kKey, 0) == 1; }
+#include "progress/player_settings.h"
+#include "progress/saved_keys.h"
 
 void ToggleColourSafe::OnCreate() {
-  on = On(GetEngine().Prefs());
+  on = PlayerSettings::ColourSafe(GetEngine().Prefs());
   Show();
 }
 
 void ToggleColourSafe::Toggle() {
   on = !on;
-  GetEngine().Prefs().SetInt(kKey, on ? 1 : 0);
+  GetEngine().Prefs().SetInt(SavedKeys::ColourBlindPalette, on ? 1 : 0);
   Show();
 }
 

@@ -11,9 +11,6 @@ class UiText;
 
 class ToggleColourSafe : public Behaviour {
  public:
-  static constexpr const char* kKey = "ColourBlindPalette";
-  // Only a stored 1 is on: any other value was not written by this switch.
-  static bool On(const SavedPrefs& prefs);
   Ref<UiImage> image;  // dimmed while off
   Ref<UiText> state;   // "COLOUR-SAFE" or "STANDARD"
   bool on = false;

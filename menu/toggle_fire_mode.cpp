@@ -3,17 +3,17 @@
 #include "core/engine.h"
 #include "core/saved_prefs.h"
 #include "core/ui_text.h"
-
-bool ToggleFireMode::Toggles(const SavedPrefs& prefs) { return prefs.GetInt(kKey, 0) == 1; }
+#include "progress/player_settings.h"
+#include "progress/saved_keys.h"
 
 void ToggleFireMode::OnCreate() {
-  toggles = Toggles(GetEngine().Prefs());
+  toggles = PlayerSettings::FireToggles(GetEngine().Prefs());
   Show();
 }
 
 void ToggleFireMode::Toggle() {
   toggles = !toggles;
-  GetEngine().Prefs().SetInt(kKey, toggles ? 1 : 0);
+  GetEngine().Prefs().SetInt(SavedKeys::FireToggle, toggles ? 1 : 0);
   Show();
 }
 

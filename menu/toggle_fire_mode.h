@@ -10,9 +10,6 @@ class UiText;
 
 class ToggleFireMode : public Behaviour {
  public:
-  static constexpr const char* kKey = "FireToggle";
-  // Only a stored 1 is toggle: any other value was not written by this switch.
-  static bool Toggles(const SavedPrefs& prefs);
   Ref<UiText> state;  // "HOLD" or "TOGGLE"
   bool toggles = false;
 

@@ -3,17 +3,19 @@
 #include "core/engine.h"
 #include "core/saved_prefs.h"
 #include "core/ui_image.h"
+#include "progress/player_settings.h"
+#include "progress/saved_keys.h"
 
 // Only a stored 1 is reduced: any other value was not written by this switch, and full is the
 // default.
 void ToggleReducedShake::OnCreate() {
-  reduced = GetEngine().Prefs().GetInt(kKey, 0) == 1;
+  reduced = PlayerSettings::ReducedShake(GetEngine().Prefs());
   Show();
 }
 
 void ToggleReducedShake::Toggle() {
   reduced = !reduced;
-  GetEngine().Prefs().SetInt(kKey, reduced ? 1 : 0);
+  GetEngine().Prefs().SetInt(SavedKeys::ReducedShake, reduced ? 1 : 0);
   Show();
 }
 

@@ -9,7 +9,6 @@ class UiImage;
 
 class ToggleReducedShake : public Behaviour {
  public:
-  static constexpr const char* kKey = "ReducedShake";
   Ref<UiImage> image;  // dimmed while shake and flashes are full
   bool reduced = false;
 

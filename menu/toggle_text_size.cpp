@@ -3,25 +3,21 @@
 #include "core/engine.h"
 #include "core/saved_prefs.h"
 #include "core/ui_text.h"
-
-int ToggleTextSize::Percent(const SavedPrefs& prefs) {
-  const int stored = prefs.GetInt(kKey, 100);
-  for (int size : kSizes)
-    if (stored == size) return size;
-  return 100;
-}
+#include "progress/player_settings.h"
+#include "progress/saved_keys.h"
 
 void ToggleTextSize::OnCreate() {
-  percent = Percent(GetEngine().Prefs());
+  percent = PlayerSettings::TextSize(GetEngine().Prefs());
   Show();
 }
 
 void ToggleTextSize::Step() {
-  int next = kSizes[0];
-  for (std::size_t i = 0; i + 1 < std::size(kSizes); ++i)
-    if (kSizes[i] == percent) next = kSizes[i + 1];
+  const auto& sizes = SavedKeys::kTextSizes;
+  int next = sizes[0];
+  for (std::size_t i = 0; i + 1 < std::size(sizes); ++i)
+    if (sizes[i] == percent) next = sizes[i + 1];
   percent = next;
-  GetEngine().Prefs().SetInt(kKey, percent);
+  GetEngine().Prefs().SetInt(SavedKeys::TextSize, percent);
   Show();
 }
 

@@ -10,9 +10,6 @@ class UiText;
 
 class ToggleTextSize : public Behaviour {
  public:
-  static constexpr const char* kKey = "TextSize";
-  static constexpr int kSizes[] = {100, 125, 150};
-  static int Percent(const SavedPrefs& prefs);  // one of kSizes
   Ref<UiText> state;  // "100 %" …
   int percent = 100;
 

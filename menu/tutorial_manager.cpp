@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
+#include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 
 using Brixvale::BRXGameController;
@@ -16,7 +17,7 @@ void Show(const Ref<SceneObject>& o, bool shown) {
 
 void TutorialManager::OnStart() {
   for (const auto& page : arrayOfPanels) Show(page, false);
-  const bool pending = GetEngine().Prefs().GetInt("hasTuitorials", 0) == 1;
+  const bool pending = GetEngine().Prefs().GetInt(SavedKeys::hasTuitorials, 0) == 1;
   if (BRXGameController* c = BRXGameController::instance.Get()) c->hasTutorials = pending;
   ChangeID(0);
   if (!pending) DeactivateTutorialObject();
@@ -44,7 +45,7 @@ void TutorialManager::ActivateTutorialsUI(bool value) { Show(wholeUI, value); }
 void TutorialManager::DeactivateTutorialObject() {
   Show(gameMenu, true);
   if (BRXGameController* c = BRXGameController::instance.Get()) c->hasTutorials = false;
-  GetEngine().Prefs().SetInt("hasTuitorials", 0);
+  GetEngine().Prefs().SetInt(SavedKeys::hasTuitorials, 0);
   Owner().SetActive(false);
 }
 

@@ -1,7 +1,5 @@
 #include "menu/vehicle_selection.h"
 
-#include <iterator>
-
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
@@ -9,26 +7,16 @@
 #include "core/ui_button.h"
 #include "core/ui_text.h"
 #include "menu/game_manager.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
+#include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 
 namespace {
-using VehicleRow = VehicleSelection::VehicleRow;
-constexpr VehicleRow kVehicleTable[] = {
-    {"VAN", 0, "Vehicle_0"},          {"BUGGY", 100000, "Vehicle_1"},      {"SUV", 300000, "Vehicle_2"},
-    {"HOT ROD", 700000, "Vehicle_3"}, {"MUSCLE CAR", 1000000, "Vehicle_4"}, {"PRISION BUS", 0, "Vehicle_5"},
-};
-
 void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* s = o.Get()) s->SetActive(shown);
 }
 }  // namespace
-
-std::span<const VehicleSelection::VehicleRow> VehicleSelection::Table() { return kVehicleTable; }
-
-int VehicleSelection::StoredSelection(const SavedPrefs& prefs) {
-  const int stored = prefs.GetInt("SelectedVehicle", 0);
-  return stored >= 0 && stored < static_cast<int>(std::size(kVehicleTable)) ? stored : 0;
-}
 
 bool VehicleSelection::Owned(int index) const {
   if (index < 0 || index >= static_cast<int>(Vehicle_Playerprefs.size())) return false;
@@ -48,19 +36,21 @@ void VehicleSelection::OnCreate() {
   Vehicle_costs.clear();
   Vehicle_Playerprefs.clear();
   Vehicle_names.clear();
-  for (const VehicleRow& row : kVehicleTable) {
+  for (const Loadout::Item& row : Loadout::Vehicles()) {
     Vehicle_costs.push_back(row.price);
     Vehicle_Playerprefs.emplace_back(row.key);
     Vehicle_names.emplace_back(row.name);
   }
   SavedPrefs& prefs = GetEngine().Prefs();
-  prefs.SetInt("Vehicle_0", 1);
-  prefs.SetInt("Vehicle_5", 1);
-  id = StoredSelection(prefs);
-  if (id != prefs.GetInt("SelectedVehicle", 0))
-    Log::Error("stored vehicle ", prefs.GetInt("SelectedVehicle", 0), " is not in the garage; vehicle 0 is used");
+  prefs.SetInt(SavedKeys::Vehicle(0), 1);
+  prefs.SetInt(SavedKeys::Vehicle(5), 1);
+  id = Loadout::Vehicle(prefs);
+  if (id != prefs.GetInt(SavedKeys::SelectedVehicle, 0))
+    Log::Error("stored vehicle ", prefs.GetInt(SavedKeys::SelectedVehicle, 0), " is not in the garage; vehicle 0 is used");
   Log::Info("Vehicle loaded", id);
   SwitchVehicles(id);
+  // In the run scene the garage shares the controller's object and hands it the vehicle shown.
+  if (auto* run = Get<Brixvale::BRXGameController>()) run->ShowsVehicle(GetSelectedPlayer(), id);
 }
 
 void VehicleSelection::OnStart() {
@@ -108,8 +98,8 @@ void VehicleSelection::CheckForSelectedVehicle() {
 void VehicleSelection::SelectVehicleFromArray() {
   selectedVehicle = currentVehicle;
   SavedPrefs& prefs = GetEngine().Prefs();
-  prefs.SetInt("SelectedVehicle", id);
-  Log::Info("Vehicle saved ", prefs.GetInt("SelectedVehicle"));
+  prefs.SetInt(SavedKeys::SelectedVehicle, id);
+  Log::Info("Vehicle saved ", prefs.GetInt(SavedKeys::SelectedVehicle));
   Show(selectedPanel, true);
 }
 

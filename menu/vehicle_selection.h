@@ -3,7 +3,6 @@
 // BRXPlayer to the run controller.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -52,16 +51,6 @@ class VehicleSelection : public Behaviour {
   void SelectVehicleFromArray();
   void Buy_Vehicle();
   Brixvale::BRXPlayer* GetSelectedPlayer() const { return playerScript.Get(); }
-  // The stored "SelectedVehicle", or vehicle 0 when the store names none of the garage's vehicles;
-  // every reader of the choice goes through this, so they all agree.
-  static int StoredSelection(const SavedPrefs& prefs);
-  // The garage's vehicles in index order: what other screens may show.
-  struct VehicleRow {
-    const char* name;
-    int price;
-    const char* key;  // ownership key
-  };
-  static std::span<const VehicleRow> Table();
   BRX_NAMED_OPS(BRX_OP(VehicleSelection, NextVehicle), BRX_OP(VehicleSelection, PrevVehicle),
                 BRX_OP(VehicleSelection, ChangeID), BRX_OP(VehicleSelection, SwitchVehicles),
                 BRX_OP(VehicleSelection, SelectVehicleFromArray), BRX_OP(VehicleSelection, Buy_Vehicle))

@@ -1,7 +1,5 @@
 #include "menu/weapon_selection.h"
 
-#include <iterator>
-
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
@@ -9,25 +7,15 @@
 #include "core/ui_button.h"
 #include "core/ui_text.h"
 #include "menu/game_manager.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
+#include "run/brx_game_controller.h"
 
 namespace {
-using WeaponRow = WeaponSelection::WeaponRow;
-constexpr WeaponRow kWeaponTable[] = {
-    {"C702", 75000, "Weapon_0"},     {"M19", 150000, "Weapon_1"},          {"MG42", 280000, "Weapon_2"},
-    {"MiniGun", 350000, "Weapon_3"}, {"Saw Launcher", 550000, "Weapon_4"},
-};
-
 void Show(const Ref<SceneObject>& o, bool shown) {
   if (SceneObject* s = o.Get()) s->SetActive(shown);
 }
 }  // namespace
-
-std::span<const WeaponSelection::WeaponRow> WeaponSelection::Table() { return kWeaponTable; }
-
-int WeaponSelection::StoredSelection(const SavedPrefs& prefs) {
-  const int stored = prefs.GetInt("SelectedWeapon", 0);
-  return stored >= 0 && stored < static_cast<int>(std::size(kWeaponTable)) ? stored : 0;
-}
 
 bool WeaponSelection::Owned(int index) const {
   if (index < 0 || index >= static_cast<int>(Weapon_Playerprefs.size())) return false;
@@ -38,7 +26,7 @@ void WeaponSelection::OnCreate() {
   weapon_costs.clear();
   Weapon_Playerprefs.clear();
   Weapon_names.clear();
-  for (const WeaponRow& row : kWeaponTable) {
+  for (const Loadout::Item& row : Loadout::Weapons()) {
     weapon_costs.push_back(row.price);
     Weapon_Playerprefs.emplace_back(row.key);
     Weapon_names.emplace_back(row.name);
@@ -49,11 +37,13 @@ void WeaponSelection::OnStart() {
   if (UiButton* b = next.Get()) b->onClick.Add(*this, &WeaponSelection::NextWeapon);
   if (UiButton* b = prev.Get()) b->onClick.Add(*this, &WeaponSelection::PrevVehicle);
   const SavedPrefs& prefs = GetEngine().Prefs();
-  id = StoredSelection(prefs);
-  if (id != prefs.GetInt("SelectedWeapon", 0))
-    Log::Error("stored weapon ", prefs.GetInt("SelectedWeapon", 0), " is not in the garage; weapon 0 is used");
+  id = Loadout::Weapon(prefs);
+  if (id != prefs.GetInt(SavedKeys::SelectedWeapon, 0))
+    Log::Error("stored weapon ", prefs.GetInt(SavedKeys::SelectedWeapon, 0), " is not in the garage; weapon 0 is used");
   Log::Info("Weapon loaded", id);
   SwitchWeapons(id);
+  if (!inMenu)
+    if (auto* run = Brixvale::BRXGameController::instance.Get()) run->ShowsWeapon(currentWeapon.Get(), id);
 }
 
 void WeaponSelection::ChangeID(int value) {
@@ -74,7 +64,7 @@ void WeaponSelection::SwitchWeapons(int _id) {
       currentWeapon = weapons[static_cast<std::size_t>(_id)];
     }
     id = _id;
-  } else if (GetEngine().Prefs().GetInt("WeaponSelected") == 1) {
+  } else if (GetEngine().Prefs().GetInt(SavedKeys::WeaponSelected) == 1) {
     for (int i = 0; i < static_cast<int>(weapons.size()); ++i) {
       const bool chosen = i == id;
       if (chosen) currentWeapon = weapons[static_cast<std::size_t>(i)];
@@ -92,9 +82,9 @@ void WeaponSelection::CheckForSelectedWeapon() {
 void WeaponSelection::SelectWeaponFromArray() {
   selectedWeapon = currentWeapon;
   SavedPrefs& prefs = GetEngine().Prefs();
-  prefs.SetInt("SelectedWeapon", id);
-  Log::Info("Weapon saved ", prefs.GetInt("SelectedWeapon"));
-  prefs.SetInt("WeaponSelected", 1);
+  prefs.SetInt(SavedKeys::SelectedWeapon, id);
+  Log::Info("Weapon saved ", prefs.GetInt(SavedKeys::SelectedWeapon));
+  prefs.SetInt(SavedKeys::WeaponSelected, 1);
   Show(selectedPanel, true);
 }
 

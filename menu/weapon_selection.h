@@ -3,7 +3,6 @@
 // a weapon has been chosen.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -46,15 +45,6 @@ class WeaponSelection : public Behaviour {
   void CheckForSelectedWeapon();
   void SelectWeaponFromArray();
   void Buy_Weapon();
-  // The stored "SelectedWeapon", or weapon 0 when the store names none of the garage's weapons.
-  static int StoredSelection(const SavedPrefs& prefs);
-  // The garage's weapons in index order, cheapest first: what other screens may grant.
-  struct WeaponRow {
-    const char* name;
-    int price;
-    const char* key;  // ownership key
-  };
-  static std::span<const WeaponRow> Table();
   BRX_NAMED_OPS(BRX_OP(WeaponSelection, NextWeapon), BRX_OP(WeaponSelection, PrevVehicle),
                 BRX_OP(WeaponSelection, ChangeID), BRX_OP(WeaponSelection, SwitchWeapons),
                 BRX_OP(WeaponSelection, SelectWeaponFromArray), BRX_OP(WeaponSelection, Buy_Weapon))

@@ -2,10 +2,10 @@
 
 #include "core/engine.h"
 #include "core/scene_object.h"
-#include "menu/vehicle_selection.h"
+#include "progress/loadout.h"
 
 void WeaponShowcase::OnEnable() {
-  const int vehicle = VehicleSelection::StoredSelection(GetEngine().Prefs());
+  const int vehicle = Loadout::Vehicle(GetEngine().Prefs());
   for (std::size_t i = 0; i < vehicleLooks.size(); ++i)
     if (SceneObject* look = vehicleLooks[i].Get()) look->SetActive(static_cast<int>(i) == vehicle && vehicle != 0);
   const bool onRoof = vehicle != 0 && vehicle < static_cast<int>(roofMounts.size());

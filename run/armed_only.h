@@ -4,13 +4,10 @@
 
 #include "core/behaviour.h"
 
-class SavedPrefs;
-
 namespace Brixvale {
 
 class ArmedOnly : public Behaviour {
  public:
-  static bool Armed(const SavedPrefs& prefs);
   void OnStart() override;
 };
 

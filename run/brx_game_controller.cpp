@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "actors/zombie_climbings.h"
-#include "combat/car_mounted_gun.h"
 #include "core/animator_ref.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
@@ -24,15 +22,16 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_text.h"
-#include "menu/game_manager.h"
-#include "menu/vehicle_selection.h"
-#include "menu/weapon_selection.h"
-#include "run/armed_only.h"
+#include "progress/loadout.h"
+#include "progress/saved_keys.h"
 #include "run/brx_play_sound.h"
 #include "run/brx_player.h"
+#include "run/climber_shock.h"
+#include "run/mounted_weapon.h"
 #include "run/object_pooler.h"
+#include "run/run_adverts.h"
 #include "run/street_districts.h"
-#include "services/ads.h"
+#include "run/vibration.h"
 
 namespace Brixvale {
 
@@ -60,16 +59,14 @@ long long Whole(float v) {
   if (v < -kLimit) return std::numeric_limits<long long>::min();
   return static_cast<long long>(v);
 }
-
-std::string DateText(const DateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
-                t.Second());
-  return buf;
-}
 }  // namespace
 
 void BRXGameController::SetPlayer(BRXPlayer* player) { playerObject = player; }
+
+void BRXGameController::ShowsVehicle(BRXPlayer* player, int index) {
+  playerObject = player;
+  record_.DrivesVehicle(index);
+}
 
 float BRXGameController::GetModulusOfValues(float a, float b) const { return Maths::Remainder(a, b); }
 
@@ -86,68 +83,37 @@ void BRXGameController::OnCreate() {
 void BRXGameController::OnDestroy() {
   // A run left without a game over still ends here: it counts as quit, unless it never scored
   // (a restart at the start line is no run worth a row, nor a replay).
-  const char* cause = isGameOver ? endCause_ : runId_ != 0 || score > 0 ? "quit" : "";
+  const EndCause cause = isGameOver ? record_.Cause() : record_.Entered() || score > 0 ? EndCause::Quit : EndCause::None;
   {
     SavedPrefs::Batch results(GetEngine().Prefs());
     SaveBestDistance();  // a run left from the pause screen keeps its distance too
-    if (!isGameOver && *cause) endDate_ = DateText(GetEngine().GetClock().Now());
-    if (isGameOver || *cause) RecordRun(cause);
+    if (!isGameOver && cause != EndCause::None) record_.SetEndDate(GetEngine().GetClock().Now());
+    if (isGameOver || cause != EndCause::None) RecordRun(cause);
   }
-  NoteResult(cause);
+  record_.NoteResult(GetEngine().Tape(), cause, score, totalDistanceTravelled);
   if (instance.Get() == this) instance.Reset();
 }
 
-void BRXGameController::NoteEndCause(const char* cause) {
-  if (!isGameOver) endCause_ = cause;
+void BRXGameController::NoteEndCause(EndCause cause) {
+  if (!isGameOver) record_.SetCause(cause);
 }
 
-void BRXGameController::RecordRun(const char* cause) {
-  SavedPrefs& prefs = GetEngine().Prefs();
-  BestRun run;
-  run.id = runId_;
-  run.date = endDate_;
-  run.distance = totalDistanceTravelled;
-  run.score = score;
-  run.vehicle = VehicleSelection::Table()[static_cast<std::size_t>(VehicleSelection::StoredSelection(prefs))].name;
-  if (ArmedOnly::Armed(prefs))
-    run.weapon = WeaponSelection::Table()[static_cast<std::size_t>(WeaponSelection::StoredSelection(prefs))].name;
+void BRXGameController::RecordRun(EndCause cause) {
   // From the distance, not the vehicle: a run left by closing the game may have lost it already.
   const StreetDistricts* street = streetDistricts.Get();
-  run.district = street ? street->DistrictNameAt(startDistance.z + totalDistanceTravelled) : recorded_.district;
-  run.cause = cause;
-  if (runId_ != 0 && run.SameResult(recorded_)) return;
-  prefs.RecordRun(run);
-  runId_ = run.id;
-  recorded_ = std::move(run);
-}
-
-// A first run has nothing to beat: the badge says that an earlier best was beaten.
-void BRXGameController::ShowNewBest() {
-  SavedPrefs& prefs = GetEngine().Prefs();
-  const bool best = runId_ != 0 && prefs.BestRunPlace(runId_) == 1 && prefs.BestRunRows().size() > 1;
-  SetActive(newBestBadge, best);
-}
-
-// The run's replay file carries how it ended and what was driven.
-void BRXGameController::NoteResult(const char* cause) {
-  int vehicle = 0, weapon = -1;
-  if (const auto* garage = Get<VehicleSelection>()) vehicle = garage->id;
-  const BRXPlayer* player = playerObject.Get();
-  const auto* weapons = player ? player->Owner().GetInChildren<WeaponSelection>() : nullptr;
-  if (const SceneObject* w = weapons ? weapons->currentWeapon.Get() : nullptr; w && w->ActiveInHierarchy()) weapon = weapons->id;
-  GetEngine().Tape().NoteResult(cause, score, totalDistanceTravelled, vehicle, weapon);
+  const char* district = street ? street->DistrictNameAt(startDistance.z + totalDistanceTravelled) : nullptr;
+  record_.Enter(GetEngine().Prefs(), totalDistanceTravelled, score, district, cause);
 }
 
 void BRXGameController::SaveBestDistance() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  if (highestDistanceTravlled > prefs.GetFloat("HighestDistance", 0)) prefs.SetFloat("HighestDistance", highestDistanceTravlled);
+  if (highestDistanceTravlled > prefs.GetFloat(SavedKeys::HighestDistance, 0)) prefs.SetFloat(SavedKeys::HighestDistance, highestDistanceTravlled);
 }
 
 void BRXGameController::OnStart() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  savedCoins = prefs.HasKey("SavedCoins") ? prefs.GetInt("SavedCoins") : 0;
-  defaultCar = VehicleSelection::StoredSelection(prefs) == 0;
-  if (auto* garage = Get<VehicleSelection>()) playerObject = garage->GetSelectedPlayer();
+  savedCoins = prefs.HasKey(SavedKeys::SavedCoins) ? prefs.GetInt(SavedKeys::SavedCoins) : 0;
+  defaultCar = Loadout::Vehicle(prefs) == 0;
   BRXPlayer* player = playerObject.Get();
   if (player) turnRangePlayer = player->turnRange;
   if (!cameraObject) {
@@ -167,8 +133,8 @@ void BRXGameController::OnStart() {
   SetActive(gameOverCanvas, false);
   SetActive(pauseCanvas, false);
   SetActive(newBestBadge, false);
-  highScore = prefs.GetInt("HighScore", 0);
-  highestDistanceTravlled = prefs.GetFloat("HighestDistance", 0);
+  highScore = prefs.GetInt(SavedKeys::HighScore, 0);
+  highestDistanceTravlled = prefs.GetFloat(SavedKeys::HighestDistance, 0);
   BuildPickList();
   DeclareCounts();
   spawnPickupRateCount = spawnPickupRate;
@@ -192,8 +158,7 @@ void BRXGameController::OnFrame() {
   if (totalDistanceTravelled > highestDistanceTravlled) highestDistanceTravlled = totalDistanceTravelled;
 
   if (startDelay > 0) {
-    startDelay -= dt;
-    if (player) player->Owner().Translate({0, 0, player->speed * dt});
+    RollToStart(player, dt);
   } else {
     if (hasTutorials) {
       callTutorialsUI = true;
@@ -201,41 +166,62 @@ void BRXGameController::OnFrame() {
     }
     canSteer = true;
     if (isGameOver) {
-      // Confirm restarts, unless it just pressed the control that has the focus (COLLECT, MENU …
-      // on the game-over screen): one key, one action.
-      const RunTape& controls = GetEngine().Tape();
-      if (controls.GetButtonDown(confirmButton) && !controls.SubmitTaken()) Restart();
-      if (controls.GetButtonDown(pauseButton)) MainMenu();
+      GameOverKeys();
     } else {
-      if (player) {
-        SceneObject& v = player->Owner();
-        v.Translate({0, 0, player->speed * dt});  // along its own forward: steering carries it sideways
-        const float yaw = v.EulerAngles().y;
-        if (yaw != currentTurnRange) {
-          float d = (currentTurnRange - yaw) - std::floor((currentTurnRange - yaw) / 360.0f) * 360.0f;
-          d = Maths::Clamp(d, 0, 360);
-          if (d > 180) d -= 360;
-          const float t = Maths::Clamp01(dt * player->turnSpeed);
-          v.SetEulerAngles({0, yaw + d * t, 0});
-        }
-        const float x = v.Position().x;
-        if (x > streetEdge || x < -streetEdge) BounceOffRail();
-        if (player->fuel > 0) {
-          player->fuel = player->fuel + dt * player->speed * -0.2f;
-          UpdateFuel();
-        }
-      }
+      if (player) Drive(*player, dt);
       if (loseHealthDelayCount > 0) loseHealthDelayCount -= dt;
       if (isSpawning) SpawnStep();
-      if (GetEngine().Tape().GetButtonDown(pauseButton)) {
-        if (isPaused)
-          Unpause();
-        else
-          Pause(true);
-      }
+      PauseKey();
     }
   }
+  FollowSteering(player);
+  if (!defaultCar) ShowGun(player);
+  CountDistance(player);
+}
 
+// [SECTION] the frame, step by step --------------------------------------------------------------
+
+void BRXGameController::RollToStart(BRXPlayer* player, float dt) {
+  startDelay -= dt;
+  if (player) player->Owner().Translate({0, 0, player->speed * dt});
+}
+
+// Confirm restarts, unless it just pressed the control that has the focus (COLLECT, MENU … on the
+// game-over screen): one key, one action.
+void BRXGameController::GameOverKeys() {
+  const RunTape& controls = GetEngine().Tape();
+  if (controls.GetButtonDown(confirmButton) && !controls.SubmitTaken()) Restart();
+  if (controls.GetButtonDown(pauseButton)) MainMenu();
+}
+
+void BRXGameController::Drive(BRXPlayer& player, float dt) {
+  SceneObject& v = player.Owner();
+  v.Translate({0, 0, player.speed * dt});  // along its own forward: steering carries it sideways
+  const float yaw = v.EulerAngles().y;
+  if (yaw != currentTurnRange) {
+    float d = (currentTurnRange - yaw) - std::floor((currentTurnRange - yaw) / 360.0f) * 360.0f;
+    d = Maths::Clamp(d, 0, 360);
+    if (d > 180) d -= 360;
+    const float t = Maths::Clamp01(dt * player.turnSpeed);
+    v.SetEulerAngles({0, yaw + d * t, 0});
+  }
+  const float x = v.Position().x;
+  if (x > streetEdge || x < -streetEdge) BounceOffRail();
+  if (player.fuel > 0) {
+    player.fuel = player.fuel + dt * player.speed * -0.2f;
+    UpdateFuel();
+  }
+}
+
+void BRXGameController::PauseKey() {
+  if (!GetEngine().Tape().GetButtonDown(pauseButton)) return;
+  if (isPaused)
+    Unpause();
+  else
+    Pause(true);
+}
+
+void BRXGameController::FollowSteering(BRXPlayer* player) {
   if (turnDirection > 0 && !lookingRight)
     lookingRight = true;
   else if (turnDirection < 0 && lookingRight)
@@ -244,11 +230,15 @@ void BRXGameController::OnFrame() {
     currentTurnRange = turnDirection;
     if (player) player->SetChildAnimValue(turnDirection / turnRangePlayer, true);
   }
-  if (!defaultCar) {
-    CarMountedGun* gun = player ? player->GetGunScript() : nullptr;
-    if (UiText* ammo = currentAmmo.Get(); ammo && gun) ammo->SetNumber(gun->GetCurrentAmmo());
-    UpdateCoolDownTimer();
-  }
+}
+
+void BRXGameController::ShowGun(BRXPlayer* player) {
+  const MountedWeapon* gun = player ? player->GetGunScript() : nullptr;
+  if (UiText* ammo = currentAmmo.Get(); ammo && gun) ammo->SetNumber(gun->GetCurrentAmmo());
+  UpdateCoolDownTimer();
+}
+
+void BRXGameController::CountDistance(BRXPlayer* player) {
   if (player) totalDistanceTravelled = Maths::Distance(startDistance, player->Owner().Position());
   textConv = static_cast<int>(Whole(totalDistanceTravelled));
   if (UiText* label = distanceText.Get()) label->SetNumber(textConv);
@@ -334,7 +324,7 @@ void BRXGameController::DeclareCounts() {
     }
   for (const char* name : {"edge_bounces", "level_ups", "revives", "interstitials_requested", "coins_paid"})
     counters.Declare(name);
-  for (const char* cause : {"damage", "fuel", "roadblock"}) counters.Declare("game_over", cause);
+  for (EndCause cause : kGameOverCauses) counters.Declare("game_over", EndCauseName(cause));
   counters.Declare("kills", "ram");
 }
 
@@ -410,8 +400,8 @@ void BRXGameController::ChangeHealth(float changeValue) {
     if (player->health <= 0) {
       player->Die();
       PlayOnce(soundDeath);
-      GetEngine().Counters().Add("game_over", "damage");
-      NoteEndCause("damage");
+      GetEngine().Counters().Add("game_over", EndCauseName(EndCause::Damage));
+      NoteEndCause(EndCause::Damage);
       StartRoutine(GameOver(1));
     }
     loseHealthDelayCount = loseHealthDelay;
@@ -443,8 +433,8 @@ void BRXGameController::UpdateFuel() {
   if (SceneObject* bar = fuelCanvas.Get())
     if (UiImage* image = bar->Get<UiImage>()) image->SetFillAmount(player->fuel / player->fuelMax);
   if (player->fuel <= 0) {
-    GetEngine().Counters().Add("game_over", "fuel");
-    NoteEndCause("fuel");
+    GetEngine().Counters().Add("game_over", EndCauseName(EndCause::Fuel));
+    NoteEndCause(EndCause::Fuel);
     StartRoutine(GameOver(0));
   }
 }
@@ -497,7 +487,7 @@ void BRXGameController::BounceOffRail() {
 
 void BRXGameController::UpdateCoolDownTimer() {
   const BRXPlayer* player = playerObject.Get();
-  const CarMountedGun* gun = player ? player->GetGunScript() : nullptr;
+  const MountedWeapon* gun = player ? player->GetGunScript() : nullptr;
   if (!gun) return;
   for (const auto& image : coolDownTimerImages)
     if (UiImage* i = image.Get()) i->SetFillAmount(gun->ReturnHeatValue());
@@ -513,23 +503,23 @@ void BRXGameController::StopShooting() {
 
 void BRXGameController::FireLauncher() {
   const BRXPlayer* p = playerObject.Get();
-  if (CarMountedGun* gun = p ? p->GetGunScript() : nullptr) gun->FireLauncher();
+  if (MountedWeapon* gun = p ? p->GetGunScript() : nullptr) gun->FireLauncher();
 }
 
 void BRXGameController::EqUnEqLauncher() {
   const BRXPlayer* p = playerObject.Get();
-  if (CarMountedGun* gun = p ? p->GetGunScript() : nullptr) gun->EqUnEqLauncher();
+  if (MountedWeapon* gun = p ? p->GetGunScript() : nullptr) gun->EqUnEqLauncher();
 }
 
 void BRXGameController::AddAmmoToPlayer(int value) {
   const BRXPlayer* p = playerObject.Get();
-  if (CarMountedGun* gun = p ? p->GetGunScript() : nullptr) gun->AddAmmo(value);
+  if (MountedWeapon* gun = p ? p->GetGunScript() : nullptr) gun->AddAmmo(value);
 }
 
 void BRXGameController::KillOfClimbedZombies() {
   Log::Info("called gamecontroller function");
   const BRXPlayer* p = playerObject.Get();
-  if (ZombieClimbings* climbers = p ? p->GetClimbingScript() : nullptr) climbers->KillOffZombies();
+  if (ClimberShock* climbers = p ? p->GetClimbingScript() : nullptr) climbers->KillOffZombies();
 }
 
 void BRXGameController::PlayOnce(const AudioClip* clip, bool resetPitch) {
@@ -541,7 +531,7 @@ void BRXGameController::PlayOnce(const AudioClip* clip, bool resetPitch) {
 }
 
 void BRXGameController::Vibrate() {
-  if (GameManager* gm = Get<GameManager>()) gm->Vibrate();
+  if (Vibration* v = Get<Vibration>()) v->Vibrate();
 }
 
 // [SECTION] game over ---------------------------------------------------------------------------
@@ -555,8 +545,8 @@ Routine BRXGameController::GameOver(float delay) {
   {
     SavedPrefs::Batch results(GetEngine().Prefs());
     SaveBestDistance();
-    if (ends) endDate_ = DateText(GetEngine().GetClock().Now());
-    RecordRun(endCause_);
+    if (ends) record_.SetEndDate(GetEngine().GetClock().Now());
+    RecordRun(record_.Cause());
   }
   co_await WaitSeconds(delay);
   SetActive(pauseCanvas, false);
@@ -568,10 +558,10 @@ Routine BRXGameController::GameOver(float delay) {
   {
     // What the wait added (points of a last contact) reaches the row with the distance.
     SavedPrefs::Batch results(GetEngine().Prefs());
-    GetEngine().Prefs().SetFloat("HighestDistance", highestDistanceTravlled);
-    if (isGameOver) RecordRun(endCause_);
+    GetEngine().Prefs().SetFloat(SavedKeys::HighestDistance, highestDistanceTravlled);
+    if (isGameOver) RecordRun(record_.Cause());
   }
-  ShowNewBest();
+  SetActive(newBestBadge, record_.NewBest(GetEngine().Prefs()));
   SetLabel(screen, "Base/TextHighScore", "HIGH SCORE ", Whole(highestDistanceTravlled));
   SetLabel(screen, "Base/TextDistances", "DISTANCE ", Whole(totalDistanceTravelled));
   if (UiText* t = scoreTextOnGMOpanel.Get()) t->SetNumber(score);
@@ -586,8 +576,8 @@ Routine BRXGameController::GameOver(float delay) {
 void BRXGameController::CallGameOver(bool value) {
   PlayOnce(soundCrash);
   Invoke("Ad", 0.1f);
-  GetEngine().Counters().Add("game_over", "roadblock");
-  NoteEndCause("roadblock");
+  GetEngine().Counters().Add("game_over", EndCauseName(EndCause::RoadBlock));
+  NoteEndCause(EndCause::RoadBlock);
   StartRoutine(GameOver(1));
   showReviveButton = value;
 }
@@ -596,7 +586,7 @@ void BRXGameController::CallGameOver(bool value) {
 void BRXGameController::Ad() {
   GetEngine().Counters().Add("interstitials_requested");
   if (GetEngine().Tape().Playing()) return;
-  if (Ads* ads = Ads::instance.Get()) ads->SecondaryInterstitial_Ad();
+  if (RunAdverts* ads = adverts.Get()) ads->SecondaryInterstitial_Ad();
 }
 
 void BRXGameController::TryAndRevive() {
@@ -605,7 +595,7 @@ void BRXGameController::TryAndRevive() {
 }
 
 void BRXGameController::RevivePlayer(int value) {
-  savedCoins = GetEngine().Prefs().GetInt("SavedCoins", 0);
+  savedCoins = GetEngine().Prefs().GetInt(SavedKeys::SavedCoins, 0);
   if (currentSkulls < value) return;
   ReviveRun();
   score = currentSkulls - value;

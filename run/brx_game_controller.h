@@ -8,20 +8,22 @@
 // [SECTION] spawning      pick list, spawn step, distance gates, AlterSpawnGap
 // [SECTION] vitals        health, fuel, score, level-up, edge bounce, combat pass-through
 // [SECTION] game over     the routine, revive, pause, restart, main menu, audio mute
+//
+// What is kept of the run once it ends (its best-runs row, its replay's result) is its RunRecord.
 #pragma once
 
-#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/behaviour.h"
-#include "core/best_runs.h"
 #include "core/maths.h"
 #include "core/object_template.h"
+#include "run/run_record.h"
 #include "run/spawn.h"
 
 class AudioPlayer;
+class RunAdverts;
 class Camera;
 class SceneObject;
 class UiButton;
@@ -132,6 +134,7 @@ class BRXGameController : public Behaviour {
   int currentSkulls = 0;
   Ref<SceneObject> newBestBadge;            // on the game-over screen: the run took the best runs' first place
   Ref<StreetDistricts> streetDistricts;     // the district the run ended in, for its best-runs row
+  Ref<RunAdverts> adverts;                  // the placements asked for the road block's advert
 
   // [SECTION] steps
   void OnCreate() override;
@@ -148,6 +151,11 @@ class BRXGameController : public Behaviour {
   float GetTotalDistance() const { return totalDistanceTravelled; }
   BRXPlayer* GetPlayer() const { return playerObject.Get(); }
   void SetPlayer(BRXPlayer* player);
+  // The run scene's garages say what the run drives: the vehicle they show (its player, handed
+  // to the first frame) and the weapon model on it.
+  void ShowsVehicle(BRXPlayer* player, int index);
+  void ShowsWeapon(SceneObject* model, int index) { record_.CarriesWeapon(model, index); }
+  const RunRecord& Record() const { return record_; }
   SceneObject* GetGroundObject() const { return groundObject.Get(); }
   int GetCurrentScore() const { return score; }
   float GetModulusOfValues(float a, float b) const;
@@ -219,6 +227,15 @@ class BRXGameController : public Behaviour {
                 BRX_OP(BRXGameController, MainMenu))
 
  private:
+  // [SECTION] the frame, step by step
+  void RollToStart(BRXPlayer* player, float dt);  // the start's run-up: rolling, not steered yet
+  void GameOverKeys();                            // Confirm restarts, Pause leaves for the menu
+  void Drive(BRXPlayer& player, float dt);        // forward, easing into the steering, edges, fuel
+  void PauseKey();
+  void FollowSteering(BRXPlayer* player);         // the look direction and the steering lean
+  void ShowGun(BRXPlayer* player);                // ammunition and cool-down on the HUD
+  void CountDistance(BRXPlayer* player);          // the distance label and the level-ups it earns
+
   void BuildPickList();
   void DeclareCounts();
   void ReviveRun();          // refill, back to running, clear the street
@@ -229,18 +246,11 @@ class BRXGameController : public Behaviour {
   void PlayDefaultAnimation(SceneObject* object);
   void LoadOrStay(const std::string& sceneName);
   void SaveBestDistance();  // "HighestDistance", when this run went further
-  void NoteEndCause(const char* cause);  // the first cause of this end
-  // The run's best-runs row, entered or updated in place (a revived run is one run); nothing is
-  // written when it holds what was written last. Called inside the batch of the run's other results.
-  void RecordRun(const char* cause);
-  void ShowNewBest();
-  void NoteResult(const char* cause);  // the run's replay: how it ended and what was driven
+  void NoteEndCause(EndCause cause);  // the first cause of this end
+  void RecordRun(EndCause cause);     // the run's best-runs row, inside the batch of its other results
 
   bool runHeld_ = false;
-  const char* endCause_ = "";  // "damage", "fuel" or "roadblock": what ended the run
-  std::string endDate_;        // local date and time the run ended
-  std::int64_t runId_ = 0;     // the run's best-runs row (0: none yet)
-  BestRun recorded_;           // what was written last
+  RunRecord record_;
   // Distance at the last level-up, gap-cut and boss test (none yet: the first frame counts).
   float levelUpCheckedAt_ = std::numeric_limits<float>::quiet_NaN();
   float gapCutCheckedAt_ = std::numeric_limits<float>::quiet_NaN();

@@ -1,6 +1,5 @@
 #include "run/brx_player.h"
 
-#include "combat/car_mounted_gun.h"
 #include "core/animator_ref.h"
 #include "core/engine.h"
 #include "core/run_tape.h"
@@ -32,11 +31,11 @@ void BRXPlayer::SetChildAnimZero() {
 }
 
 void BRXPlayer::StartShooting() {
-  if (CarMountedGun* gun = GetGunScript()) gun->StartShooting();
+  if (MountedWeapon* gun = GetGunScript()) gun->StartShooting();
 }
 
 void BRXPlayer::StopShooting() {
-  if (CarMountedGun* gun = GetGunScript()) gun->StopShooting();
+  if (MountedWeapon* gun = GetGunScript()) gun->StopShooting();
 }
 
 void BRXPlayer::Die() {

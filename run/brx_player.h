@@ -4,10 +4,10 @@
 
 #include "core/behaviour.h"
 #include "core/object_template.h"
+#include "run/climber_shock.h"
+#include "run/mounted_weapon.h"
 
 class AnimatorRef;
-class CarMountedGun;
-class ZombieClimbings;
 
 namespace Brixvale {
 
@@ -22,10 +22,10 @@ class BRXPlayer : public Behaviour {
   float turnRange = 30;       // steering angle, degrees
   const ObjectTemplate* deathEffect = nullptr;
   Ref<AnimatorRef> childCarAnimator;
-  Ref<CarMountedGun> mountedWeapon;
+  Ref<MountedWeapon> mountedWeapon;  // the roof gun (CarMountedGun); none on the van
   bool gamePaused = false;    // copies of the controller's flags, refreshed each frame
   bool gameOver = false;
-  Ref<ZombieClimbings> zombieClimbingScript;
+  Ref<ClimberShock> zombieClimbingScript;  // the climbing-zombie handler (ZombieClimbings)
   float lerpValue = 0;
   bool isHolding = false;
   float xaxis = 0;
@@ -36,8 +36,8 @@ class BRXPlayer : public Behaviour {
   void SetChildAnimZero();
   void StartShooting();
   void StopShooting();
-  CarMountedGun* GetGunScript() const { return mountedWeapon.Get(); }
-  ZombieClimbings* GetClimbingScript() const { return zombieClimbingScript.Get(); }
+  MountedWeapon* GetGunScript() const { return mountedWeapon.Get(); }
+  ClimberShock* GetClimbingScript() const { return zombieClimbingScript.Get(); }
 
  private:
   void SetTurnfront();

@@ -1,6 +1,5 @@
 #include "run/brx_touchable.h"
 
-#include "actors/climbable.h"
 #include "core/collider.h"
 #include "core/engine.h"
 #include "core/event_counters.h"
@@ -8,19 +7,20 @@
 #include "core/random.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
-#include "menu/game_manager.h"
+#include "progress/loadout.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 #include "run/object_pooler.h"
+#include "run/riding_zombie.h"
 #include "run/thrown_body.h"
-#include "menu/vehicle_selection.h"
+#include "run/vibration.h"
 
 namespace Brixvale {
 
 void BRXTouchable::OnStart() {
   Owner().SetEulerAngles({0, RunRng().Range(rotationRange.x, rotationRange.y), 0});
   currentHits = maxHits;
-  if (VehicleSelection::StoredSelection(GetEngine().Prefs()) == 0) defaultCarCallBack.Invoke();
+  if (Loadout::Vehicle(GetEngine().Prefs()) == 0) defaultCarCallBack.Invoke();
 }
 
 void BRXTouchable::OnTriggerBegin(Collider& other) {
@@ -28,7 +28,7 @@ void BRXTouchable::OnTriggerBegin(Collider& other) {
   GetEngine().Counters().Add("contacts", Owner().Name());
   const bool zombie = Owner().CompareTag("Zombie") || Owner().CompareTag("BossZombie");
   if (!hasHealth) {
-    const Climbable* climber = Get<Climbable>();
+    const RidingZombie* climber = Get<RidingZombie>();
     if (!climber || climber->CanHitByCar()) {
       Kill();
       if (zombie) GetEngine().Counters().Add("kills", "ram");
@@ -76,7 +76,7 @@ void BRXTouchable::ReduceHealth() {
 
 void BRXTouchable::Vibrate() {
   if (BRXGameController* c = BRXGameController::instance.Get())
-    if (GameManager* gm = c->Get<GameManager>()) gm->Vibrate();
+    if (Vibration* v = c->Get<Vibration>()) v->Vibrate();
 }
 
 }  // namespace Brixvale

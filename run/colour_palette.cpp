@@ -1,6 +1,6 @@
 #include "run/colour_palette.h"
+#include "progress/player_settings.h"
 
-#include "menu/toggle_colour_safe.h"
 
 namespace {
 
@@ -39,4 +39,4 @@ Vec4 ColourPalette::Of(Role role, bool colourSafe) {
   return colourSafe ? kColourSafe[i] : kStandard[i];
 }
 
-bool ColourPalette::ColourSafe(const SavedPrefs& prefs) { return ToggleColourSafe::On(prefs); }
+bool ColourPalette::ColourSafe(const SavedPrefs& prefs) { return PlayerSettings::ColourSafe(prefs); }

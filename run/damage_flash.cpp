@@ -1,17 +1,18 @@
 #include "run/damage_flash.h"
 
-#include "combat/camera_shake.h"
 #include "core/engine.h"
 #include "core/ui_image.h"
+#include "progress/player_settings.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
+#include "run/camera_shake.h"
 
 namespace Brixvale {
 
 void DamageFlash::OnStart() { Show(0); }
 
 void DamageFlash::Flash(float strength) {
-  if (CameraShake::Reduced(GetEngine().Prefs())) return;
+  if (PlayerSettings::ReducedShake(GetEngine().Prefs())) return;
   strength = Maths::Clamp01(strength);
   if (left_ > 0 && Alpha() > maxAlpha * strength) return;  // a stronger flash is still on
   strength_ = strength;

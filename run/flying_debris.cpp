@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/camera_shake.h"
 #include "core/engine.h"
 #include "core/mesh_renderer.h"
 #include "core/scene_object.h"
+#include "run/camera_shake.h"
 
 namespace Brixvale {
 

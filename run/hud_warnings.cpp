@@ -1,6 +1,5 @@
 #include "run/hud_warnings.h"
 
-#include "combat/car_mounted_gun.h"
 #include "core/scene_object.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
@@ -20,11 +19,11 @@ void HudWarnings::OnFrame() {
     if (lastHealth_ >= 0 && lastHealth_ - p->health >= minDamage) hitLeft_ = hitSeconds;
     lastHealth_ = p->health;
   }
-  const CarMountedGun* gun = p ? p->GetGunScript() : nullptr;
+  const MountedWeapon* gun = p ? p->GetGunScript() : nullptr;
   Show(hit, on && hitLeft_ > 0);
   Show(lowHealth, on && p->healthMax > 0 && p->health <= p->healthMax * lowHealthShare);
   Show(lowFuel, on && p->fuelMax > 0 && p->fuel <= p->fuelMax * lowFuelShare);
-  Show(overheated, on && gun && gun->reachedMaxHeat);
+  Show(overheated, on && gun && gun->Overheated());
 }
 
 }  // namespace Brixvale

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "combat/camera_shake.h"
 #include "core/engine.h"
 #include "core/mesh_renderer.h"
 #include "core/scene_object.h"
+#include "run/camera_shake.h"
 
 namespace Brixvale {
 

@@ -1,7 +1,6 @@
 #include "scenes/run_scene.h"
 
-#include "combat/camera_lift.h"
-#include "combat/camera_shake.h"
+#include "actors/camera_lift.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
 #include "core/engine.h"
@@ -9,9 +8,9 @@
 #include "core/particle_emitter.h"
 #include "core/physics.h"
 #include "core/run_tape.h"
+#include "core/saved_prefs.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
-#include "core/saved_prefs.h"
 #include "devaids/distance_between.h"
 #include "devaids/gismosas.h"
 #include "menu/add_audio_source.h"
@@ -19,8 +18,10 @@
 #include "menu/game_manager.h"
 #include "menu/toggle_audio.h"
 #include "menu/vehicle_selection.h"
+#include "progress/loadout.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_play_sound.h"
+#include "run/camera_shake.h"
 #include "run/street_districts.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
@@ -61,7 +62,7 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   controllerObject.Add<ToggleAudio>().inmenu = false;  // hands the mute settings to the controller
   // The rewarded adverts: the game-over screen wires the wallet and its reward buttons into it.
   controllerObject.Add<Ad_Manager>().bRXGameController = c;
-  scene.CreateObject("Ads").Add<Ads>();
+  c.adverts = scene.CreateObject("Ads").Add<Ads>();  // asked for the road block's interstitial
 
   SceneObject& sound = scene.CreateObject("SoundSource");
   sound.SetTag("Sound");
@@ -79,7 +80,7 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   // [SECTION] street, camera, vehicles
   // The street look chosen in the menu holds for the whole run. Built after the controller, whose
   // late frame moves the street before the districts dress it.
-  const auto look = static_cast<run_parts::StreetLook>(EnvironmentPicker::ChosenLook(scene.GetEngine().Tape().RunPrefs()));
+  const auto look = static_cast<run_parts::StreetLook>(Loadout::ChosenStreet(scene.GetEngine().Tape().RunPrefs()));
   SceneObject& street = run_parts::BuildStreet(scene, look, settings.runStartAhead);
   c.groundObject = street;
   c.groundRepeatDistance = kTileLength;

@@ -1,7 +1,5 @@
 #include "services/ad_manager.h"
 
-#include <limits>
-
 #include "core/engine.h"
 #include "core/event_counters.h"
 #include "core/log.h"
@@ -9,8 +7,9 @@
 #include "core/saved_prefs.h"
 #include "core/ui_button.h"
 #include "menu/coin_collector.h"
+#include "menu/run_payout.h"
+#include "progress/coin_bank.h"
 #include "run/brx_game_controller.h"
-#include "run/payout_button.h"
 #include "services/qm_utils.h"
 
 namespace {
@@ -49,18 +48,17 @@ void Ad_Manager::Set_RewardedAd(int type) {
 
 void Ad_Manager::Reward_player(int type) {
   SavedPrefs& prefs = GetEngine().Prefs();
-  skulls = prefs.GetInt("SavedCoins", 0);
-  Brixvale::PayoutButton* payout = payoutButton.Get();
+  skulls = CoinBank(prefs).Balance();
+  RunPayout* run = payout.Get();
   switch (type) {
     case 0:
-      skulls = skulls > std::numeric_limits<int>::max() - kFreeCoins ? std::numeric_limits<int>::max() : skulls + kFreeCoins;
-      prefs.SetInt("SavedCoins", skulls);
+      skulls = CoinBank(prefs).Add(kFreeCoins);
       if (Brixvale::BRXGameController* c = bRXGameController.Get()) c->PlayOnce(coinSound);
       GetEngine().Counters().Add("ad_rewards", "coins");
       break;
     case 1:
       // A reward that comes late (the run revived or paid out meanwhile) is not a second life.
-      if (payout && payout->paid) {
+      if (run && run->paid) {
         Log::Info("revive reward refused: this run is paid out already");
       } else if (Brixvale::BRXGameController* c = bRXGameController.Get()) {
         if (c->isGameOver) {
@@ -71,8 +69,8 @@ void Ad_Manager::Reward_player(int type) {
       }
       break;
     case 2:
-      if (payout)
-        payout->PayDouble();
+      if (run)
+        run->PayDouble();
       else if (CoinCollector* w = coinCollector.Get())
         w->Give_2X();
       if (UiButton* b = Button_2x.Get()) b->interactable = false;

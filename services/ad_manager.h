@@ -8,11 +8,11 @@
 #include "core/behaviour.h"
 
 class CoinCollector;
+class RunPayout;
 class UiButton;
 struct AudioClip;
 namespace Brixvale {
 class BRXGameController;
-class PayoutButton;
 }
 
 class Ad_Manager : public Behaviour {
@@ -23,7 +23,7 @@ class Ad_Manager : public Behaviour {
   Ref<UiButton> Button_2x;  // the double-coins control, may be left empty
   // The run's payout rule, when the screen has one: the double-coins reward then replaces the
   // plain payout instead of adding to it, and a run already paid is not revived.
-  Ref<Brixvale::PayoutButton> payoutButton;
+  Ref<RunPayout> payout;
   const AudioClip* coinSound = nullptr;  // the free coins arriving, played by the run controller
 
   void OnCreate() override;

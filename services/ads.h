@@ -3,9 +3,9 @@
 // itself, a second removes its own behaviour.
 #pragma once
 
-#include "core/behaviour.h"
+#include "run/run_adverts.h"
 
-class Ads : public Behaviour {
+class Ads : public RunAdverts {
  public:
   static inline Ref<Ads> instance;  // the registered placements
 
@@ -15,7 +15,7 @@ class Ads : public Behaviour {
   void Load_Interstitial_Ad();      // a mediation interstitial, loaded and not shown
   void Interstitial_Ad();           // shows a mediation interstitial, with a log line
   void Button_Interstitial();       // the same, without one
-  void SecondaryInterstitial_Ad();  // the mobile ads SDK's interstitial
+  void SecondaryInterstitial_Ad() override;  // the mobile ads SDK's interstitial
   void RewAds();                    // a rewarded video that grants nothing
   BRX_NAMED_OPS(BRX_OP(Ads, Load_Interstitial_Ad), BRX_OP(Ads, Interstitial_Ad), BRX_OP(Ads, Button_Interstitial),
                 BRX_OP(Ads, SecondaryInterstitial_Ad), BRX_OP(Ads, RewAds))

@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
+#include "progress/saved_keys.h"
 #include "services/house_ad_stage.h"
 
 LocalSocialNetwork::LocalSocialNetwork(Engine& engine, std::function<HouseAdStage&()> stage)
@@ -35,7 +36,7 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
   std::string asked;
   for (const std::string& p : permissions) asked += (asked.empty() ? "" : ", ") + p;
   Log::Info("social: log in with ", asked.empty() ? "no permissions" : asked);
-  std::string name = engine_.Prefs().GetString("GamerID");
+  std::string name = engine_.Prefs().GetString(SavedKeys::GamerID);
   if (name.empty()) name = "Player";
   HouseAdStage& stage = stage_();
   loggedIn_ = true;

@@ -14,11 +14,13 @@
 #include "menu/toggle_colour_safe.h"
 #include "menu/toggle_fire_mode.h"
 #include "menu/toggle_text_size.h"
+#include "progress/player_settings.h"
+#include "progress/saved_keys.h"
 #include "run/colour_palette.h"
-#include "tests/run_fixture.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scene_list.h"
+#include "tests/run_fixture.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ class AccessibilityTest : public EngineTest {
   }
   BRXGameController& C() { return *BRXGameController::instance.Get(); }
   SceneObject& Hud() { return *C().gameCanvas.Get(); }
-  CarMountedGun& Gun() { return *C().GetPlayer()->GetGunScript(); }
+  CarMountedGun& Gun() { return *CarMountedGun::Of(C().GetPlayer()); }
   UiButton& FireButton() { return *Hud().Find("CombatControls/ShootPanel/Shoot")->Get<UiButton>(); }
 };
 
@@ -80,10 +82,10 @@ constexpr Vec2 kShapes[] = {{1280, 720}, {800, 600}, {720, 1280} /* portrait */,
 TEST_F(AccessibilityTest, TheHudAtEveryTextSizeAndWindowShapeKeepsEveryElementOnScreenAndApart) {
   Start();
   const float kBanner = 50;  // the bottom advert strip: the controls start above it
-  for (int percent : ToggleTextSize::kSizes)
+  for (int percent : SavedKeys::kTextSizes)
     for (const Vec2 shape : kShapes) {
       SCOPED_TRACE(testing::Message() << percent << " % at " << shape.x << "x" << shape.y);
-      engine.Prefs().SetInt(ToggleTextSize::kKey, percent);
+      engine.Prefs().SetInt(SavedKeys::TextSize, percent);
       engine.SetScreenSize(shape);
       Tick();
       for (const char* shown : {"Warnings/Hit", "Warnings/LowHealth", "Warnings/LowFuel", "Warnings/Overheated",
@@ -124,11 +126,11 @@ TEST_F(AccessibilityTest, TheRunsScreensAndTheMenuFollowTheTextSizeAndStayWhole)
     const char* box;
   };
   const Screen screens[] = {{C().pauseCanvas.Get(), "Box"}, {C().gameOverCanvas.Get(), "Base"}};
-  for (int percent : ToggleTextSize::kSizes)
+  for (int percent : SavedKeys::kTextSizes)
     for (const Vec2 shape : kShapes)
       for (const Screen& s : screens) {
         SCOPED_TRACE(testing::Message() << percent << " % at " << shape.x << "x" << shape.y << " " << s.canvas->Name());
-        engine.Prefs().SetInt(ToggleTextSize::kKey, percent);
+        engine.Prefs().SetInt(SavedKeys::TextSize, percent);
         engine.SetScreenSize(shape);
         s.canvas->SetActive(true);
         Tick();
@@ -149,11 +151,11 @@ TEST_F(AccessibilityTest, TheRunsScreensAndTheMenuFollowTheTextSizeAndStayWhole)
   SceneObject* menu = engine.FindByName("MenuCanvas");
   ASSERT_NE(menu, nullptr);
   UiText& play = *menu->Find("MainPanel/Play/Caption")->Get<UiText>();
-  engine.Prefs().SetInt(ToggleTextSize::kKey, 100);
+  engine.Prefs().SetInt(SavedKeys::TextSize, 100);
   Tick();
   const float plain = play.fontSize;
   EXPECT_EQ(play.overflow, UiText::Overflow::Clip);
-  engine.Prefs().SetInt(ToggleTextSize::kKey, 150);
+  engine.Prefs().SetInt(SavedKeys::TextSize, 150);
   Tick();
   EXPECT_FLOAT_EQ(play.fontSize, plain * 1.5f);
   // Grown, no text is taller than its own rect (none is built so): no line reaches its neighbour.
@@ -171,18 +173,18 @@ TEST_F(AccessibilityTest, TheRunsScreensAndTheMenuFollowTheTextSizeAndStayWhole)
 
 TEST_F(AccessibilityTest, TheTextSizeStepsRoundAndReadsAnythingElseAsAHundred) {
   SavedPrefs& p = engine.Prefs();
-  EXPECT_EQ(ToggleTextSize::Percent(p), 100) << "fresh install";
+  EXPECT_EQ(PlayerSettings::TextSize(p), 100) << "fresh install";
   for (int stored : {0, 130, -125, 1500}) {
-    p.SetInt(ToggleTextSize::kKey, stored);
-    EXPECT_EQ(ToggleTextSize::Percent(p), 100) << stored;
+    p.SetInt(SavedKeys::TextSize, stored);
+    EXPECT_EQ(PlayerSettings::TextSize(p), 100) << stored;
   }
-  p.DeleteKey(ToggleTextSize::kKey);
+  p.DeleteKey(SavedKeys::TextSize);
   auto& size = Make("TextSize").Add<ToggleTextSize>();
-  EXPECT_FALSE(p.HasKey(ToggleTextSize::kKey)) << "nothing stored until the player steps it";
+  EXPECT_FALSE(p.HasKey(SavedKeys::TextSize)) << "nothing stored until the player steps it";
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
     size.Step();
-    seen.push_back(p.GetInt(ToggleTextSize::kKey));
+    seen.push_back(p.GetInt(SavedKeys::TextSize));
   }
   EXPECT_EQ(seen, (std::vector<int>{125, 150, 100, 125}));
 }
@@ -203,7 +205,7 @@ TEST_F(AccessibilityTest, HeldFireLastsAsLongAsTheHoldAndToggledFireFromOnePress
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Start([&](SavedPrefs& p) { p.SetInt(ToggleFireMode::kKey, c.toggle ? 1 : 0); });
+    Start([&](SavedPrefs& p) { p.SetInt(SavedKeys::FireToggle, c.toggle ? 1 : 0); });
     UiButton& fire = FireButton();
     for (const auto& [action, firing] : c.steps) {
       SCOPED_TRACE(action);
@@ -216,7 +218,7 @@ TEST_F(AccessibilityTest, HeldFireLastsAsLongAsTheHoldAndToggledFireFromOnePress
         Tick(2);
         engine.GetInput().SetVirtualButton("Fire1", false);
       }
-      if (a == "hold mode") engine.Prefs().SetInt(ToggleFireMode::kKey, 0);
+      if (a == "hold mode") engine.Prefs().SetInt(SavedKeys::FireToggle, 0);
       Tick(a == "wait" ? 30 : 1);
       EXPECT_EQ(Gun().isShooting, firing);
     }
@@ -239,7 +241,7 @@ TEST_F(AccessibilityTest, ToggledFireStopsByItselfWhenTheGunCannotFireAnyMore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    Start([](SavedPrefs& p) { p.SetInt(ToggleFireMode::kKey, 1); });
+    Start([](SavedPrefs& p) { p.SetInt(SavedKeys::FireToggle, 1); });
     FireButton().Click();
     Tick();
     ASSERT_TRUE(Gun().isShooting);
@@ -255,7 +257,7 @@ TEST_F(AccessibilityTest, ToggledFireStopsByItselfWhenTheGunCannotFireAnyMore) {
 }
 
 TEST_F(AccessibilityTest, AnOverheatedToggledGunCoolsAndFiresAgainOnTheNextPress) {
-  Start([](SavedPrefs& p) { p.SetInt(ToggleFireMode::kKey, 1); });
+  Start([](SavedPrefs& p) { p.SetInt(SavedKeys::FireToggle, 1); });
   FireButton().Click();
   for (int i = 0; i < 600 && !Gun().reachedMaxHeat; ++i) Tick();
   ASSERT_TRUE(Gun().reachedMaxHeat) << "it fired on to the heat limit";
@@ -276,14 +278,14 @@ TEST_F(AccessibilityTest, ToggledFireOnTheVanOrALockedControlDoesNothing) {
   for (int vehicle : {0, 2}) {
     SCOPED_TRACE(vehicle);
     Start([&](SavedPrefs& p) {
-      p.SetInt(ToggleFireMode::kKey, 1);
+      p.SetInt(SavedKeys::FireToggle, 1);
       p.SetInt("SelectedVehicle", vehicle);
       p.DeleteKey("WeaponSelected");  // no weapon chosen: the shoot lock shows
     });
     FireButton().Click();
     Tick(3);
     EXPECT_FALSE(FireButton().Get<FireControl>()->Firing());
-    if (CarMountedGun* gun = C().GetPlayer()->GetGunScript()) {
+    if (CarMountedGun* gun = CarMountedGun::Of(C().GetPlayer())) {
       EXPECT_FALSE(gun->isShooting);
     }
     EXPECT_EQ(Log::ErrorCount(), 0u);
@@ -307,7 +309,7 @@ TEST_F(AccessibilityTest, ThePaletteSwitchRecoloursBarsControlsWarningsAndPickup
   auto rgb = [](Vec4 c) { return Vec3(c); };
   for (bool safe : {false, true, false}) {
     SCOPED_TRACE(safe ? "colour-safe" : "standard");
-    engine.Prefs().SetInt(ToggleColourSafe::kKey, safe ? 1 : 0);
+    engine.Prefs().SetInt(SavedKeys::ColourBlindPalette, safe ? 1 : 0);
     Tick();  // the run reads the change at once
     for (const Look& l : looks)
       EXPECT_EQ(rgb(Hud().Find(l.path)->Get<UiImage>()->color), rgb(ColourPalette::Of(l.role, safe))) << l.path;
@@ -442,9 +444,9 @@ TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyT
     const char* after;
   };
   const Row rows[] = {
-      {"Palette", ToggleColourSafe::kKey, "STANDARD", 1, "COLOUR-SAFE"},
-      {"TextSize", ToggleTextSize::kKey, "100 %", 125, "125 %"},
-      {"FireMode", ToggleFireMode::kKey, "HOLD", 1, "TOGGLE"},
+      {"Palette", SavedKeys::ColourBlindPalette.name, "STANDARD", 1, "COLOUR-SAFE"},
+      {"TextSize", SavedKeys::TextSize.name, "100 %", 125, "125 %"},
+      {"FireMode", SavedKeys::FireToggle.name, "HOLD", 1, "TOGGLE"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

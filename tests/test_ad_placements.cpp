@@ -231,7 +231,7 @@ class RunAdvertTest : public RunTest {
   void LoadWithAdverts(int score = 0) {
     if (!hub) hub = &MakeHub(engine, fake.All());
     Load([](Scene& s, Fixture& f) {
-      s.CreateObject("Ads").Add<Ads>();
+      f.controller->adverts = s.CreateObject("Ads").Add<Ads>();
       f.controller->Owner().Add<Ad_Manager>().bRXGameController = *f.controller;
       f.controller->amountToRevive = 100;
     });

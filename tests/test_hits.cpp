@@ -1,15 +1,14 @@
 // Hits that land: a rammed zombie is thrown as a tumbling look-alike body while it is back in the
 // pool at once; shakes and flashes follow "ReducedShake"; a road block is a crash before the
 // game-over screen; no gun mount or ammunition readout without a chosen weapon.
-#include "tests/run_fixture.h"
+#include "actors/camera_lift.h"
 #include "actors/zombie_climbings.h"
-#include "combat/camera_lift.h"
-#include "combat/camera_shake.h"
 #include "combat/hit_flash.h"
 #include "core/audio_clip.h"
 #include "core/mesh_renderer.h"
 #include "core/saved_prefs.h"
 #include "run/brx_touchable.h"
+#include "run/camera_shake.h"
 #include "run/damage_flash.h"
 #include "run/flying_debris.h"
 #include "run/game_over_override.h"
@@ -17,6 +16,7 @@
 #include "run/thrown_body.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
+#include "tests/run_fixture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The start menu's adverts and notifications: the app-open advert at the app's start only, the
 // banner, interstitials on leaving the garages, the ADVERTS setting, and the daily reward's
 // notification.
+#include "progress/saved_keys.h"
 #include "tests/recording_services.h"
 #include "tests/test_support.h"
 
@@ -100,8 +101,8 @@ TEST_F(MenuServicesTest, TheAdvertsSettingIsStoredAndShownLikeTheOthers) {
     int afterClick;
   };
   for (const Case& c : {Case{std::nullopt, "ON", 0}, Case{1, "ON", 0}, Case{0, "OFF", 1}, Case{7, "ON", 0}}) {
-    engine.Prefs().DeleteKey(ToggleAdverts::kKey);
-    if (c.stored) engine.Prefs().SetInt(ToggleAdverts::kKey, *c.stored);
+    engine.Prefs().DeleteKey(SavedKeys::AdvertsOn);
+    if (c.stored) engine.Prefs().SetInt(SavedKeys::AdvertsOn, *c.stored);
     OpenMenu();
     Click("MenuCanvas/MainPanel/Settings");
     SceneObject& button = *At("MenuCanvas/Settings/Box/Adverts");
@@ -109,9 +110,9 @@ TEST_F(MenuServicesTest, TheAdvertsSettingIsStoredAndShownLikeTheOthers) {
     const auto alpha = [&] { return button.Get<UiImage>()->color.a; };
     EXPECT_EQ(state(), c.shown) << c.stored.value_or(-1);
     EXPECT_EQ(alpha(), std::string(c.shown) == "ON" ? 1.0f : 0.5f);
-    EXPECT_EQ(engine.Prefs().HasKey(ToggleAdverts::kKey), c.stored.has_value()) << "opening stores nothing";
+    EXPECT_EQ(engine.Prefs().HasKey(SavedKeys::AdvertsOn), c.stored.has_value()) << "opening stores nothing";
     Click("MenuCanvas/Settings/Box/Adverts");
-    EXPECT_EQ(engine.Prefs().GetInt(ToggleAdverts::kKey, -1), c.afterClick);
+    EXPECT_EQ(engine.Prefs().GetInt(SavedKeys::AdvertsOn, -1), c.afterClick);
     EXPECT_EQ(state(), c.afterClick ? "ON" : "OFF");
     EXPECT_EQ(alpha(), c.afterClick ? 1.0f : 0.5f);
   }

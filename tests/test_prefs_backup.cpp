@@ -1,12 +1,12 @@
 // The progress backup: export → import gives back every value bit for bit, a file that is damaged,
 // changed, of another version or holding values the game cannot have changes nothing, the store
 // before an import is kept aside, and a store in use is left alone.
-#include "tests/test_support.h"
-#include "tests/store_file.h"
 #include "core/prefs_backup.h"
-#include "core/whole_file.h"
-#include "core/saved_key_rules.h"
 #include "core/saved_prefs.h"
+#include "core/whole_file.h"
+#include "progress/saved_keys.h"
+#include "tests/store_file.h"
+#include "tests/test_support.h"
 
 #include <openssl/evp.h>
 #include <sys/wait.h>
@@ -113,7 +113,7 @@ class PrefsBackupTest : public ::testing::Test {
   // An import as the command does it: checked whole, the store kept aside, then replaced.
   std::string Import(const std::string& text) {
     WriteText(backup, text);
-    const PrefsBackup::Checked checked = PrefsBackup::Read(backup);
+    const PrefsBackup::Checked checked = PrefsBackup::Read(backup, SavedKeys::Rules());
     if (!checked.problem.empty()) return checked.problem;
     std::string error;
     if (!PrefsBackup::KeepCurrent(store.FilePath(), error)) return error;
@@ -286,7 +286,7 @@ TEST_F(PrefsBackupTest, AnImportTheStoreCannotTakeChangesNothing) {
   ASSERT_TRUE(source.Open(otherDir.Path()));
   source.SetInt("SavedCoins", 6000);
   Log::Capture log;
-  EXPECT_FALSE(PrefsBackup::Apply(store, PrefsBackup::Decode(Exported(source)).values));
+  EXPECT_FALSE(PrefsBackup::Apply(store, PrefsBackup::Decode(Exported(source), SavedKeys::Rules()).values));
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_TRUE(log.Contains("was not stored"));
@@ -323,11 +323,11 @@ TEST_F(PrefsBackupTest, AFailedWriteLeavesTheOldBackupWhole) {
 }
 
 TEST(SavedKeyRulesTest, OnlyTheGamesOwnKeysAreJudged) {
-  EXPECT_TRUE(SavedKeyRules::Known("Claimed0"));
-  EXPECT_TRUE(SavedKeyRules::Known("Weapon_4"));
+  EXPECT_TRUE(SavedKeys::Find("Claimed0"));
+  EXPECT_TRUE(SavedKeys::Find("Weapon_4"));
   for (const char* other : {"Claimed30", "Claimed07", "Weapon_5", "Vehicle_", "savedcoins", "SavedCoins2"}) {
-    EXPECT_FALSE(SavedKeyRules::Known(other)) << other;
-    EXPECT_EQ(SavedKeyRules::Problem(other, -7), "") << other;
+    EXPECT_FALSE(SavedKeys::Find(other)) << other;
+    EXPECT_EQ(SavedKeys::Rules().Problem(other, -7), "") << other;
   }
 }
 

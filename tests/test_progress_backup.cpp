@@ -1,8 +1,6 @@
 // The settings' backup page in the start menu: "Back up progress" writes the file to the
 // documents folder, "Restore" asks first, then replaces the progress and the menu shows it; a
 // damaged backup changes nothing and says why; Escape steps back one box at a time.
-#include "tests/test_support.h"
-#include "tests/store_file.h"
 #include "core/canvas.h"
 #include "core/prefs_backup.h"
 #include "core/saved_prefs.h"
@@ -11,8 +9,11 @@
 #include "core/ui_rect.h"
 #include "core/ui_text.h"
 #include "menu/progress_backup.h"
+#include "progress/saved_keys.h"
 #include "scenes/menu_scene.h"
 #include "scenes/scene_list.h"
+#include "tests/store_file.h"
+#include "tests/test_support.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -101,7 +102,7 @@ TEST_F(ProgressBackupTest, BackUpThenRestoreBringsTheProgressBackAndTheMenuShows
   const std::vector<SavedPrefs::Entry> backedUp = prefs.Values();  // with the menu's first-start values
   const std::string count = std::to_string(backedUp.size());
   EXPECT_EQ(Status(), "Backed up " + count + " values");
-  EXPECT_EQ(PrefsBackup::Read(File()).values.size(), backedUp.size());
+  EXPECT_EQ(PrefsBackup::Read(File(), SavedKeys::Rules()).values.size(), backedUp.size());
 
   // Progress moves on; the player thinks better of it.
   prefs.SetInt("SavedCoins", 12);

@@ -1,13 +1,13 @@
 // The run's screens as a player sees them: the HUD at every window shape, what the locked combat
 // controls say, the pause screen's tally and the game-over screen's earnings.
-#include "tests/run_fixture.h"
 #include "core/canvas.h"
 #include "core/saved_prefs.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
-#include "run/payout_button.h"
+#include "menu/run_payout.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
+#include "tests/run_fixture.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(RunScreensTest, GameOverShowsWhatTheRunEarnedApartFromTheBalance) {
   SceneObject& wallet = *C().gameOverCanvas->Find("Base/Wallet");
   EXPECT_EQ(wallet.FindChild("EarnedCoins")->Get<UiText>()->text, "+600 coins");
   EXPECT_EQ(wallet.FindChild("TotalCoins")->Get<UiText>()->text, "1000");
-  wallet.FindChild("Collect")->Get<Brixvale::PayoutButton>()->PayDouble();  // the double-coins reward
+  wallet.FindChild("Collect")->Get<RunPayout>()->PayDouble();  // the double-coins reward
   Tick();
   EXPECT_EQ(wallet.FindChild("EarnedCoins")->Get<UiText>()->text, "+1200 coins");
   EXPECT_EQ(wallet.FindChild("TotalCoins")->Get<UiText>()->text, "2200");

@@ -5,10 +5,10 @@
 #include "core/audio_player.h"
 #include "core/saved_prefs.h"
 #include "core/scripted_input.h"
+#include "menu/run_payout.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
 #include "run/object_pooler.h"
-#include "run/payout_button.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 #include "tests/test_support.h"
@@ -82,14 +82,14 @@ TEST_F(RunSoundTest, EachEventPlaysItsClipAudibly) {
       {"COLLECT",
        [this] {
          EndRun();
-         C().gameOverCanvas->Find("Base/Wallet/Collect")->Get<Brixvale::PayoutButton>()->Collect();
+         C().gameOverCanvas->Find("Base/Wallet/Collect")->Get<RunPayout>()->Collect();
          Tick();
        },
        "Coins", 1},
       {"double coins after COLLECT",
        [this] {
          EndRun();
-         auto* payout = C().gameOverCanvas->Find("Base/Wallet/Collect")->Get<Brixvale::PayoutButton>();
+         auto* payout = C().gameOverCanvas->Find("Base/Wallet/Collect")->Get<RunPayout>();
          payout->Collect();
          payout->PayDouble();
          payout->Collect();  // already paid: no coins, no sound

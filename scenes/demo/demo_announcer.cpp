@@ -3,11 +3,12 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
+#include "progress/saved_keys.h"
 
 void DemoAnnouncer::OnStart() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  const int runs = prefs.GetInt("DemoRuns") + 1;
-  prefs.SetInt("DemoRuns", runs);
+  const int runs = prefs.GetInt(SavedKeys::DemoRuns) + 1;
+  prefs.SetInt(SavedKeys::DemoRuns, runs);
   Log::Info("demo: run number ", runs, " in this save");
   StartRoutine(Countdown(1));
   Invoke("Announce", announceAfter);

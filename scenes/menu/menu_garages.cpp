@@ -4,11 +4,11 @@
 
 #include "core/audio_player.h"
 #include "core/engine.h"
+#include "core/saved_prefs.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
-#include "core/saved_prefs.h"
 #include "menu/affordable_tint.h"
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
@@ -19,6 +19,7 @@
 #include "menu/vehicle_stats.h"
 #include "menu/weapon_selection.h"
 #include "menu/weapon_showcase.h"
+#include "progress/loadout.h"
 #include "run/brx_player.h"
 #include "run/brx_select_button.h"
 #include "scenes/menu/menu_parts.h"
@@ -167,7 +168,7 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
   // Leaving the garage, the stand shows the vehicle the runs will use, not the last one paged to.
   f.back->onClick.Add([g = Ref<VehicleSelection>(garage)] {
     if (VehicleSelection* v = g.Get()) {
-      v->id = VehicleSelection::StoredSelection(v->GetEngine().Prefs());
+      v->id = Loadout::Vehicle(v->GetEngine().Prefs());
       v->SwitchVehicles(v->id);
     }
   });

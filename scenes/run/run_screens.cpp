@@ -1,5 +1,8 @@
 // The run's screens: the HUD with its steering controls, pause, game over with the coin wallet and
 // the rewarded-advert controls, the continue countdown after a revive, and the tutorial.
+#include "combat/control_states.h"
+#include "combat/fire_control.h"
+#include "combat/ui_manager.h"
 #include "core/animator_ref.h"
 #include "core/canvas.h"
 #include "core/event_hook.h"
@@ -10,20 +13,17 @@
 #include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
-#include "combat/control_states.h"
-#include "combat/fire_control.h"
-#include "combat/ui_manager.h"
+#include "menu/run_payout.h"
 #include "menu/text_size_canvas.h"
 #include "run/armed_only.h"
 #include "run/brx_game_controller.h"
-#include "run/button_hotkey.h"
 #include "run/brx_get_high_score.h"
 #include "run/brx_load_level.h"
 #include "run/brx_select_button.h"
+#include "run/button_hotkey.h"
 #include "run/continue_countdown.h"
 #include "run/hud_warnings.h"
 #include "run/palette_tint.h"
-#include "run/payout_button.h"
 #include "run/replay_panel.h"
 #include "run/run_tally.h"
 #include "run/steering_control.h"
@@ -392,7 +392,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   kit::Label(wallet, "Caption", {0, 0.5f}, {80, -22}, {110, 24}, "BALANCE", 16, UiText::Align::Right).color = Rgb(1, 1, 1, 0.6f);
   collector.totalCoins = kit::Label(wallet, "TotalCoins", {0, 0.5f}, {190, -22}, {100, 24}, "0", 18, UiText::Align::Left);
   UiButton& collect = kit::Button(wallet, "Collect", {1, 0.5f}, {-415, 0}, {250, 64}, "COLLECT", kGreen);
-  auto& payout = collect.Owner().Add<Brixvale::PayoutButton>();
+  auto& payout = collect.Owner().Add<RunPayout>();
   payout.wallet = collector;
   payout.payToContinue = pay;
   payout.controller = c;
@@ -408,7 +408,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
     payout.doubleCoins = twice;
     rewards->coinCollector = collector;
     rewards->Button_2x = twice;
-    rewards->payoutButton = payout;
+    rewards->payout = payout;
     rewards->coinSound = &sounds::kCoins;
     UiButton& free = kit::Button(base, "FreeCoins", {0.5f, 0.5f}, {280, -220}, {260, 64}, "+100 ▶ AD", kAdvert);
     free.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardCoins);

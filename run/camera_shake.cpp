@@ -1,4 +1,4 @@
-#include "combat/camera_shake.h"
+#include "run/camera_shake.h"
 
 #include <cmath>
 
@@ -6,8 +6,8 @@
 #include "core/engine.h"
 #include "core/saved_prefs.h"
 #include "core/scene_object.h"
+#include "progress/player_settings.h"
 
-bool CameraShake::Reduced(const SavedPrefs& prefs) { return prefs.GetInt("ReducedShake", 0) == 1; }
 
 void CameraShake::ShakeMain(Engine& engine, float amplitude, float seconds) {
   if (Camera* camera = engine.MainCamera())
@@ -16,7 +16,7 @@ void CameraShake::ShakeMain(Engine& engine, float amplitude, float seconds) {
 
 void CameraShake::Shake(float amplitude, float seconds) {
   if (!(amplitude > 0) || !(seconds > 0)) return;
-  if (Reduced(GetEngine().Prefs())) amplitude *= reducedShare;
+  if (PlayerSettings::ReducedShake(GetEngine().Prefs())) amplitude *= reducedShare;
   if (amplitude < Amplitude()) return;
   amplitude_ = amplitude;
   duration_ = seconds;

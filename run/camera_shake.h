@@ -6,7 +6,6 @@
 #include "core/maths.h"
 
 class Engine;
-class SavedPrefs;
 
 class CameraShake : public Behaviour {
  public:
@@ -20,8 +19,6 @@ class CameraShake : public Behaviour {
   float Amplitude() const;  // of the shake now, after its fade; 0 when still
   // The shake of the main camera, when it has one.
   static void ShakeMain(Engine& engine, float amplitude, float seconds);
-  // "ReducedShake" is 1: shakes shrink and nothing flashes.
-  static bool Reduced(const SavedPrefs& prefs);
 
   void OnStart() override;
   void OnLateFrame() override;

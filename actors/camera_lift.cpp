@@ -1,4 +1,4 @@
-#include "combat/camera_lift.h"
+#include "actors/camera_lift.h"
 
 #include "actors/zombie_climbings.h"
 #include "core/scene_object.h"
@@ -8,7 +8,7 @@
 void CameraLift::OnFrame() {
   const auto* c = Brixvale::BRXGameController::instance.Get();
   const Brixvale::BRXPlayer* player = c ? c->GetPlayer() : nullptr;
-  const ZombieClimbings* climbers = player ? player->GetClimbingScript() : nullptr;
+  const ZombieClimbings* climbers = ZombieClimbings::Of(player);
   bool riding = false;
   if (climbers)
     for (const auto& z : climbers->climbedZombies)

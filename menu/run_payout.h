@@ -1,7 +1,8 @@
-// PayoutButton — the game-over screen's collect control, and the rule that pays a run out: the
-// run's score becomes coins exactly once, by COLLECT, by the double-coins reward (twice over,
-// instead of COLLECT) or, when the player leaves the run without either (restart, menu,
-// quitting), as the run goes. Once paid, the run can no longer be revived or doubled.
+// RunPayout — how a run is paid out, in one place: the run's score becomes coins exactly once, by
+// COLLECT (the control it sits on), by the double-coins reward (twice over, instead of COLLECT)
+// or, when the player leaves the run without either (restart, menu, quitting), as the run goes.
+// It holds whether the run is paid and doubled; the coins go through the wallet (CoinCollector),
+// and the screen's controls only follow: once paid, the run can no longer be revived or doubled.
 #pragma once
 
 #include "core/behaviour.h"
@@ -11,16 +12,16 @@ class UiButton;
 struct AudioClip;
 
 namespace Brixvale {
-
 class BRXGameController;
+}
 
-class PayoutButton : public Behaviour {
+class RunPayout : public Behaviour {
  public:
   Ref<CoinCollector> wallet;
   Ref<UiButton> payToContinue;
   Ref<UiButton> adRevive;     // the revive by advert, closed with the paid one
   Ref<UiButton> doubleCoins;  // offered only before COLLECT
-  Ref<BRXGameController> controller;  // the run whose score is paid
+  Ref<Brixvale::BRXGameController> controller;  // the run whose score is paid
   const AudioClip* coinSound = nullptr;  // the coins going into the wallet
   bool paid = false;
   bool doubled = false;  // paid twice over
@@ -35,4 +36,3 @@ class PayoutButton : public Behaviour {
   void PlayCoins();
 };
 
-}  // namespace Brixvale

@@ -1,11 +1,9 @@
-#include "run/payout_button.h"
+#include "menu/run_payout.h"
 
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "menu/coin_collector.h"
 #include "run/brx_game_controller.h"
-
-namespace Brixvale {
 
 namespace {
 void Close(const Ref<UiButton>& button) {
@@ -13,11 +11,11 @@ void Close(const Ref<UiButton>& button) {
 }
 }  // namespace
 
-void PayoutButton::OnStart() {
-  if (UiButton* b = Get<UiButton>()) b->onClick.Add(*this, &PayoutButton::Collect);
+void RunPayout::OnStart() {
+  if (UiButton* b = Get<UiButton>()) b->onClick.Add(*this, &RunPayout::Collect);
 }
 
-void PayoutButton::Collect() {
+void RunPayout::Collect() {
   CoinCollector* w = wallet.Get();
   if (paid || !w) return;
   w->A_SaveCollectedCoins();
@@ -26,7 +24,7 @@ void PayoutButton::Collect() {
   CloseRun();
 }
 
-void PayoutButton::PayDouble() {
+void RunPayout::PayDouble() {
   CoinCollector* w = wallet.Get();
   if (doubled || !w) return;
   if (paid)
@@ -39,11 +37,11 @@ void PayoutButton::PayDouble() {
   CloseRun();
 }
 
-void PayoutButton::PlayCoins() {
-  if (BRXGameController* c = controller.Get()) c->PlayOnce(coinSound);
+void RunPayout::PlayCoins() {
+  if (Brixvale::BRXGameController* c = controller.Get()) c->PlayOnce(coinSound);
 }
 
-void PayoutButton::CloseRun() {
+void RunPayout::CloseRun() {
   if (UiButton* b = Get<UiButton>()) b->interactable = false;
   Close(payToContinue);
   Close(adRevive);
@@ -52,13 +50,12 @@ void PayoutButton::CloseRun() {
 
 // The scene is going: whatever the run earned and nobody collected is paid now. The controller
 // is read through this field, since its instance may already be gone in the same teardown.
-void PayoutButton::OnDestroy() {
+void RunPayout::OnDestroy() {
   CoinCollector* w = wallet.Get();
-  const BRXGameController* c = controller.Get();
+  const Brixvale::BRXGameController* c = controller.Get();
   if (paid || !w || !c || c->score == 0) return;
   w->currentCoins = c->score;
   w->A_SaveCollectedCoins();
   paid = true;
 }
 
-}  // namespace Brixvale

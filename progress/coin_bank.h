@@ -1,0 +1,30 @@
+// CoinBank — the one place coins are added and spent. It keeps no balance of its own: each change
+// reads the stored "SavedCoins" and stores the new balance at once, so every screen that shows
+// coins shows the same.
+//
+//   CoinBank(prefs).Add(100);                         // a reward
+//   if (CoinBank(prefs).Spend(price, "Vehicle_2")) …  // the price and the ownership, one commit
+#pragma once
+
+#include <string_view>
+
+class SavedPrefs;
+
+class CoinBank {
+ public:
+  explicit CoinBank(SavedPrefs& prefs) : prefs_(prefs) {}
+
+  int Balance() const;  // 0 when none is stored
+  // Adds coins (fewer when negative), held within the int range rather than wrapping; the balance
+  // now.
+  int Add(long long coins);
+  // Pays price from the balance and stores ownedKey as 1 (when given) in one commit: after a crash
+  // either both are there or neither. False, with nothing changed, when the coins do not reach or
+  // the store refuses. Inside an open batch it joins it (the answer is then whether it is whole).
+  bool Spend(int price, std::string_view ownedKey = {});
+  // A first start: the starting balance, stored only when none is stored yet. True when stored.
+  bool Open(int startingBalance);
+
+ private:
+  SavedPrefs& prefs_;
+};
