@@ -21,7 +21,7 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 if(problems)
-  string(REPLACE ";" ", " allowed "${ALLOWED}")
+  string(REPLACE ";" "/, " allowed "${ALLOWED}")
   message(FATAL_ERROR "${FOLDER}/ may include only its own headers and those of ${allowed}/; "
                       "a call upward goes through an interface declared below (see the README's layout):\n${problems}")
 endif()

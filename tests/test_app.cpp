@@ -1,6 +1,9 @@
 // The executable: command line, the headless demo run and the prefs tool.
 #include "tests/test_support.h"
 
+#include "core/saved_prefs.h"
+#include "progress/saved_keys.h"
+
 #include <array>
 #include <fstream>
 #include <map>
@@ -264,6 +267,17 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
     else
       EXPECT_TRUE(drove["weapon"].is_null());
     EXPECT_EQ(report["log_errors"], 0);
+
+    // Every key the play wrote is one the game declares, stored as the type it is declared with.
+    const Result list = RunBrixvale("prefs list" + at);
+    std::istringstream lines(list.out);
+    int keys = 0;
+    for (std::string key, type, rest; lines >> key >> type && std::getline(lines, rest); ++keys) {
+      const SavedKey* declared = SavedKeys::Find(key);
+      ASSERT_NE(declared, nullptr) << key << " is written but not declared";
+      EXPECT_EQ(type, SavedPrefs::TypeName(declared->Type())) << key;
+    }
+    EXPECT_GE(keys, 15);
   }
 }
 

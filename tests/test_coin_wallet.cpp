@@ -3,6 +3,11 @@
 #include "core/animator_ref.h"
 #include "core/saved_prefs.h"
 #include "menu/coin_collector.h"
+#include "progress/coin_bank.h"
+#include "progress/saved_keys.h"
+
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -124,3 +129,37 @@ TEST_F(EngineTest, FreshInstallGetsAThousandCoinsButAStoredZeroStays) {
 }
 
 }  // namespace
+
+// Every payout, reward, prize and purchase goes through the bank: its sums hold at the int range,
+// and a purchase is all or nothing.
+TEST(CoinBankTest, AddsWithinTheIntRangeAndSpendsAllOrNothing) {
+  struct Add {
+    std::optional<int> stored;
+    long long coins;
+    int after;
+  };
+  const Add adds[] = {
+      {std::nullopt, 120, 120},
+      {1000, -1500, -500},
+      {INT_MAX - 5, 100, INT_MAX},
+      {INT_MIN + 5, -100, INT_MIN},
+      {10, 2LL * INT_MAX, INT_MAX},
+  };
+  for (const Add& a : adds) {
+    SavedPrefs prefs;
+    if (a.stored) prefs.SetInt(SavedKeys::SavedCoins, *a.stored);
+    EXPECT_EQ(CoinBank(prefs).Add(a.coins), a.after) << a.coins;
+    EXPECT_EQ(prefs.GetInt(SavedKeys::SavedCoins), a.after) << a.coins;
+  }
+
+  SavedPrefs prefs;
+  CoinBank bank(prefs);
+  EXPECT_TRUE(bank.Open(1000));
+  EXPECT_FALSE(bank.Open(5));  // a balance is there already
+  EXPECT_FALSE(bank.Spend(1001, "Vehicle_1"));
+  EXPECT_EQ(bank.Balance(), 1000);
+  EXPECT_FALSE(prefs.HasKey("Vehicle_1"));
+  EXPECT_TRUE(bank.Spend(1000, "Vehicle_1"));
+  EXPECT_EQ(bank.Balance(), 0);
+  EXPECT_EQ(prefs.GetInt("Vehicle_1"), 1);
+}

@@ -232,6 +232,10 @@ TEST_F(PrefsBackupTest, RefusedFilesChangeNothingAndKeepNoCopy) {
       {"a negative distance", value("HighestDistance", "float", -1.0), "must not be below 0"},
       {"a day that is no date", value("Utcdatetime", "string", "yesterday"), "packed date-time"},
       {"a negative spin time", value("LastSpinTime", "string", "-5"), "tick count"},
+      {"a fire mode of 7", value("FireToggle", "int", 7), "'FireToggle' holds 7: it must be 0 or 1"},
+      {"a text size the switch never steps to", value("TextSize", "int", 110), "must be 100, 125 or 150"},
+      {"a key the game does not know", value("Bind_Fire_Key", "string", "Nope"), "name of a key the game knows"},
+      {"a pad button the game does not know", value("Bind_Pause_Pad", "string", "Paddle"), "gamepad button"},
       {"best runs that are no list", with([](Json& f) { f["bestRuns"] = 5; }), "best runs are not a list"},
       {"a best run without a score", with([](Json& f) { f["bestRuns"][0].erase("score"); }), "best run 1 has no score"},
       {"a best run's score beyond 32 bits", with([](Json& f) { f["bestRuns"][0]["score"] = 1ll << 40; }), "not a 32-bit"},
@@ -322,10 +326,45 @@ TEST_F(PrefsBackupTest, AFailedWriteLeavesTheOldBackupWhole) {
     EXPECT_EQ(e.path().filename().string().find(".writing-"), std::string::npos) << e.path();
 }
 
+// Every declared key, given a value the game cannot make of it, refuses the file with the key named.
+TEST(SavedKeyRulesTest, EveryKeyRefusesAValueOutsideItsDeclaredRange) {
+  using K = SavedKey::Kind;
+  for (const SavedKey* k : SavedKeys::All()) {
+    const std::string key = *k->suffix ? std::string(k->name) + "Fire" + k->suffix : k->Family() ? (*k)(k->first) : k->name;
+    SavedPrefs::Stored bad;
+    switch (k->kind) {
+      case K::Int:
+        if (!k->choices.empty()) bad = k->choices[0] + 1;
+        else if (k->min > INT_MIN) bad = k->min - 1;
+        else bad = 1.5f;  // any int goes: only the type can be wrong
+        break;
+      case K::Float: bad = static_cast<float>(k->min) - 1; break;
+      case K::Text: bad = 7; break;
+      case K::TickCount:
+      case K::PackedDay:
+      case K::KeyName:
+      case K::PadName: bad = std::string("x y"); break;
+    }
+    SCOPED_TRACE(key);
+    ASSERT_NE(SavedKeys::Find(key), nullptr);
+    const std::string problem = PrefsBackup::Decode(PrefsBackup::Encode({{key, bad}}), SavedKeys::Rules()).problem;
+    EXPECT_NE(problem.find("'" + key + "'"), std::string::npos) << problem;
+    // The value the key takes when absent, stored, passes.
+    SavedPrefs::Stored fine = k->Type() == SavedPrefs::Type::Int ? SavedPrefs::Stored(k->choices.empty() ? k->min : k->choices[0])
+                            : k->Type() == SavedPrefs::Type::Float ? SavedPrefs::Stored(static_cast<float>(k->min))
+                            : k->kind == K::KeyName ? SavedPrefs::Stored(std::string("G"))
+                            : k->kind == K::PadName ? SavedPrefs::Stored(std::string("Start"))
+                            : SavedPrefs::Stored(std::string("1"));
+    EXPECT_EQ(SavedKeys::Rules().Problem(key, fine), "");
+  }
+}
+
 TEST(SavedKeyRulesTest, OnlyTheGamesOwnKeysAreJudged) {
   EXPECT_TRUE(SavedKeys::Find("Claimed0"));
   EXPECT_TRUE(SavedKeys::Find("Weapon_4"));
-  for (const char* other : {"Claimed30", "Claimed07", "Weapon_5", "Vehicle_", "savedcoins", "SavedCoins2"}) {
+  EXPECT_TRUE(SavedKeys::Find("Bind_EquipLauncher_Pad"));
+  for (const char* other : {"Claimed30", "Claimed07", "Weapon_5", "Vehicle_", "savedcoins", "SavedCoins2", "Bind_Jump_Key",
+                            "Bind_Fire", "Bind__Key"}) {
     EXPECT_FALSE(SavedKeys::Find(other)) << other;
     EXPECT_EQ(SavedKeys::Rules().Problem(other, -7), "") << other;
   }
