@@ -124,6 +124,7 @@ std::string Values(const SavedKey& k) {
       }
       if (k.min == INT_MIN && k.max == INT_MAX) return "any";
       if (k.max == INT_MAX) return std::to_string(k.min) + " or more";
+      if (k.min == 0 && k.max == 1) return "0 or 1";
       return std::to_string(k.min) + " … " + std::to_string(k.max);
     case K::Float: return std::to_string(k.min) + " or more";
     case K::Text: return "any text";
