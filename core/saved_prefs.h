@@ -29,6 +29,9 @@
 // opens, keeping every value; one written by a newer version of the game is read but never
 // written to, moved or checkpointed, and this session's progress is kept in memory only, with a
 // log line. A run row the game cannot read is logged and left in the file as it is.
+//
+// The file's care (the lock, its checks, moving it aside, its version) is PrefsStoreFile's, the
+// best runs' rows in it StoredBestRuns'; this class holds the values and the groups of sets.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +47,8 @@
 #include <vector>
 
 #include "core/best_runs.h"
+#include "core/prefs_store_file.h"
+#include "core/stored_best_runs.h"
 
 struct sqlite3_stmt;
 
@@ -59,16 +64,17 @@ class SavedPrefs {
   // Opens (or creates) the store file in dir, creating dir. False when only memory is left.
   bool Open(const std::filesystem::path& dir);
   void Close();
-  bool Persistent() const { return db_ != nullptr; }
+  bool Persistent() const { return file_.Connected(); }
   // The last Open found the store held by another running copy of the game; nothing was read.
   bool InUse() const { return inUse_; }
-  const std::filesystem::path& FilePath() const { return path_; }
+  const std::filesystem::path& FilePath() const { return file_.Path(); }
   static std::filesystem::path DefaultDir();  // $XDG_DATA_HOME/brixvale or ~/.local/share/brixvale
   static constexpr const char* kFileName = "prefs.sqlite";
   static constexpr const char* kLockName = "prefs.lock";  // held by the copy of the game using the store
-  static constexpr int kSchemaVersion = 1;  // the file's layout: 0 the values only, 1 with the best runs
+  // The file's layout: 0 the values only, 1 with the best runs.
+  static constexpr int kSchemaVersion = PrefsStoreFile::kSchemaVersion;
   // The last Open found a store of a newer version than kSchemaVersion: read, left as it was.
-  bool Newer() const { return newer_; }
+  bool Newer() const { return file_.Newer(); }
 
   // [SECTION] the game's operations
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -117,12 +123,12 @@ class SavedPrefs {
   //
   // The ten best runs, best first (BestRuns::Ahead). Both changes join an open Batch, or commit at
   // once; a group that cannot be stored leaves the table as it was before it, in memory too.
-  const std::vector<BestRun>& BestRunRows() const { return runs_.Rows(); }
+  const std::vector<BestRun>& BestRunRows() const { return runs_.Table().Rows(); }
   // Enters a finished run, or updates its row in place when run.id names one already entered (a
   // revived run over again). A new run (id 0) is given its id here. Its place 1 … 10, or 0 when it
   // is not among the ten (or was refused: a distance that is no finite number of 0 or more).
   int RecordRun(BestRun& run);
-  int BestRunPlace(std::int64_t id) const { return runs_.PlaceOf(id); }  // 1 … 10, 0 when not there
+  int BestRunPlace(std::int64_t id) const { return runs_.Table().PlaceOf(id); }  // 1 … 10, 0 when not there
   // Every row replaced by rows (ranked, ids given anew in their order; rows the game could not
   // read go too). False, changing nothing, when a row is unfit or the group cannot be stored.
   bool ReplaceBestRuns(std::vector<BestRun> rows);
@@ -161,48 +167,27 @@ class SavedPrefs {
   };
   using Value = std::variant<int, float, std::string, Unreadable>;
   static Value ValueOfRow(sqlite3_stmt* row);
-  bool TakeLock(const std::filesystem::path& dir);
-  void ReleaseLock();
-  void KeepAsideUnreadableSideFiles();
-  std::string ProblemOfStoreFile() const;
-  void NoteAnEmptyStore() const;
   bool OpenFile();
-  bool Failed(const char* doing);  // logs or notes the damage of the last error; always false
-  bool CheckFile(bool& oldStore);  // oldStore: a store of an older version, to be upgraded
-  bool Upgrade(bool oldStore);
+  bool PrepareStatements();
   bool LoadAll();
-  bool LoadRuns();
-  void WriteRuns();
-  void KeepRunsForUndo();
-  void MoveAside(const std::string& why);
   void Write(std::string_view key, const Value& v);
+  void WriteRuns();
+  bool Writing() const { return file_.Connected() && !batchBroken_; }  // a broken group writes nothing more
   void CloseDb();
   void BeginBatch();
   bool EndBatch(bool abandon);
   void KeepForUndo(std::string_view key);
   void Undo();
 
+  PrefsStoreFile file_;
+  sqlite3_stmt* upsert_ = nullptr;  // the values' statements
+  sqlite3_stmt* remove_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
-  std::filesystem::path path_;
-  struct Db;
-  Db* db_ = nullptr;
-  int lockFd_ = -1;
+  StoredBestRuns runs_;
   bool inUse_ = false;
-  std::string damage_;  // what is wrong with the file just opened; empty when nothing is
   std::uint64_t commits_ = 0;
   int batchDepth_ = 0;
   bool batchBroken_ = false;  // something of the open group failed: it will be rolled back
   // Each key the open group touched, with its value before the group (none: absent).
   std::map<std::string, std::optional<Value>, std::less<>> batchUndo_;
-
-  int version_ = 0;     // the file's layout version as found
-  bool newer_ = false;  // of a newer version: read only
-  bool readPrefs_ = true, readRuns_ = true;  // a newer store's tables still in the shape this game knows
-  BestRuns runs_;
-  std::vector<std::int64_t> fileRunIds_;  // the readable rows the file holds (unreadable ones stay as they are)
-  struct RunsBefore {
-    BestRuns runs;
-    std::vector<std::int64_t> fileIds;
-  };
-  std::optional<RunsBefore> runsUndo_;  // the table before the open group touched it
 };
