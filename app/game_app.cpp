@@ -109,6 +109,7 @@ std::vector<HouseOffer> GarageOffers() {
 
 bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed,
                std::unique_ptr<DesktopServices>& services) {
+  prefs.SetKeyRules(&SavedKeys::Rules());
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
   if (prefs.InUse()) {
     // Playing on would show a fresh profile over the real one and lose this session's progress.

@@ -38,6 +38,7 @@ int PrefsTool::Run(const AppOptions& options) {
   const auto& c = options.command;  // c[0] == "prefs"
   if (c.size() < 2) return Usage("say list, get or set");
   SavedPrefs prefs;
+  prefs.SetKeyRules(&SavedKeys::Rules());
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
   if (prefs.InUse()) return 1;  // the store said why: the game is running on it
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/log.h"
+#include "core/saved_key_rules.h"
 
 SavedPrefs::SavedPrefs() = default;
 SavedPrefs::~SavedPrefs() { Close(); }
@@ -116,6 +117,11 @@ SavedPrefs::Value SavedPrefs::ValueOfRow(sqlite3_stmt* row) {
   }
 }
 
+// "an int", "a float", "a string"
+static std::string WithArticle(SavedPrefs::Type t) {
+  return std::string(t == SavedPrefs::Type::Int ? "an " : "a ") + SavedPrefs::TypeName(t);
+}
+
 bool SavedPrefs::LoadAll() {
   sqlite3* db = file_.Handle();
   if (file_.RunsTableKnown() && !runs_.Load(file_)) return false;
@@ -132,6 +138,10 @@ bool SavedPrefs::LoadAll() {
     if (const auto* bad = std::get_if<Unreadable>(&value))
       Log::Error("saved progress: '", name, "' holds ", bad->what,
                  "; it is left in the store as it is and its readers take their fallback");
+    else if (const std::optional<Type> kept = rules_ ? rules_->TypeOf(name) : std::nullopt;
+             kept && *kept != static_cast<Type>(value.index()))  // Type follows the variant's order
+      Log::Error("saved progress: '", name, "' holds ", WithArticle(static_cast<Type>(value.index())), " where the game keeps ",
+                 WithArticle(*kept), "; it is left in the store as it is and its readers take their fallback");
     values_.insert_or_assign(name, std::move(value));
   }
   sqlite3_finalize(all);

@@ -50,6 +50,7 @@
 #include "core/prefs_store_file.h"
 #include "core/stored_best_runs.h"
 
+class SavedKeyRules;
 struct sqlite3_stmt;
 
 class SavedPrefs {
@@ -75,6 +76,11 @@ class SavedPrefs {
   static constexpr int kSchemaVersion = PrefsStoreFile::kSchemaVersion;
   // The last Open found a store of a newer version than kSchemaVersion: read, left as it was.
   bool Newer() const { return file_.Newer(); }
+
+  // The game's own keys, whose types the store checks as it opens: a value under a key the game
+  // keeps as another type is logged (the game reads its fallback there) and left as it is. Set
+  // before Open; none: no key is judged.
+  void SetKeyRules(const SavedKeyRules* rules) { rules_ = rules; }
 
   // [SECTION] the game's operations
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -166,6 +172,7 @@ class SavedPrefs {
     std::string what;  // what the file holds there, for the log and the testers' list
   };
   using Value = std::variant<int, float, std::string, Unreadable>;
+  const SavedKeyRules* rules_ = nullptr;
   static Value ValueOfRow(sqlite3_stmt* row);
   bool OpenFile();
   bool PrepareStatements();

@@ -2,6 +2,7 @@
 #include "tests/test_support.h"
 #include "tests/store_file.h"
 #include "core/saved_prefs.h"
+#include "progress/saved_keys.h"
 
 #include <sqlite3.h>
 
@@ -394,6 +395,31 @@ TEST(SavedPrefsUnreadableTest, AValueTheGameCannotReadStaysAsItIsAndReadsAsTheFa
     EXPECT_EQ(p.GetInt("SavedCoins"), 1200) << c.row;
     p.Close();
     EXPECT_EQ(store_file::Value(file, "SavedCoins"), "1200") << c.row;
+  }
+}
+
+// A value of the wrong kind under one of the game's keys is named as the store opens; the same
+// under a key the game does not keep is no fault. Both stay as they are.
+TEST(SavedPrefsUnreadableTest, AGameKeyOfAnotherTypeIsNamedAndLeftAsItIs) {
+  TempDir dir;
+  {
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    p.SetFloat("SavedCoins", 250000);
+    p.SetFloat("SomeoneElses", 2);
+    p.SetString("TextSize", "150");
+  }
+  for (const bool rules : {false, true}) {
+    Log::Capture log;
+    SavedPrefs p;
+    if (rules) p.SetKeyRules(&SavedKeys::Rules());
+    ASSERT_TRUE(p.Open(dir.Path()));
+    EXPECT_EQ(Errors(log), rules ? 2 : 0);
+    EXPECT_EQ(log.Contains("'SavedCoins' holds a float where the game keeps an int"), rules);
+    EXPECT_EQ(log.Contains("'TextSize' holds a string where the game keeps an int"), rules);
+    EXPECT_EQ(p.GetInt("SavedCoins", -1), -1);
+    EXPECT_EQ(p.GetFloat("SavedCoins"), 250000);
+    p.Close();
   }
 }
 
