@@ -56,6 +56,7 @@ TEST(AppTest, HelpAndBadOptions) {
   };
   const Case cases[] = {
       {"--help", 0, "--save-dir DIR"},
+      {"-h", 0, "--save-dir DIR"},
       {"--version", 0, "brixvale " BRX_VERSION "\n"},
       {"--help", 0, "--version"},
       {"--bogus", 2, "unknown option --bogus"},

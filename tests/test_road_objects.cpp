@@ -1,5 +1,5 @@
 // The run scene's road objects as built: spawn entries that leave a lane, scenery that meets
-// nothing, and pickups that keep their collider and kind under their new looks.
+// nothing, pickups that keep their collider and kind under their new looks, and the pool's kinds in order.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -68,6 +68,36 @@ TEST_F(RoadObjectsTest, EverySpawnEntryLeavesALaneBesideIt) {
     if (members > 1) ++clusters;
   }
   EXPECT_GE(clusters, 3) << "pairs, groups and packs";
+}
+
+// The pool's kinds in the order they are made: a seeded run draws its copies' looks in this
+// order, so moving one kind changes every replay and report after it.
+TEST_F(RoadObjectsTest, ThePoolHoldsItsKindsInOrderWithTheirCopies) {
+  struct Kind {
+    const char* name;
+    int copies;
+  };
+  const Kind kinds[] = {
+      {"Zombie", kSingleCopies},        {"ZombieB", kSingleCopies},        {"ZombieC", kSingleCopies},
+      {"ZombiePair", kClusterCopies},   {"ZombieGroup", kClusterCopies},   {"ZombiePack", kPackCopies},
+      {"BigRunner", kBigCopies},        {"Civilian", kBigCopies},          {"BigZombie", kBigCopies},
+      {"BossZombie", kBossCopies},      {"Barrier", kObstacleCopies},      {"OilDrum", kObstacleCopies},
+      {"RoadBlock", kRoadBlockCopies},  {"PickupFlash", 8},
+      // The hit effects follow the road objects.
+      {"HitEffect", 24},                {"DeathEffect", 12},               {"Burst", 12},
+      {"CrashDebris", 2},               {"BulletBurst", 24},               {"MissileBurst", 6},
+  };
+
+  const auto& pooled = ObjectPooler::poolerInstance->typesOfObjectsToPool;
+  ASSERT_EQ(pooled.size(), std::size(kinds));
+  for (std::size_t i = 0; i < pooled.size(); ++i) {
+    SCOPED_TRACE(kinds[i].name);
+    EXPECT_EQ(pooled[i].itemName, kinds[i].name);
+    ASSERT_NE(pooled[i].objectToPool, nullptr);
+    EXPECT_EQ(pooled[i].objectToPool->Name(), kinds[i].name);
+    EXPECT_EQ(pooled[i].timesToPool, kinds[i].copies);
+    EXPECT_EQ(pooled[i].listOfPooledObjects.size(), static_cast<std::size_t>(kinds[i].copies));
+  }
 }
 
 TEST_F(RoadObjectsTest, PavementZombiesMeetNothingAndStayOnThePavements) {

@@ -212,6 +212,183 @@ const ObjectTemplate& Pickup(Scene& scene, const char* name, const char* functio
   });
 }
 
+// [SECTION] the pool's kinds: each adds its template and says how many copies the pool keeps
+
+using run_parts::PoolKind;
+
+PoolKind Pooled(Scene& scene, const char* name, int copies, ObjectTemplate::Builder build) {
+  return {name, &scene.AddTemplate(name, std::move(build)), copies};
+}
+
+// Three single kinds, each in a few looks and sizes; the third stands still, the others shuffle
+// toward the vehicle.
+PoolKind SingleZombieKind(Scene& scene, int which) {
+  const char* names[] = {"Zombie", "ZombieB", "ZombieC"};
+  const std::vector<Variant> variants[] = {
+      {{0, 1.0f}, {3, 0.92f}, {6, 1.08f}},
+      {{1, 1.0f}, {4, 1.1f}, {7, 0.9f}},
+      {{2, 0.95f}, {5, 1.05f}},
+  };
+  const int direction = which == 2 ? 0 : -1;
+  return Pooled(scene, names[which], kSingleCopies, [looks = variants[which], direction](SceneObject& root) {
+    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+    t.functionParameter = kZombieScore;
+    t.onTouchSpawnName = "HitEffect";
+    root.Add<Climbable>();
+    LookedZombie(root, looks);
+    Walker(root, direction, kWalkerSpeed);
+  });
+}
+
+// Clusters: plough through one for its score, or steer round it; none is wider than leaves a lane.
+PoolKind ZombiePairKind(Scene& scene) {
+  return Pooled(scene, "ZombiePair", kClusterCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+    t.functionParameter = kPairScore;
+    t.onTouchSpawnName = "DeathEffect";
+    Cluster(root, {1.3f, 1.8f, 0.8f}, {{{-0.32f, 0.1f}, 4, 1.0f}, {{0.32f, -0.1f}, 1, 0.95f}});
+    Walker(root, -1, kWalkerSpeed);
+  });
+}
+
+PoolKind ZombieGroupKind(Scene& scene) {
+  return Pooled(scene, "ZombieGroup", kClusterCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+    t.functionParameter = kHordeScore;
+    t.onTouchSpawnName = "DeathEffect";
+    root.Add<ZombieHorde>();
+    Cluster(root, {1.9f, 1.8f, 0.9f}, {{{-0.6f, 0}, 0, 0.95f}, {{0, 0.3f}, 1, 0.95f}, {{0.6f, 0}, 2, 0.95f}});
+    Walker(root, -1, kWalkerSpeed);
+  });
+}
+
+PoolKind ZombiePackKind(Scene& scene) {
+  return Pooled(scene, "ZombiePack", kPackCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+    t.functionParameter = kPackScore;
+    t.onTouchSpawnName = "DeathEffect";
+    root.Add<ZombieHorde>();
+    Cluster(root, {2.5f, 1.8f, 1.5f},
+            {{{-0.9f, -0.3f}, 3, 0.9f},
+             {{-0.35f, 0.35f}, 5, 1.05f},
+             {{0.2f, -0.4f}, 6, 0.95f},
+             {{0.55f, 0.4f}, 7, 1.0f},
+             {{0.95f, -0.2f}, 0, 0.9f}});
+    Walker(root, -1, kWalkerSpeed);
+  });
+}
+
+// Big ones and the boss: running into one costs much of the vehicle's health.
+PoolKind BigRunnerKind(Scene& scene) {
+  return Pooled(scene, "BigRunner", kBigCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+    t.hasHealth = true;
+    t.functionParameter = kBigZombieScore;
+    t.onTouchSpawnName = "DeathEffect";
+    root.Add<BigRunningZombie>();
+    Zombie(root, {Rgb(0.55f, 0.45f, 0.35f), Rgb(0.6f, 0.1f, 0.1f), Rgb(0.1f, 0.1f, 0.12f), Rgb(0.1f, 0.05f, 0.05f)},
+           Build::Brute, 1.5f);
+    root.FindChild("Body")->Get<BodyAnimator>()->cyclesPerSecond = 2.2f;  // it runs
+    Walker(root, -1, kRunnerSpeed);
+  });
+}
+
+// Not a zombie: a person on the street.
+PoolKind CivilianKind(Scene& scene) {
+  return Pooled(scene, "Civilian", kBigCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Civilian", kLayerRoad, kRoadObjectLife);
+    t.functionParameter = kCivilianPenalty;  // hitting one costs score
+    t.onTouchSpawnName = "HitEffect";
+    root.Add<Civilian>();
+    LookedZombie(root, {{0, 0.95f, Build::Person}, {1, 1.0f, Build::Person}, {2, 0.9f, Build::Person}, {3, 0.97f, Build::Person}},
+                 zombie_body::kPersonLook);
+    auto& walk = root.Add<MoveInDirection>();
+    walk.direction = 1;
+    walk.moveSpeed = kCivilianSpeed;
+  });
+}
+
+PoolKind BigZombieKind(Scene& scene) {
+  return Pooled(scene, "BigZombie", kBigCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
+    t.hasHealth = true;
+    t.functionParameter = kBigZombieScore;
+    t.onTouchSpawnName = "DeathEffect";
+    root.Add<BigStandingZombie>();
+    Zombie(root, {Rgb(0.35f, 0.5f, 0.3f), Rgb(0.3f, 0.3f, 0.3f), Rgb(0.25f, 0.2f, 0.15f), Rgb(0.12f, 0.1f, 0.08f)},
+           Build::Brute, 1.6f);
+  });
+}
+
+PoolKind BossZombieKind(Scene& scene) {
+  return Pooled(scene, "BossZombie", kBossCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "BossZombie", kLayerZombie, kRoadObjectLife + 1);
+    t.hasHealth = true;
+    t.functionParameter = kBossScore;
+    t.maxHits = 4;
+    t.onTouchSpawnName = "DeathEffect";
+    Zombie(root, {Rgb(0.5f, 0.25f, 0.55f), Rgb(0.1f, 0.1f, 0.1f), Rgb(0.5f, 0.05f, 0.05f), Rgb(0.05f, 0.05f, 0.05f)},
+           Build::Boss, 2.3f);
+  });
+}
+
+// Obstacles: the barrier and the drum cost health, the road block ends the run.
+PoolKind BarrierKind(Scene& scene) {
+  return Pooled(scene, "Barrier", kObstacleCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Obstacle", kLayerRoad, kRoadObjectLife);
+    t.touchFunction = "ChangeHealth";
+    t.functionParameter = kBarrierDamage;
+    t.onTouchSpawnName = "Burst";
+    t.rotationRange = {-12, 12};
+    root.Add<Collider>().SetBox({1.5f, 1.0f, 0.4f}, {0, 0.5f, 0}).SetTrigger();
+    for (int i = 0; i < 4; ++i)
+      kit::Box(root, "Stripe", {-0.56f + i * 0.375f, 0.7f, 0}, {0.37f, 0.3f, 0.12f},
+               i % 2 ? Rgb(0.95f, 0.95f, 0.95f) : Rgb(0.9f, 0.15f, 0.1f));
+    kit::Box(root, "LegL", {-0.6f, 0.3f, 0}, {0.1f, 0.6f, 0.35f}, Rgb(0.3f, 0.3f, 0.3f));
+    kit::Box(root, "LegR", {0.6f, 0.3f, 0}, {0.1f, 0.6f, 0.35f}, Rgb(0.3f, 0.3f, 0.3f));
+  });
+}
+
+PoolKind OilDrumKind(Scene& scene) {
+  return Pooled(scene, "OilDrum", kObstacleCopies, [](SceneObject& root) {
+    auto& t = RoadObject(root, "Obstacle", kLayerRoad, kRoadObjectLife);
+    t.touchFunction = "ChangeHealth";
+    t.functionParameter = kDrumDamage;
+    t.onTouchSpawnName = "Burst";
+    root.Add<Collider>().SetCapsule(0.4f, 1.1f, {0, 0.55f, 0}).SetTrigger();
+    kit::Shape(root, "Drum", Mesh::Cylinder, {0, 0.5f, 0}, {0.75f, 1.0f, 0.75f}, Rgb(0.15f, 0.35f, 0.6f));
+    kit::Shape(root, "Band", Mesh::Cylinder, {0, 0.75f, 0}, {0.78f, 0.08f, 0.78f}, Rgb(0.85f, 0.8f, 0.2f));
+  });
+}
+
+PoolKind RoadBlockKind(Scene& scene) {
+  return Pooled(scene, "RoadBlock", kRoadBlockCopies, [](SceneObject& root) {
+    root.SetTag("RoadBlock");
+    root.SetLayer(kLayerRoad);
+    root.Add<Brixvale::BRXRemoveAfterTime>().removeAfterTime = kRoadObjectLife;
+    root.Add<Collider>().SetBox({1.7f, 1.3f, 0.5f}, {0, 0.65f, 0}).SetTrigger();
+    root.Add<Brixvale::GameOverOverride>();
+    kit::Box(root, "Wall", {0, 0.55f, 0}, {1.8f, 1.1f, 0.45f}, Rgb(0.55f, 0.55f, 0.58f));
+    for (int i = 0; i < 5; ++i)
+      kit::Box(root, "Chevron", {-0.72f + i * 0.36f, 0.85f, -0.24f}, {0.18f, 0.3f, 0.02f}, Rgb(0.95f, 0.8f, 0.1f))
+          .Get<MeshRenderer>()
+          ->emissive = true;
+    kit::Shape(root, "LampL", Mesh::Sphere, {-0.8f, 1.2f, 0}, Vec3{0.18f}, Rgb(1, 0.1f, 0.05f))
+        .Get<MeshRenderer>()
+        ->emissive = true;
+    kit::Shape(root, "LampR", Mesh::Sphere, {0.8f, 1.2f, 0}, Vec3{0.18f}, Rgb(0.1f, 0.3f, 1))
+        .Get<MeshRenderer>()
+        ->emissive = true;
+  });
+}
+
+// Effects: the flash of a pickup taken (the hit effects are pooled by BuildHitEffects).
+PoolKind PickupFlashKind(Scene& scene) {
+  return Pooled(scene, "PickupFlash", 8, [](SceneObject& root) {
+    Effect(root, Rgb(0.4f, 1, 0.5f), 20, 0.12f, 3, sounds::kPickup);
+  });
+}
+
 }  // namespace
 
 namespace run_parts {
@@ -227,152 +404,15 @@ void AddPoolKinds(Brixvale::ObjectPooler& pool, std::span<const PoolKind> kinds)
 }
 
 Brixvale::ObjectPooler& BuildPool(Scene& scene) {
-  // Three single kinds, each in a few looks and sizes; the third stands still, the others shuffle
-  // toward the vehicle.
-  const char* zombieNames[] = {"Zombie", "ZombieB", "ZombieC"};
-  const std::vector<Variant> variants[] = {
-      {{0, 1.0f}, {3, 0.92f}, {6, 1.08f}},
-      {{1, 1.0f}, {4, 1.1f}, {7, 0.9f}},
-      {{2, 0.95f}, {5, 1.05f}},
+  // In this order (a braced list runs left to right): the templates are added and the pool makes
+  // its copies in it, and seeded runs replay only as long as it stays so.
+  const PoolKind kinds[] = {
+      SingleZombieKind(scene, 0), SingleZombieKind(scene, 1), SingleZombieKind(scene, 2),
+      ZombiePairKind(scene),      ZombieGroupKind(scene),     ZombiePackKind(scene),
+      BigRunnerKind(scene),       CivilianKind(scene),        BigZombieKind(scene),
+      BossZombieKind(scene),      BarrierKind(scene),         OilDrumKind(scene),
+      RoadBlockKind(scene),       PickupFlashKind(scene),
   };
-  std::vector<PoolKind> kinds;
-  for (int i = 0; i < 3; ++i) {
-    const int direction = i == 2 ? 0 : -1;
-    kinds.push_back({zombieNames[i], &scene.AddTemplate(zombieNames[i], [looks = variants[i], direction](SceneObject& root) {
-                       auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-                       t.functionParameter = kZombieScore;
-                       t.onTouchSpawnName = "HitEffect";
-                       root.Add<Climbable>();
-                       LookedZombie(root, looks);
-                       Walker(root, direction, kWalkerSpeed);
-                     }),
-                     kSingleCopies});
-  }
-  // Clusters: plough through one for its score, or steer round it; none is wider than leaves a lane.
-  kinds.push_back({"ZombiePair", &scene.AddTemplate("ZombiePair", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-                     t.functionParameter = kPairScore;
-                     t.onTouchSpawnName = "DeathEffect";
-                     Cluster(root, {1.3f, 1.8f, 0.8f}, {{{-0.32f, 0.1f}, 4, 1.0f}, {{0.32f, -0.1f}, 1, 0.95f}});
-                     Walker(root, -1, kWalkerSpeed);
-                   }),
-                   kClusterCopies});
-  kinds.push_back({"ZombieGroup", &scene.AddTemplate("ZombieGroup", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-                     t.functionParameter = kHordeScore;
-                     t.onTouchSpawnName = "DeathEffect";
-                     root.Add<ZombieHorde>();
-                     Cluster(root, {1.9f, 1.8f, 0.9f}, {{{-0.6f, 0}, 0, 0.95f}, {{0, 0.3f}, 1, 0.95f}, {{0.6f, 0}, 2, 0.95f}});
-                     Walker(root, -1, kWalkerSpeed);
-                   }),
-                   kClusterCopies});
-  kinds.push_back({"ZombiePack", &scene.AddTemplate("ZombiePack", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-                     t.functionParameter = kPackScore;
-                     t.onTouchSpawnName = "DeathEffect";
-                     root.Add<ZombieHorde>();
-                     Cluster(root, {2.5f, 1.8f, 1.5f},
-                             {{{-0.9f, -0.3f}, 3, 0.9f},
-                              {{-0.35f, 0.35f}, 5, 1.05f},
-                              {{0.2f, -0.4f}, 6, 0.95f},
-                              {{0.55f, 0.4f}, 7, 1.0f},
-                              {{0.95f, -0.2f}, 0, 0.9f}});
-                     Walker(root, -1, kWalkerSpeed);
-                   }),
-                   kPackCopies});
-  kinds.push_back({"BigRunner", &scene.AddTemplate("BigRunner", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-                     t.hasHealth = true;
-                     t.functionParameter = kBigZombieScore;
-                     t.onTouchSpawnName = "DeathEffect";
-                     root.Add<BigRunningZombie>();
-                     Zombie(root, {Rgb(0.55f, 0.45f, 0.35f), Rgb(0.6f, 0.1f, 0.1f), Rgb(0.1f, 0.1f, 0.12f), Rgb(0.1f, 0.05f, 0.05f)},
-                            Build::Brute, 1.5f);
-                     root.FindChild("Body")->Get<BodyAnimator>()->cyclesPerSecond = 2.2f;  // it runs
-                     Walker(root, -1, kRunnerSpeed);
-                   }),
-                   kBigCopies});
-  kinds.push_back({"Civilian", &scene.AddTemplate("Civilian", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Civilian", kLayerRoad, kRoadObjectLife);
-                     t.functionParameter = kCivilianPenalty;  // hitting one costs score
-                     t.onTouchSpawnName = "HitEffect";
-                     root.Add<Civilian>();
-                     LookedZombie(root, {{0, 0.95f, Build::Person}, {1, 1.0f, Build::Person}, {2, 0.9f, Build::Person}, {3, 0.97f, Build::Person}},
-                                  zombie_body::kPersonLook);
-                     auto& walk = root.Add<MoveInDirection>();
-                     walk.direction = 1;
-                     walk.moveSpeed = kCivilianSpeed;
-                   }),
-                   kBigCopies});
-  kinds.push_back({"BigZombie", &scene.AddTemplate("BigZombie", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-                     t.hasHealth = true;
-                     t.functionParameter = kBigZombieScore;
-                     t.onTouchSpawnName = "DeathEffect";
-                     root.Add<BigStandingZombie>();
-                     Zombie(root, {Rgb(0.35f, 0.5f, 0.3f), Rgb(0.3f, 0.3f, 0.3f), Rgb(0.25f, 0.2f, 0.15f), Rgb(0.12f, 0.1f, 0.08f)},
-                            Build::Brute, 1.6f);
-                   }),
-                   kBigCopies});
-  kinds.push_back({"BossZombie", &scene.AddTemplate("BossZombie", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "BossZombie", kLayerZombie, kRoadObjectLife + 1);
-                     t.hasHealth = true;
-                     t.functionParameter = kBossScore;
-                     t.maxHits = 4;
-                     t.onTouchSpawnName = "DeathEffect";
-                     Zombie(root, {Rgb(0.5f, 0.25f, 0.55f), Rgb(0.1f, 0.1f, 0.1f), Rgb(0.5f, 0.05f, 0.05f), Rgb(0.05f, 0.05f, 0.05f)},
-                            Build::Boss, 2.3f);
-                   }),
-                   kBossCopies});
-  kinds.push_back({"Barrier", &scene.AddTemplate("Barrier", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Obstacle", kLayerRoad, kRoadObjectLife);
-                     t.touchFunction = "ChangeHealth";
-                     t.functionParameter = kBarrierDamage;
-                     t.onTouchSpawnName = "Burst";
-                     t.rotationRange = {-12, 12};
-                     root.Add<Collider>().SetBox({1.5f, 1.0f, 0.4f}, {0, 0.5f, 0}).SetTrigger();
-                     for (int i = 0; i < 4; ++i)
-                       kit::Box(root, "Stripe", {-0.56f + i * 0.375f, 0.7f, 0}, {0.37f, 0.3f, 0.12f},
-                                i % 2 ? Rgb(0.95f, 0.95f, 0.95f) : Rgb(0.9f, 0.15f, 0.1f));
-                     kit::Box(root, "LegL", {-0.6f, 0.3f, 0}, {0.1f, 0.6f, 0.35f}, Rgb(0.3f, 0.3f, 0.3f));
-                     kit::Box(root, "LegR", {0.6f, 0.3f, 0}, {0.1f, 0.6f, 0.35f}, Rgb(0.3f, 0.3f, 0.3f));
-                   }),
-                   kObstacleCopies});
-  kinds.push_back({"OilDrum", &scene.AddTemplate("OilDrum", [](SceneObject& root) {
-                     auto& t = RoadObject(root, "Obstacle", kLayerRoad, kRoadObjectLife);
-                     t.touchFunction = "ChangeHealth";
-                     t.functionParameter = kDrumDamage;
-                     t.onTouchSpawnName = "Burst";
-                     root.Add<Collider>().SetCapsule(0.4f, 1.1f, {0, 0.55f, 0}).SetTrigger();
-                     kit::Shape(root, "Drum", Mesh::Cylinder, {0, 0.5f, 0}, {0.75f, 1.0f, 0.75f}, Rgb(0.15f, 0.35f, 0.6f));
-                     kit::Shape(root, "Band", Mesh::Cylinder, {0, 0.75f, 0}, {0.78f, 0.08f, 0.78f}, Rgb(0.85f, 0.8f, 0.2f));
-                   }),
-                   kObstacleCopies});
-  kinds.push_back({"RoadBlock", &scene.AddTemplate("RoadBlock", [](SceneObject& root) {
-                     root.SetTag("RoadBlock");
-                     root.SetLayer(kLayerRoad);
-                     root.Add<Brixvale::BRXRemoveAfterTime>().removeAfterTime = kRoadObjectLife;
-                     root.Add<Collider>().SetBox({1.7f, 1.3f, 0.5f}, {0, 0.65f, 0}).SetTrigger();
-                     root.Add<Brixvale::GameOverOverride>();
-                     kit::Box(root, "Wall", {0, 0.55f, 0}, {1.8f, 1.1f, 0.45f}, Rgb(0.55f, 0.55f, 0.58f));
-                     for (int i = 0; i < 5; ++i)
-                       kit::Box(root, "Chevron", {-0.72f + i * 0.36f, 0.85f, -0.24f}, {0.18f, 0.3f, 0.02f},
-                                Rgb(0.95f, 0.8f, 0.1f))
-                           .Get<MeshRenderer>()
-                           ->emissive = true;
-                     kit::Shape(root, "LampL", Mesh::Sphere, {-0.8f, 1.2f, 0}, Vec3{0.18f}, Rgb(1, 0.1f, 0.05f))
-                         .Get<MeshRenderer>()
-                         ->emissive = true;
-                     kit::Shape(root, "LampR", Mesh::Sphere, {0.8f, 1.2f, 0}, Vec3{0.18f}, Rgb(0.1f, 0.3f, 1))
-                         .Get<MeshRenderer>()
-                         ->emissive = true;
-                   }),
-                   kRoadBlockCopies});
-  kinds.push_back({"PickupFlash", &scene.AddTemplate("PickupFlash", [](SceneObject& root) {
-                     Effect(root, Rgb(0.4f, 1, 0.5f), 20, 0.12f, 3, sounds::kPickup);
-                   }),
-                   8});
-
   SceneObject& poolObject = scene.CreateObject("ObjectPool");
   SceneObject& parent = scene.CreateObject("Pooled", &poolObject);
   auto& pool = poolObject.Add<Brixvale::ObjectPooler>();
