@@ -18,6 +18,7 @@
 #include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
+#include "run/end_cause.h"
 
 using Brixvale::BRXGameController;
 
@@ -29,8 +30,6 @@ struct Alias {
 };
 constexpr Alias kPickups[] = {{"FuelCan", "fuel"}, {"HealthKit", "health"}, {"AmmoBox", "ammo"}, {"ScoreStar", "score"}};
 }  // namespace
-
-const char* const RunReport::kCauses[3] = {"damage", "fuel", "roadblock"};
 
 RunReport::RunReport(Engine& engine) : engine_(engine), errorsAtStart_(Log::ErrorCount()) {}
 
@@ -148,7 +147,7 @@ void RunReport::Observe() {
     const auto* weapons = player ? player->Owner().GetInChildren<WeaponSelection>() : nullptr;
     if (const SceneObject* w = weapons ? weapons->currentWeapon.Get() : nullptr; w && w->ActiveInHierarchy())
       runs_.back().weapon = weapons->id;
-    for (std::size_t i = 0; i < std::size(kCauses); ++i) causesSeen_[i] = counters.Get("game_over", kCauses[i]);
+    for (std::size_t i = 0; i < std::size(kGameOverCauses); ++i) causesSeen_[i] = counters.Get("game_over", EndCauseName(kGameOverCauses[i]));
     revivesSeen_ = counters.Get("revives");
     coinsSeen_ = counters.Get("coins_paid");
   }
@@ -158,9 +157,10 @@ void RunReport::Observe() {
   const long long revives = counters.Get("revives") - revivesSeen_;
   if (revives != run.revives) run.gameOverCause.reset();  // revived: the run goes on
   run.revives = revives;
-  for (std::size_t i = 0; i < std::size(kCauses); ++i) {
-    const long long n = counters.Get("game_over", kCauses[i]);
-    if (n != causesSeen_[i] && !run.gameOverCause) run.gameOverCause = kCauses[i];
+  for (std::size_t i = 0; i < std::size(kGameOverCauses); ++i) {
+    const std::string_view cause = EndCauseName(kGameOverCauses[i]);
+    const long long n = counters.Get("game_over", cause);
+    if (n != causesSeen_[i] && !run.gameOverCause) run.gameOverCause = cause;
     causesSeen_[i] = n;
   }
   run.coinsPaid = counters.Get("coins_paid") - coinsSeen_;
@@ -203,7 +203,7 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
   for (const char* plain : {"shots", "overheats", "missiles", "bursts", "climbers_caught", "drains", "shocks"})
     j[plain] = counters.Get(plain);
   nlohmann::ordered_json endings = nlohmann::ordered_json::object();
-  for (const char* cause : kCauses) endings[cause] = counters.Get("game_over", cause);
+  for (EndCause cause : kGameOverCauses) endings[std::string(EndCauseName(cause))] = counters.Get("game_over", EndCauseName(cause));
   j["game_overs"] = endings;
   j["edge_bounces"] = counters.Get("edge_bounces");
   j["level_ups"] = counters.Get("level_ups");

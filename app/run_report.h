@@ -70,7 +70,6 @@ class RunReport {
   Engine& engine_;
   std::vector<Run> runs_;
   std::uint64_t controller_ = 0;  // object id of the run being watched (ids are never reused)
-  static const char* const kCauses[3];
   long long causesSeen_[3] = {0, 0, 0};
   long long revivesSeen_ = 0, coinsSeen_ = 0;
   std::uint64_t errorsAtStart_;
