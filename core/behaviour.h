@@ -70,6 +70,6 @@ class Behaviour : public Component {
   bool started_ = false;
   bool queuedToStart_ = false;  // in the engine's list of behaviours waiting for OnStart
   bool live_ = false;        // in the engine's per-step lists (started, enabled, active, not removed)
-  std::uint8_t steps_ = 0;   // the per-frame steps this class overrides (Engine::StepBit)
+  std::uint8_t steps_ = 0;   // the per-frame steps this class overrides, one bit per Engine::Step
 };
 

@@ -35,11 +35,24 @@ struct ComponentType {
     std::ptrdiff_t offset;  // of the T within the component, or kNot
   };
   const void* key;  // of the class itself
+  std::uint8_t steps;  // the per-frame steps the class overrides, one bit per Engine::Step
   std::array<Cast, 12> casts{};
   std::uint8_t used = 0;
 };
+// A class leaving a step to Behaviour's empty one stays out of that step's live list. An override
+// inherited from a base between T and Behaviour names that base's member, so it counts.
+template <class T> constexpr std::uint8_t OverriddenSteps() {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    using Base = void (Behaviour::*)();
+    return static_cast<std::uint8_t>((std::is_same_v<decltype(&T::OnPhysicsStep), Base> ? 0u : 1u << 0) |
+                                     (std::is_same_v<decltype(&T::OnFrame), Base> ? 0u : 1u << 1) |
+                                     (std::is_same_v<decltype(&T::OnLateFrame), Base> ? 0u : 1u << 2));
+  } else {
+    return 0;
+  }
+}
 template <class T> ComponentType& ComponentTypeOf() {
-  static ComponentType type{&kComponentTypeKey<T>};
+  static ComponentType type{&kComponentTypeKey<T>, OverriddenSteps<T>()};
   return type;
 }
 

@@ -151,27 +151,9 @@ void Engine::RunStarts() {
   }
 }
 
-// Whether a class overrides a step: the address its bound virtual resolves to against the base
-// class's (GCC's bound member function extension, built with -Wno-pmf-conversions; the project
-// builds with g++ only). Three vtable reads when a behaviour is attached, so no per-type cache is
-// needed. Should a linker fold an empty override into the base's empty body, skipping it changes
-// nothing.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-std::uint8_t Engine::OverriddenSteps(Behaviour& b) {
-  using Fn = void (*)(Behaviour*);
-  static Behaviour base;
-  std::uint8_t steps = 0;
-  const auto check = [&](Step step, void (Behaviour::*call)()) {
-    if ((Fn)(b.*call) != (Fn)(base.*call))
-      steps |= static_cast<std::uint8_t>(1u << static_cast<int>(step));
-  };
-  check(Step::PhysicsStep, &Behaviour::OnPhysicsStep);
-  check(Step::Frame, &Behaviour::OnFrame);
-  check(Step::LateFrame, &Behaviour::OnLateFrame);
-  return steps;
-}
-#pragma GCC diagnostic pop
+// OverriddenSteps (core/component.h) numbers its bits by Step.
+static_assert(static_cast<int>(Engine::Step::PhysicsStep) == 0 && static_cast<int>(Engine::Step::Frame) == 1 &&
+              static_cast<int>(Engine::Step::LateFrame) == 2 && Engine::kStepCount == 3);
 
 // A behaviour is in the lists of the steps it overrides while it is started, enabled on an active
 // object and not removed. Inserted by sequence number (creation order). Out of a list that a pass
@@ -320,7 +302,8 @@ void Engine::OnComponentAttached(Component& c) {
   c.seq_ = nextComponentSeq_++;
   if (Behaviour* b = c.behaviour_) {
     behaviours_.push_back(b);
-    b->steps_ = OverriddenSteps(*b);
+    // Attached other than by Add<T>, the class is unknown: every step (an empty one is harmless).
+    b->steps_ = c.type_ ? c.type_->steps : static_cast<std::uint8_t>((1u << kStepCount) - 1);
     for (int s = 0; s < kStepCount; ++s) {
       if (!(b->steps_ & (1u << s))) continue;
       LiveList& list = live_[s];

@@ -241,7 +241,6 @@ class Engine {
     bool passing = false;
     bool holes = false;
   };
-  static std::uint8_t OverriddenSteps(Behaviour& b);
   void SyncLive(Behaviour& b);       // puts b in or out of its lists, from its state
   void RunPass(Step step, void (Behaviour::*call)());
   void RunPhysics();

@@ -65,6 +65,8 @@ class Routine {
 // Awaitables -----------------------------------------------------------------------------------
 
 struct WaitSeconds {
+  // Written WaitSeconds(delay): clang 14 has no parenthesised aggregate initialisation.
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

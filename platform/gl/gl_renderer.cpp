@@ -388,7 +388,7 @@ void GlRenderer::LoadPictures() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  painting_ = std::async(std::launch::async, [names, columns, size, width, height] {
+  painting_ = std::async(std::launch::async, [names, columns, width, height] {
     std::vector<std::uint8_t> atlas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::vector<std::uint8_t> px = PictureBook::Paint(names[i]);
