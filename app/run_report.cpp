@@ -48,7 +48,7 @@ void RunReport::FindMenu() {
   }
   menuVisits_ += menu;
   if (claimKeys_.empty())
-    for (int n = 0; n < DailyRewards::kSlots; ++n) claimKeys_.push_back("Claimed" + std::to_string(n));
+    for (int n = 0; n < DailyRewards::kSlots; ++n) claimKeys_.push_back(SavedKeys::Claimed(n));
   claimed_.assign(claimKeys_.size(), false);
   for (std::size_t n = 0; n < claimKeys_.size(); ++n) claimed_[n] = engine_.Prefs().GetInt(claimKeys_[n]) == 1;
   vehicleChosen_ = weaponChosen_ = 0;  // each visit's garages start with nothing selected
@@ -114,12 +114,12 @@ void RunReport::ObserveMenu() {
   if (const VehicleSelection* v = menuVehicles_.Get()) {
     ObserveOwnership(v->Vehicle_Playerprefs, v->Vehicle_costs);
     const SceneObject* chosen = v->selectedVehicle.Get();
-    ObserveSelection(chosen ? chosen->Id() : 0, vehicleChosen_, "SelectedVehicle");
+    ObserveSelection(chosen ? chosen->Id() : 0, vehicleChosen_, SavedKeys::SelectedVehicle.name);
   }
   if (const WeaponSelection* w = menuWeapons_.Get()) {
     ObserveOwnership(w->Weapon_Playerprefs, w->weapon_costs);
     const SceneObject* chosen = w->selectedWeapon.Get();
-    ObserveSelection(chosen ? chosen->Id() : 0, weaponChosen_, "SelectedWeapon");
+    ObserveSelection(chosen ? chosen->Id() : 0, weaponChosen_, SavedKeys::SelectedWeapon.name);
   }
 }
 

@@ -31,10 +31,15 @@ void RunPayout::PayDouble() {
     w->A_SaveCollectedCoins();
   else
     w->Give_2X();
-  w->ShowEarned(2LL * w->currentCoins);
   paid = doubled = true;
+  w->ShowEarned(Amount());
   PlayCoins();
   CloseRun();
+}
+
+long long RunPayout::Amount() const {
+  const CoinCollector* w = wallet.Get();
+  return w ? (doubled ? 2LL : 1LL) * w->currentCoins : 0;
 }
 
 void RunPayout::PlayCoins() {

@@ -30,6 +30,9 @@ class RunPayout : public Behaviour {
   void Collect();
   // Twice the run's coins in all: when COLLECT came first, only the second half is added.
   void PayDouble();
+  // What the run pays: the coins it earned (as the wallet took them from the score), twice over
+  // once doubled.
+  long long Amount() const;
 
  private:
   void CloseRun();

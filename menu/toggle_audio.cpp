@@ -20,7 +20,7 @@ void Mute(const Ref<SceneObject>& source, bool muted) {
 }
 
 // 0 is muted, any other stored value on; absent is on.
-bool LoadMuted(const SavedPrefs& prefs, const char* key, const char* has, const char* otherwise) {
+bool LoadMuted(const SavedPrefs& prefs, const SavedKey& key, const char* has, const char* otherwise) {
   if (!prefs.HasKey(key)) {
     Log::Info(otherwise);
     return false;
@@ -35,8 +35,8 @@ void ToggleAudio::OnCreate() {
   musicSource = engine.FindWithTag(musicTag);
   gameSoundSource = engine.FindWithTag(soundTag);
   const SavedPrefs& prefs = engine.Prefs();
-  isMusicMuted = LoadMuted(prefs, "musicSource", "has music key", "else music");
-  isSoundMuted = LoadMuted(prefs, "soundSource", "has sound key", "else sound");
+  isMusicMuted = LoadMuted(prefs, SavedKeys::musicSource, "has music key", "else music");
+  isSoundMuted = LoadMuted(prefs, SavedKeys::soundSource, "has sound key", "else sound");
   Dim(soundImage.Get(), isSoundMuted);
   Dim(musicImage.Get(), isMusicMuted);
 }
