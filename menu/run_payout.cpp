@@ -11,6 +11,17 @@ void Close(const Ref<UiButton>& button) {
 }
 }  // namespace
 
+// The controller is read through the field when the scene sets it, since its instance may already
+// be gone in the teardown that pays a run left without COLLECT.
+const Brixvale::BRXGameController* RunPayout::Run() const {
+  return controller ? controller.Get() : Brixvale::BRXGameController::instance.Get();
+}
+
+// The screen shows: the run has its score. The wallet takes the same score for its labels.
+void RunPayout::OnEnable() {
+  if (const auto* c = Run()) earned = c->score;
+}
+
 void RunPayout::OnStart() {
   if (UiButton* b = Get<UiButton>()) b->onClick.Add(*this, &RunPayout::Collect);
 }
@@ -18,6 +29,7 @@ void RunPayout::OnStart() {
 void RunPayout::Collect() {
   CoinCollector* w = wallet.Get();
   if (paid || !w) return;
+  w->currentCoins = earned;
   w->A_SaveCollectedCoins();
   paid = true;
   PlayCoins();
@@ -27,6 +39,7 @@ void RunPayout::Collect() {
 void RunPayout::PayDouble() {
   CoinCollector* w = wallet.Get();
   if (doubled || !w) return;
+  w->currentCoins = earned;
   if (paid)
     w->A_SaveCollectedCoins();
   else
@@ -35,11 +48,6 @@ void RunPayout::PayDouble() {
   w->ShowEarned(Amount());
   PlayCoins();
   CloseRun();
-}
-
-long long RunPayout::Amount() const {
-  const CoinCollector* w = wallet.Get();
-  return w ? (doubled ? 2LL : 1LL) * w->currentCoins : 0;
 }
 
 void RunPayout::PlayCoins() {
@@ -53,13 +61,13 @@ void RunPayout::CloseRun() {
   Close(doubleCoins);
 }
 
-// The scene is going: whatever the run earned and nobody collected is paid now. The controller
-// is read through this field, since its instance may already be gone in the same teardown.
+// The scene is going: whatever the run earned and nobody collected is paid now.
 void RunPayout::OnDestroy() {
   CoinCollector* w = wallet.Get();
   const Brixvale::BRXGameController* c = controller.Get();
   if (paid || !w || !c || c->score == 0) return;
-  w->currentCoins = c->score;
+  earned = c->score;
+  w->currentCoins = earned;
   w->A_SaveCollectedCoins();
   paid = true;
 }

@@ -1,8 +1,9 @@
 // RunPayout — how a run is paid out, in one place: the run's score becomes coins exactly once, by
 // COLLECT (the control it sits on), by the double-coins reward (twice over, instead of COLLECT)
 // or, when the player leaves the run without either (restart, menu, quitting), as the run goes.
-// It holds whether the run is paid and doubled; the coins go through the wallet (CoinCollector),
-// and the screen's controls only follow: once paid, the run can no longer be revived or doubled.
+// It holds what the run earned and whether it is paid and doubled; the coins go through the
+// wallet (CoinCollector), which adds them to the balance, and the screen's controls only follow:
+// once paid, the run can no longer be revived or doubled.
 #pragma once
 
 #include "core/behaviour.h"
@@ -23,18 +24,19 @@ class RunPayout : public Behaviour {
   Ref<UiButton> doubleCoins;  // offered only before COLLECT
   Ref<Brixvale::BRXGameController> controller;  // the run whose score is paid
   const AudioClip* coinSound = nullptr;  // the coins going into the wallet
+  int earned = 0;  // the run's coins: its score when the screen shows, and as the run goes
   bool paid = false;
   bool doubled = false;  // paid twice over
+  void OnEnable() override;
   void OnStart() override;
   void OnDestroy() override;
   void Collect();
   // Twice the run's coins in all: when COLLECT came first, only the second half is added.
   void PayDouble();
-  // What the run pays: the coins it earned (as the wallet took them from the score), twice over
-  // once doubled.
-  long long Amount() const;
+  long long Amount() const { return (doubled ? 2LL : 1LL) * earned; }  // what the run pays
 
  private:
+  const Brixvale::BRXGameController* Run() const;
   void CloseRun();
   void PlayCoins();
 };
