@@ -9,6 +9,7 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_text.h"
+#include "run/end_cause.h"
 
 namespace {
 std::string Upper(std::string_view text) {
@@ -30,10 +31,13 @@ std::string Spaced(std::string_view name) {
 }  // namespace
 
 std::string BestRunsPage::EndedText(std::string_view cause) {
-  if (cause == "damage") return "WRECKED";
-  if (cause == "fuel") return "OUT OF FUEL";
-  if (cause == "roadblock") return "ROAD BLOCK";
-  if (cause == "quit") return "QUIT";
+  switch (EndCauseOf(cause)) {
+    case EndCause::Damage: return "WRECKED";
+    case EndCause::Fuel: return "OUT OF FUEL";
+    case EndCause::RoadBlock: return "ROAD BLOCK";
+    case EndCause::Quit: return "QUIT";
+    case EndCause::None: break;
+  }
   return Upper(cause);
 }
 

@@ -27,6 +27,10 @@ void Show(const Ref<SceneObject>& o, bool shown) {
 
 }  // namespace
 
+// A claim flag per slot, as the table of saved keys declares them.
+static_assert(SavedKeys::Claimed.first == 0 && SavedKeys::Claimed.last + 1 == DailyRewards::kSlots &&
+              SavedKeys::Completed_days.max == DailyRewards::kSlots && SavedKeys::claimed_days.max + 1 == DailyRewards::kSlots);
+
 int DailyRewards::SlotCoins(int slot) {
   if (slot < 0 || slot >= kSlots || slot == kRareItemSlot) return 0;
   if (slot <= 9) return 500;

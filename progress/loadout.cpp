@@ -1,6 +1,7 @@
 #include "progress/loadout.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "core/saved_prefs.h"
 #include "progress/saved_keys.h"
@@ -14,6 +15,22 @@ constexpr Loadout::Item kWeapons[] = {
     {"C702", 75000, "Weapon_0"},     {"M19", 150000, "Weapon_1"},          {"MG42", 280000, "Weapon_2"},
     {"MiniGun", 350000, "Weapon_3"}, {"Saw Launcher", 550000, "Weapon_4"},
 };
+
+// The ownership keys are their family's in the table of saved keys, one per item in order, and
+// a selection's range is the list's: a longer list is a change of the table too.
+constexpr bool KeptAs(std::span<const Loadout::Item> items, const SavedKey& owned, const SavedKey& selected) {
+  const std::string_view stem = owned.name;
+  if (owned.first != 0 || owned.last + 1 != static_cast<int>(items.size()) || owned.last > 9) return false;
+  if (selected.min != 0 || selected.max != owned.last) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string_view key = items[i].key;
+    if (key.size() != stem.size() + 1 || key.substr(0, stem.size()) != stem || key.back() != static_cast<char>('0' + i))
+      return false;
+  }
+  return true;
+}
+static_assert(KeptAs(kVehicles, SavedKeys::Vehicle, SavedKeys::SelectedVehicle));
+static_assert(KeptAs(kWeapons, SavedKeys::Weapon, SavedKeys::SelectedWeapon));
 
 int InList(int stored, int count) { return stored >= 0 && stored < count ? stored : 0; }
 }  // namespace

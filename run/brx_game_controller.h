@@ -4,6 +4,7 @@
 //
 // [SECTION] fields        (as the level designer sets them, then run state)
 // [SECTION] steps         creation, first frame, frame loop, late frame
+// [SECTION] the frame     its parts, step by step (private)
 // [SECTION] steering      TurnDirection, SetSteeringBoolFalse, SetZero
 // [SECTION] spawning      pick list, spawn step, distance gates, AlterSpawnGap
 // [SECTION] vitals        health, fuel, score, level-up, edge bounce, combat pass-through
@@ -227,7 +228,7 @@ class BRXGameController : public Behaviour {
                 BRX_OP(BRXGameController, MainMenu))
 
  private:
-  // [SECTION] the frame, step by step
+  // [SECTION] the frame
   void RollToStart(BRXPlayer* player, float dt);  // the start's run-up: rolling, not steered yet
   void GameOverKeys();                            // Confirm restarts, Pause leaves for the menu
   void Drive(BRXPlayer& player, float dt);        // forward, easing into the steering, edges, fuel

@@ -2,7 +2,6 @@
 // tool and the report.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 enum class EndCause { None, Damage, Fuel, RoadBlock, Quit };
@@ -17,6 +16,13 @@ constexpr std::string_view EndCauseName(EndCause cause) {
     case EndCause::None: break;
   }
   return "";
+}
+
+// The cause a text names; None for one the game does not write (a later version's, an edited row).
+constexpr EndCause EndCauseOf(std::string_view name) {
+  for (EndCause c : {EndCause::Damage, EndCause::Fuel, EndCause::RoadBlock, EndCause::Quit})
+    if (EndCauseName(c) == name) return c;
+  return EndCause::None;
 }
 
 // The causes a game over can have, in the report's order.

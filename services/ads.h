@@ -1,4 +1,5 @@
-// Ads — the scene's placement point for interstitials, reached through Ads::instance. Every new
+// Ads — the scene's placement point for interstitials, reached through Ads::instance (the run
+// controller is handed the run scene's as its RunAdverts, for the road block's). Every new
 // one asks the services hub to load a mediation interstitial; the first of a scene registers
 // itself, a second removes its own behaviour.
 #pragma once
