@@ -5,7 +5,6 @@
 
 #include "core/behaviour.h"
 
-class SavedPrefs;
 class UiImage;
 class UiText;
 

@@ -10,7 +10,6 @@
 #include "core/event_hook.h"
 
 class GameManager;
-class SavedPrefs;
 class SceneObject;
 class UiButton;
 class UiText;
