@@ -11,15 +11,9 @@ void Close(const Ref<UiButton>& button) {
 }
 }  // namespace
 
-// The controller is read through the field when the scene sets it, since its instance may already
-// be gone in the teardown that pays a run left without COLLECT.
-const Brixvale::BRXGameController* RunPayout::Run() const {
-  return controller ? controller.Get() : Brixvale::BRXGameController::instance.Get();
-}
-
 // The screen shows: the run has its score. The wallet takes the same score for its labels.
 void RunPayout::OnEnable() {
-  if (const auto* c = Run()) earned = c->score;
+  if (const auto* c = controller.Get()) earned = c->score;
 }
 
 void RunPayout::OnStart() {
@@ -61,7 +55,8 @@ void RunPayout::CloseRun() {
   Close(doubleCoins);
 }
 
-// The scene is going: whatever the run earned and nobody collected is paid now.
+// The scene is going: whatever the run earned and nobody collected is paid now. The controller is
+// read through the field, since its instance may already be gone in the same teardown.
 void RunPayout::OnDestroy() {
   CoinCollector* w = wallet.Get();
   const Brixvale::BRXGameController* c = controller.Get();

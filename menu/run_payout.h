@@ -36,7 +36,6 @@ class RunPayout : public Behaviour {
   long long Amount() const { return (doubled ? 2LL : 1LL) * earned; }  // what the run pays
 
  private:
-  const Brixvale::BRXGameController* Run() const;
   void CloseRun();
   void PlayCoins();
 };

@@ -1,6 +1,4 @@
 #include "run/colour_palette.h"
-#include "progress/player_settings.h"
-
 
 namespace {
 
@@ -39,4 +37,3 @@ Vec4 ColourPalette::Of(Role role, bool colourSafe) {
   return colourSafe ? kColourSafe[i] : kStandard[i];
 }
 
-bool ColourPalette::ColourSafe(const SavedPrefs& prefs) { return PlayerSettings::ColourSafe(prefs); }

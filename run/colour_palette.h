@@ -6,7 +6,6 @@
 
 #include "core/maths.h"
 
-class SavedPrefs;
 
 class ColourPalette {
  public:
@@ -19,6 +18,4 @@ class ColourPalette {
   };
   // The colour of role (alpha 1) in the standard or the colour-safe palette.
   static Vec4 Of(Role role, bool colourSafe);
-  // The player's choice, "ColourBlindPalette" (PlayerSettings).
-  static bool ColourSafe(const SavedPrefs& prefs);
 };

@@ -4,6 +4,7 @@
 #include "core/mesh_renderer.h"
 #include "core/ui_image.h"
 #include "core/ui_text.h"
+#include "progress/player_settings.h"
 
 namespace Brixvale {
 
@@ -30,10 +31,10 @@ PaletteTint& PaletteTint::Tint(ColourPalette::Role role, MeshRenderer& mesh) {
   return *this;
 }
 
-void PaletteTint::OnEnable() { Apply(ColourPalette::ColourSafe(GetEngine().Prefs())); }
+void PaletteTint::OnEnable() { Apply(PlayerSettings::ColourSafe(GetEngine().Prefs())); }
 
 void PaletteTint::OnFrame() {
-  const bool safe = ColourPalette::ColourSafe(GetEngine().Prefs());
+  const bool safe = PlayerSettings::ColourSafe(GetEngine().Prefs());
   if (static_cast<int>(safe) != shown_) Apply(safe);
 }
 

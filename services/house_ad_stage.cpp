@@ -16,7 +16,7 @@
 #include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "core/ui_text.h"
-#include "progress/saved_keys.h"
+#include "progress/player_settings.h"
 
 namespace {
 // What the card counts down to: the reward, or the close control of an advert nobody asked for.
@@ -121,7 +121,7 @@ bool HouseAdStage::Fills() {
   return fillDraws_.Value() < settings_.fill;
 }
 
-bool HouseAdStage::AdvertsOn() const { return GetEngine().Prefs().GetInt(SavedKeys::AdvertsOn, 1) != 0; }
+bool HouseAdStage::AdvertsOn() const { return PlayerSettings::AdvertsOn(GetEngine().Prefs()); }
 
 const HouseOffer& HouseAdStage::NextOffer() {
   static const HouseOffer kTitle{"BRIXVALE", "ONE STREET. NO END. NO BRAKES."};
