@@ -263,7 +263,7 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
       advertRevived_ = true;
       return;
     }
-    if (!advertDoubled_ && c->score > 0 && TapWhenReady(input, gameOver, "Base/Wallet/DoubleCoins", frame)) {
+    if (!advertDoubled_ && c->RunScore() > 0 && TapWhenReady(input, gameOver, "Base/Wallet/DoubleCoins", frame)) {
       advertDoubled_ = true;
       return;
     }

@@ -153,7 +153,7 @@ void RunReport::Observe() {
   }
   Run& run = runs_.back();
   run.distance = c->totalDistanceTravelled;
-  run.score = c->score;
+  run.score = c->RunScore();
   const long long revives = counters.Get("revives") - revivesSeen_;
   if (revives != run.revives) run.gameOverCause.reset();  // revived: the run goes on
   run.revives = revives;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <system_error>
+#include <type_traits>
 
 #include "core/log.h"
 #include "core/saved_key_rules.h"
@@ -204,6 +205,22 @@ std::string_view SavedPrefs::ViewString(std::string_view key) const {
 
 bool SavedPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+template <class T> std::optional<T> SavedPrefs::ToChange(std::string_view key, T fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  const Type wanted = std::is_same_v<T, int> ? Type::Int : Type::Float;
+  if (const auto* bad = std::get_if<Unreadable>(&it->second))
+    Log::Error("saved progress: '", key, "' holds ", bad->what, "; what the game worked out from it is not stored");
+  else
+    Log::Error("saved progress: '", key, "' holds ", WithArticle(static_cast<Type>(it->second.index())), " where the game keeps ",
+               WithArticle(wanted), "; what the game worked out from it is not stored");
+  return std::nullopt;
+}
+
+std::optional<int> SavedPrefs::IntToChange(std::string_view key, int fallback) const { return ToChange(key, fallback); }
+std::optional<float> SavedPrefs::FloatToChange(std::string_view key, float fallback) const { return ToChange(key, fallback); }
+
 void SavedPrefs::SetInt(std::string_view key, int value) { Write(key, value); }
 void SavedPrefs::SetFloat(std::string_view key, float value) { Write(key, value); }
 void SavedPrefs::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
@@ -216,6 +233,9 @@ void SavedPrefs::Write(std::string_view key, const Value& v) {
   } else {
     if (const auto* bad = std::get_if<Unreadable>(&it->second))
       Log::Info("saved progress: '", key, "' held ", bad->what, "; the game's new value replaces it");
+    else if (it->second.index() != v.index())
+      Log::Info("saved progress: '", key, "' held ", WithArticle(static_cast<Type>(it->second.index())),
+                "; the game's new value replaces it");
     it->second = v;
   }
   if (!Writing()) return;  // a broken group writes nothing more: it is rolled back whole

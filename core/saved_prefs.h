@@ -93,6 +93,12 @@ class SavedPrefs {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // For a value the game works out from the stored one (a sum, a count, a best): the stored value,
+  // the fallback when the key is absent, or none when the key holds what the game cannot read as
+  // this type (another type, an unreadable value). Then the caller stores nothing over it, and a
+  // line names the key; a plain choice (a toggle, a selection) is simply set and replaces it.
+  std::optional<int> IntToChange(std::string_view key, int fallback = 0) const;
+  std::optional<float> FloatToChange(std::string_view key, float fallback = 0) const;
 
   // [SECTION] grouped sets
   //
@@ -174,6 +180,7 @@ class SavedPrefs {
   using Value = std::variant<int, float, std::string, Unreadable>;
   const SavedKeyRules* rules_ = nullptr;
   static Value ValueOfRow(sqlite3_stmt* row);
+  template <class T> std::optional<T> ToChange(std::string_view key, T fallback) const;
   bool OpenFile();
   bool PrepareStatements();
   bool LoadAll();

@@ -1,5 +1,6 @@
 #include "menu/coin_collector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/animator_ref.h"
@@ -28,7 +29,7 @@ void CoinCollector::OnFrame() {
 
 void CoinCollector::UpdateTotalCoins() {
   const auto* controller = Brixvale::BRXGameController::instance.Get();
-  currentCoins = controller ? controller->score : 0;
+  currentCoins = controller ? std::max(0, controller->RunScore()) : 0;  // a run that lost points pays nothing
   ShowBalance();
   ShowEarned(currentCoins);
   Log::Info("Updated total coins");

@@ -1,5 +1,7 @@
 #include "menu/run_payout.h"
 
+#include <algorithm>
+
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "menu/coin_collector.h"
@@ -13,7 +15,7 @@ void Close(const Ref<UiButton>& button) {
 
 // The screen shows: the run has its score. The wallet takes the same score for its labels.
 void RunPayout::OnEnable() {
-  if (const auto* c = controller.Get()) earned = c->score;
+  if (const auto* c = controller.Get()) earned = std::max(0, c->RunScore());
 }
 
 void RunPayout::OnStart() {
@@ -60,8 +62,8 @@ void RunPayout::CloseRun() {
 void RunPayout::OnDestroy() {
   CoinCollector* w = wallet.Get();
   const Brixvale::BRXGameController* c = controller.Get();
-  if (paid || !w || !c || c->score == 0) return;
-  earned = c->score;
+  if (paid || !w || !c || c->RunScore() <= 0) return;
+  earned = c->RunScore();
   w->currentCoins = earned;
   w->A_SaveCollectedCoins();
   paid = true;

@@ -24,7 +24,7 @@ class RunPayout : public Behaviour {
   Ref<UiButton> doubleCoins;  // offered only before COLLECT
   Ref<Brixvale::BRXGameController> controller;  // the run whose score is paid
   const AudioClip* coinSound = nullptr;  // the coins going into the wallet
-  int earned = 0;  // the run's coins: its score when the screen shows, and as the run goes
+  int earned = 0;  // the run's coins: the score its game-over screen shows, never below 0
   bool paid = false;
   bool doubled = false;  // paid twice over
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/saved_prefs.h"
 #include "progress/saved_keys.h"
@@ -9,17 +10,20 @@
 int CoinBank::Balance() const { return prefs_.GetInt(SavedKeys::SavedCoins, 0); }
 
 int CoinBank::Add(long long coins) {
-  const long long sum = static_cast<long long>(Balance()) + coins;
-  const int balance = static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  prefs_.SetInt(SavedKeys::SavedCoins, balance);
-  return balance;
+  const std::optional<int> balance = prefs_.IntToChange(SavedKeys::SavedCoins);
+  if (!balance) return Balance();
+  if (coins <= 0) return *balance;
+  const long long sum = static_cast<long long>(*balance) + coins;
+  const int now = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+  prefs_.SetInt(SavedKeys::SavedCoins, now);
+  return now;
 }
 
 bool CoinBank::Spend(int price, std::string_view ownedKey) {
-  const int balance = Balance();
-  if (balance < price) return false;
+  const std::optional<int> balance = prefs_.IntToChange(SavedKeys::SavedCoins);
+  if (!balance || price < 0 || *balance < price) return false;
   SavedPrefs::Batch purchase(prefs_);
-  prefs_.SetInt(SavedKeys::SavedCoins, balance - price);
+  prefs_.SetInt(SavedKeys::SavedCoins, *balance - price);
   if (!ownedKey.empty()) prefs_.SetInt(ownedKey, 1);
   return purchase.Commit();
 }

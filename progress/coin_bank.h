@@ -14,13 +14,15 @@ class CoinBank {
  public:
   explicit CoinBank(SavedPrefs& prefs) : prefs_(prefs) {}
 
-  int Balance() const;  // 0 when none is stored
-  // Adds coins (fewer when negative), held within the int range rather than wrapping; the balance
-  // now.
+  int Balance() const;  // 0 when none is stored, or none the game can read
+  // Adds coins, held within the int range rather than wrapping; nothing is ever taken away (a run
+  // that lost points pays nothing). The balance now. A stored balance the game cannot read is
+  // logged and left as it is: nothing is added to it.
   int Add(long long coins);
   // Pays price from the balance and stores ownedKey as 1 (when given) in one commit: after a crash
-  // either both are there or neither. False, with nothing changed, when the coins do not reach or
-  // the store refuses. Inside an open batch it joins it (the answer is then whether it is whole).
+  // either both are there or neither. False, with nothing changed, when the coins do not reach, the
+  // stored balance cannot be read, or the store refuses. Inside an open batch it joins it (the
+  // answer is then whether it is whole).
   bool Spend(int price, std::string_view ownedKey = {});
   // A first start: the starting balance, stored only when none is stored yet. True when stored.
   bool Open(int startingBalance);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "core/animator_ref.h"
 #include "core/audio_player.h"
@@ -90,7 +91,7 @@ void BRXGameController::OnDestroy() {
     if (!isGameOver && cause != EndCause::None) record_.SetEndDate(GetEngine().GetClock().Now());
     if (isGameOver || cause != EndCause::None) RecordRun(cause);
   }
-  record_.NoteResult(GetEngine().Tape(), cause, score, totalDistanceTravelled);
+  record_.NoteResult(GetEngine().Tape(), cause, RunScore(), totalDistanceTravelled);
   if (instance.Get() == this) instance.Reset();
 }
 
@@ -102,12 +103,13 @@ void BRXGameController::RecordRun(EndCause cause) {
   // From the distance, not the vehicle: a run left by closing the game may have lost it already.
   const StreetDistricts* street = streetDistricts.Get();
   const char* district = street ? street->DistrictNameAt(startDistance.z + totalDistanceTravelled) : nullptr;
-  record_.Enter(GetEngine().Prefs(), totalDistanceTravelled, score, district, cause);
+  record_.Enter(GetEngine().Prefs(), totalDistanceTravelled, RunScore(), district, cause);
 }
 
 void BRXGameController::SaveBestDistance() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  if (highestDistanceTravlled > prefs.GetFloat(SavedKeys::HighestDistance, 0)) prefs.SetFloat(SavedKeys::HighestDistance, highestDistanceTravlled);
+  const std::optional<float> stored = prefs.FloatToChange(SavedKeys::HighestDistance);
+  if (stored && highestDistanceTravlled > *stored) prefs.SetFloat(SavedKeys::HighestDistance, highestDistanceTravlled);
 }
 
 void BRXGameController::OnStart() {
@@ -553,12 +555,14 @@ Routine BRXGameController::GameOver(float delay) {
   SetActive(gameCanvas, false);
   SceneObject* screen = gameOverCanvas.Get();
   if (!screen) co_return;
+  shownScore_ = score;  // before the screen's own behaviours take it as they are enabled
+  screenShown_ = true;
   screen->SetActive(true);
   SetLabel(screen, "Base/TextScore", "SCORE ", score);
   {
     // What the wait added (points of a last contact) reaches the row with the distance.
     SavedPrefs::Batch results(GetEngine().Prefs());
-    GetEngine().Prefs().SetFloat(SavedKeys::HighestDistance, highestDistanceTravlled);
+    SaveBestDistance();
     if (isGameOver) RecordRun(record_.Cause());
   }
   SetActive(newBestBadge, record_.NewBest(GetEngine().Prefs()));
@@ -590,7 +594,7 @@ void BRXGameController::Ad() {
 }
 
 void BRXGameController::TryAndRevive() {
-  currentSkulls = score;
+  currentSkulls = RunScore();
   RevivePlayer(amountToRevive);
 }
 
@@ -616,6 +620,7 @@ void BRXGameController::ReviveRun() {
     player->fuel = player->fuelMax;
   }
   isGameOver = false;
+  screenShown_ = false;
   SetActive(gameOverCanvas, false);
   SetActive(gameCanvas, true);
   if (ObjectPooler* pool = ObjectPooler::poolerInstance.Get()) pool->DeactivateAllSceneObjects();

@@ -159,6 +159,10 @@ class BRXGameController : public Behaviour {
   const RunRecord& Record() const { return record_; }
   SceneObject* GetGroundObject() const { return groundObject.Get(); }
   int GetCurrentScore() const { return score; }
+  // The run's one score, which it is paid and ranked by: once the game-over screen shows, the
+  // score it shows (a contact after that still moves `score`, but not the run's result); before,
+  // and again after a revive, the live score.
+  int RunScore() const { return screenShown_ ? shownScore_ : score; }
   float GetModulusOfValues(float a, float b) const;
   Vec3 StartDistance() const { return startDistance; }
   void SetStartDistance(Vec3 at) { startDistance = at; }
@@ -251,6 +255,8 @@ class BRXGameController : public Behaviour {
   void RecordRun(EndCause cause);     // the run's best-runs row, inside the batch of its other results
 
   bool runHeld_ = false;
+  bool screenShown_ = false;  // the game-over screen shows shownScore_
+  int shownScore_ = 0;
   RunRecord record_;
   // Distance at the last level-up, gap-cut and boss test (none yet: the first frame counts).
   float levelUpCheckedAt_ = std::numeric_limits<float>::quiet_NaN();

@@ -10,7 +10,7 @@ namespace Brixvale {
 void RunTally::OnEnable() {
   const BRXGameController* c = BRXGameController::instance.Get();
   if (!c) return;
-  if (UiText* t = score.Get()) t->SetNumber(c->score);
+  if (UiText* t = score.Get()) t->SetNumber(c->RunScore());
   if (UiText* t = distance.Get()) t->SetNumber(static_cast<long long>(std::trunc(c->totalDistanceTravelled)));
 }
 

@@ -3,6 +3,7 @@
 #include "tests/recording_services.h"
 #include "tests/run_fixture.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/canvas.h"
@@ -301,7 +302,8 @@ TEST_F(RunAdvertTest, ReviveRewardRevivesAnEndedRunOnly) {
 
 class PayoutTest : public EngineTest {
  protected:
-  PayoutTest() {
+  PayoutTest() : PayoutTest(1200) {}
+  explicit PayoutTest(int points) {  // a run that ends with these points on its game-over screen
     RegisterScenes(engine);
     engine.SetInputSource(&script);
     MakeHub(engine, fake.All());
@@ -309,7 +311,7 @@ class PayoutTest : public EngineTest {
     engine.LoadScene(run_tuning::kSceneName);
     Tick();
     for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
-    C().ChangeScore(1200);
+    C().ChangeScore(points);
     C().ChangeHealth(-1000);
     for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
   }
@@ -328,6 +330,12 @@ class PayoutTest : public EngineTest {
   void Leave() {
     Tap("Base/Restart");
     Tick(60);
+  }
+  void EndAgain(int points) {  // the restarted run ends with these points
+    for (int i = 0; i < 120 && !(BRXGameController::instance && C().canSteer); ++i) Tick();
+    C().ChangeScore(points);
+    C().ChangeHealth(-1000);
+    for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
   }
   static constexpr const char* kCollect = "Base/Wallet/Collect";
   static constexpr const char* kDouble = "Base/Wallet/DoubleCoins";
@@ -391,6 +399,51 @@ TEST_F(PayoutTest, AdvertReviveAndFreeCoinsFromTheScreen) {
   EXPECT_EQ(Coins(), 1100 + 2 * score);
 }
 
+// Points scored after the screen shows (a contact in its last moments) do not change what the
+// run was: its payout and its best-runs row carry the score the screen showed.
+TEST_F(PayoutTest, TheRunIsPaidAndRankedByTheScoreItsScreenShows) {
+  struct Case {
+    const char* name;
+    const char* tap;  // none: the run is left unpaid, and paid as it goes
+    int paid;
+  };
+  const Case cases[] = {{"collect", kCollect, 1200}, {"double", kDouble, 2400}, {"leave", nullptr, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != cases) EndAgain(1200);  // a fresh run for each case
+    const int before = Coins();
+    C().ChangeScore(500);  // a zombie hit behind the screen
+    EXPECT_EQ(C().RunScore(), 1200);
+    if (c.tap) Tap(c.tap);
+    fake.mediation.CloseRewardedVideo();
+    Leave();
+    EXPECT_EQ(Coins(), before + c.paid);
+    const auto& rows = engine.Prefs().BestRunRows();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const BestRun& r) { return r.score == 1200; }), &c - cases + 1);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const BestRun& r) { return r.score != 1200; }), 0);
+  }
+}
+
+// Civilians cost points, so a run can end below zero: it pays nothing, however it is paid out,
+// and the balance stays one the backup can restore.
+class LostPointsPayoutTest : public PayoutTest {
+ protected:
+  LostPointsPayoutTest() : PayoutTest(-500) {}
+};
+
+TEST_F(LostPointsPayoutTest, ARunBelowZeroPaysNothingByAnyWay) {
+  ASSERT_EQ(C().RunScore(), -500);
+  Tap(kDouble);
+  fake.mediation.CloseRewardedVideo();
+  Tap(kCollect);
+  EXPECT_EQ(Coins(), 1000);
+  Leave();
+  EXPECT_EQ(Coins(), 1000);
+  engine.Prefs().SetInt("SavedCoins", 200);  // and a short balance is never driven below zero
+  EndAgain(-500);
+  Leave();
+  EXPECT_EQ(Coins(), 200);
+}
 
 // [SECTION] the whole way, through the house adverts a player sees
 

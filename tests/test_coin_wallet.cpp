@@ -1,11 +1,13 @@
 // The coin wallet's sums, and the vibration setting of GameManager.
 #include "tests/run_fixture.h"
 #include "core/animator_ref.h"
+#include "core/log.h"
 #include "core/saved_prefs.h"
 #include "menu/coin_collector.h"
 #include "progress/coin_bank.h"
 #include "progress/saved_keys.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -54,7 +56,7 @@ TEST_F(WalletTest, TheRunsEarningsShowApartFromTheBalance) {
     int score;
     const char* earned;
   };
-  for (const Case& c : {Case{600, "+600 coins"}, Case{0, "+0 coins"}, Case{-500, "-500 coins"}}) {
+  for (const Case& c : {Case{600, "+600 coins"}, Case{0, "+0 coins"}, Case{-500, "+0 coins"}}) {
     SCOPED_TRACE(c.score);
     engine.Prefs().SetInt("SavedCoins", 1000);
     C().score = c.score;
@@ -66,7 +68,7 @@ TEST_F(WalletTest, TheRunsEarningsShowApartFromTheBalance) {
     wallet->A_SaveCollectedCoins();
     Tick();
     EXPECT_EQ(wallet->earnedCoins->text, c.earned) << "the run's earnings stay after the payout";
-    EXPECT_EQ(wallet->totalCoins->text, std::to_string(1000 + c.score));
+    EXPECT_EQ(wallet->totalCoins->text, std::to_string(1000 + std::max(0, c.score))) << "a run never takes coins";
   }
 }
 
@@ -140,9 +142,9 @@ TEST(CoinBankTest, AddsWithinTheIntRangeAndSpendsAllOrNothing) {
   };
   const Add adds[] = {
       {std::nullopt, 120, 120},
-      {1000, -1500, -500},
+      {1000, -1500, 1000},  // nothing is ever taken
       {INT_MAX - 5, 100, INT_MAX},
-      {INT_MIN + 5, -100, INT_MIN},
+      {-20, 100, 80},  // a balance set below zero from outside still takes rewards
       {10, 2LL * INT_MAX, INT_MAX},
   };
   for (const Add& a : adds) {
@@ -162,4 +164,21 @@ TEST(CoinBankTest, AddsWithinTheIntRangeAndSpendsAllOrNothing) {
   EXPECT_TRUE(bank.Spend(1000, "Vehicle_1"));
   EXPECT_EQ(bank.Balance(), 0);
   EXPECT_EQ(prefs.GetInt("Vehicle_1"), 1);
+}
+
+// A balance stored as another type reads as 0, but no sum made from that 0 is stored over it.
+TEST(CoinBankTest, ABalanceTheGameCannotReadIsLoggedAndLeftAsItIs) {
+  SavedPrefs prefs;
+  prefs.SetFloat(SavedKeys::SavedCoins, 250000);
+  CoinBank bank(prefs);
+  Log::Capture log;
+  EXPECT_EQ(bank.Balance(), 0);
+  EXPECT_EQ(bank.Add(600), 0);
+  EXPECT_FALSE(bank.Spend(0, "Vehicle_1"));
+  EXPECT_FALSE(bank.Open(1000));
+  EXPECT_EQ(prefs.GetFloat(SavedKeys::SavedCoins), 250000);
+  EXPECT_FALSE(prefs.HasKey("Vehicle_1"));
+  EXPECT_EQ(log.Count("'SavedCoins' holds a float where the game keeps an int; what the game worked out from it is not stored"), 2);
+  prefs.SetInt(SavedKeys::SavedCoins, 5);  // a value set anew is the game's again
+  EXPECT_EQ(bank.Add(600), 605);
 }

@@ -1,5 +1,8 @@
 #include "scenes/demo/demo_announcer.h"
 
+#include <climits>
+#include <optional>
+
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/saved_prefs.h"
@@ -7,9 +10,11 @@
 
 void DemoAnnouncer::OnStart() {
   SavedPrefs& prefs = GetEngine().Prefs();
-  const int runs = prefs.GetInt(SavedKeys::DemoRuns) + 1;
-  prefs.SetInt(SavedKeys::DemoRuns, runs);
-  Log::Info("demo: run number ", runs, " in this save");
+  if (const std::optional<int> before = prefs.IntToChange(SavedKeys::DemoRuns)) {
+    const int runs = *before < INT_MAX ? *before + 1 : *before;
+    prefs.SetInt(SavedKeys::DemoRuns, runs);
+    Log::Info("demo: run number ", runs, " in this save");
+  }
   StartRoutine(Countdown(1));
   Invoke("Announce", announceAfter);
   InvokeRepeating("Tick", 1, 1);
