@@ -71,6 +71,7 @@ void GameManager::submit_details() {
   const bool named = !text.empty(), gendered = gender_val != 0, pictured = Avatar_val != 0;
   if (named && gendered && pictured) {
     SavedPrefs& prefs = GetEngine().Prefs();
+    SavedPrefs::Batch profile(prefs);  // consent without a profile would never ask again
     prefs.SetInt(SavedKeys::PP_aggred, 1);
     prefs.SetString(SavedKeys::GamerID, text);
     prefs.SetInt(SavedKeys::Gender_Val, gender_val);

@@ -114,6 +114,24 @@ TEST_F(MainMenuTest, ProfileIsStoredOnlyWhenNameGenderAndAvatarAreGiven) {
   EXPECT_EQ(gm->Avatar_Display->picture, "avatar_2");
 }
 
+// A kill between the consent and the profile would leave a save that never asks for either again.
+TEST_F(MainMenuTest, TheConsentAndTheProfileAreStoredInOneCommit) {
+  TempDir dir;
+  ASSERT_TRUE(prefs.Open(dir.Path()));
+  Open();
+  gm->InputFeild_UI->SetText("Road Hog");
+  gm->Gender_select(0);
+  gm->Avatar_Select(1);
+  const std::uint64_t commits = prefs.Commits();
+  gm->submit_details();
+  EXPECT_EQ(prefs.Commits(), commits + 1);
+  prefs.Close();
+  SavedPrefs stored;
+  ASSERT_TRUE(stored.Open(dir.Path()));
+  EXPECT_EQ(stored.GetInt("PP_aggred"), 1);
+  EXPECT_EQ(stored.GetString("GamerID"), "Road Hog");
+}
+
 TEST_F(MainMenuTest, LaterStartsHideTheConsentAndShowTheProfile) {
   prefs.SetInt("PP_aggred", 1);
   prefs.SetString("GamerID", "Ólafur Ψ Жук");
