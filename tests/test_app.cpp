@@ -282,6 +282,29 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
   }
 }
 
+// A value of another type under one of the game's keys reads as its fallback; play never stores a
+// sum, a count or a best made from that fallback over it, and says so naming the key.
+TEST(AppTest, PlayLeavesValuesItCannotReadAsTheyAre) {
+  TempDir dir;
+  const std::string at = " --save-dir " + dir.Path().string();
+  const std::map<std::string, std::pair<std::string, std::string>> odd = {
+      {"SavedCoins", {"float", "250000"}},
+      {"HighestDistance", {"int", "60000"}},
+  };
+  for (const auto& [key, value] : odd) ASSERT_EQ(RunBrixvale("prefs set " + key + " " + value.first + " " + value.second + at).code, 0);
+  const auto file = dir.Path() / "report.json";
+  const Result r = RunBrixvale("--headless --autoplay --seed 7 --ad-fill 0 --seconds 1500" + at + " --report " + file.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto report = nlohmann::json::parse(ReadFile(file));
+  ASSERT_GE(report["runs"].size(), 2u);
+  const Result list = RunBrixvale("prefs list" + at);
+  for (const auto& [key, value] : odd) {
+    EXPECT_NE(list.out.find(key + " " + value.first + " " + value.second + "\n"), std::string::npos) << key << " in\n" << list.out;
+    EXPECT_NE(r.out.find("'" + key + "' holds a" + (value.first == "int" ? "n " : " ") + value.first + " where the game keeps"), std::string::npos) << key;
+  }
+  EXPECT_NE(r.out.find("what the game worked out from it is not stored"), std::string::npos);
+}
+
 TEST(AppTest, WithoutASeedEveryLaunchDrivesADifferentStreet) {
   std::vector<std::uint64_t> seeds;
   for (int i = 0; i < 2; ++i) {
