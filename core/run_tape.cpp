@@ -98,9 +98,11 @@ void RunTape::QueuePlayback(ReplayFile file) {
   leaving_ = true;
 }
 
-void RunTape::WatchFile(std::filesystem::path path, std::string runScene) {
+void RunTape::WatchFile(std::filesystem::path path, std::string runScene, std::optional<RunResult> mustBe) {
   fetchScene_ = std::move(runScene);
+  fetchMustBe_ = mustBe;
   refusal_.clear();
+  anotherRun_ = false;
   fetch_ = engine_.Files().Run<Fetched>([path = std::move(path)] {
     Fetched f;
     const auto bytes = WholeFile::Read(path, kLargestFile);
@@ -118,6 +120,12 @@ void RunTape::TakeFetch() {
   std::optional<ReplayFile> file = std::move(fetch_->result.file);
   refusal_ = std::move(fetch_->result.why);
   fetch_.reset();
+  if (file && fetchMustBe_ && (file->score != fetchMustBe_->score || file->distance != fetchMustBe_->distance)) {
+    refusal_ = "the replay kept is of another run (score " + std::to_string(file->score) + ") than the best run (score " +
+               std::to_string(fetchMustBe_->score) + ")";
+    anotherRun_ = true;
+    file.reset();
+  }
   if (!file) {
     Log::Error(refusal_);
     return;
@@ -185,20 +193,17 @@ void RunTape::FinishRecording() {
   rec_ = ReplayFile{};
   const ReplayFile& done = *last_;
   if (folder_.empty() || done.cause.empty()) return;  // only runs that ended (or were left, "quit") are kept
-  engine_.Files().Run<bool>([folder = folder_, bytes = done.Encode(), score = done.score, distance = done.distance] {
+  // The best file follows the best-runs table, the run it ranks first: a run only better than the
+  // file (a table restored from elsewhere ranks better ones) does not take its place.
+  const auto& rows = engine_.Prefs().BestRunRows();
+  const bool best = !rows.empty() && rows.front().score == done.score && rows.front().distance == done.distance;
+  engine_.Files().Run<bool>([folder = folder_, bytes = done.Encode(), best] {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string error;
     bool ok = WholeFile::Write(folder / "last", bytes, error);
     if (!ok) Log::Error(error);
-    // The best one is replaced only by a better run (or over one that cannot be read).
-    const auto current = WholeFile::Read(folder / "best", kLargestFile);
-    std::string why;
-    const auto best = current ? ReplayFile::Decode(*current, why) : std::nullopt;
-    ReplayFile mine;
-    mine.score = score;
-    mine.distance = distance;
-    if (!best || mine.BetterThan(*best)) {
+    if (best) {
       if (!WholeFile::Write(folder / "best", bytes, error)) {
         Log::Error(error);
         ok = false;

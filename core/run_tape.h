@@ -60,9 +60,16 @@ class RunTape {
   void QueuePlayback(ReplayFile file);    // the next run scene plays it
   // Reads and checks the file off the frame; once it is ready the scene runScene loads and plays
   // it, or, refused, a log line says why and Refusal() keeps it for the screen that asked.
-  void WatchFile(std::filesystem::path path, std::string runScene);
+  // mustBe: when given, a file of another run (another score or distance) is refused too, and
+  // RefusedAsAnotherRun() says so: the best run's file once the table came from elsewhere.
+  struct RunResult {
+    int score = 0;
+    float distance = 0;
+  };
+  void WatchFile(std::filesystem::path path, std::string runScene, std::optional<RunResult> mustBe = std::nullopt);
   bool Fetching() const { return fetch_ != nullptr; }
   const std::string& Refusal() const { return refusal_; }
+  bool RefusedAsAnotherRun() const { return anotherRun_; }
   void QueuePlaybackOfLast();             // the next run scene plays the run now ending
   bool Recording() const { return mode_ == Mode::Recording; }
   bool Playing() const { return mode_ == Mode::Playing; }   // also once the replay has ended
@@ -142,6 +149,8 @@ class RunTape {
   void TakeFetch();
   std::shared_ptr<FileTask<Fetched>> fetch_;
   std::string fetchScene_, refusal_;
+  std::optional<RunResult> fetchMustBe_;
+  bool anotherRun_ = false;
 
   std::uint32_t frame_ = 0;
   std::filesystem::path folder_;

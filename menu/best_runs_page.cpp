@@ -76,7 +76,7 @@ void BestRunsPage::OnFrame() {
   UiText* note = watchNote.Get();
   if (!note || !asked_ || !watchRefusal || watchRefusal().empty()) return;
   asked_ = false;
-  note->SetText("THE BEST RUN'S REPLAY CANNOT BE PLAYED");
+  note->SetText(watchAnotherRun && watchAnotherRun() ? "NO REPLAY OF THIS BEST RUN IS KEPT" : "THE BEST RUN'S REPLAY CANNOT BE PLAYED");
   note->Owner().SetActive(true);
 }
 

@@ -30,6 +30,9 @@ class BestRunsPage : public Behaviour {
   std::function<void()> watchBest;  // plays the best run
   // Why the best run could not be played (empty: nothing went wrong), shown under the table.
   std::function<const std::string&()> watchRefusal;
+  // The refusal was of a file that holds another run than the table's best (progress restored
+  // from elsewhere): the page says so rather than that it cannot be played.
+  std::function<bool()> watchAnotherRun;
   Ref<UiText> watchNote;
 
   void OnEnable() override { Fill(); }

@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/run_tape.h"
+#include "core/saved_prefs.h"
 
 namespace Brixvale {
 
@@ -43,6 +44,14 @@ std::optional<ReplayFile> Replays::Read(const std::filesystem::path& path, std::
 }
 
 void Replays::Watch(Engine& engine, const std::filesystem::path& path) { engine.Tape().WatchFile(path, kRunScene); }
+
+void Replays::WatchBest(Engine& engine) {
+  const auto& rows = engine.Prefs().BestRunRows();
+  if (rows.empty()) return;
+  engine.Tape().WatchFile(BestPath(engine), kRunScene, RunTape::RunResult{rows.front().score, rows.front().distance});
+}
+
+bool Replays::BestIsAnotherRun(Engine& engine) { return engine.Tape().RefusedAsAnotherRun(); }
 
 bool Replays::Fetching(Engine& engine) { return engine.Tape().Fetching(); }
 

@@ -1,7 +1,7 @@
 // Replays — watching a recorded run: the calls a menu or a screen button makes, and where the
 // replay files live.
 //
-//   Replays::Watch(engine, Replays::BestPath(engine));   // a menu button: BEST RUN
+//   Replays::WatchBest(engine);   // a menu button: WATCH BEST
 //   ...
 //   if (!Replays::Fetching(engine) && !Replays::Refusal(engine).empty()) ShowMessage(Replays::Refusal(engine));
 //
@@ -33,6 +33,10 @@ class Replays {
   // Reads and checks the file off the frame, then plays it in the run scene (loaded a frame or
   // more later). A refused file changes nothing: a log line, and Refusal() says why.
   static void Watch(Engine& engine, const std::filesystem::path& path);
+  // The best-runs table's first run, from the best file; a file of another run is refused
+  // (BestIsAnotherRun) rather than played as if it were that one.
+  static void WatchBest(Engine& engine);
+  static bool BestIsAnotherRun(Engine& engine);
   static bool Fetching(Engine& engine);                 // the file is still being read
   static const std::string& Refusal(Engine& engine);    // why the last file asked for was refused; empty: none
   static void Watch(Engine& engine, ReplayFile file);  // one read already (the command line, tests)

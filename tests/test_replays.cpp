@@ -20,6 +20,7 @@
 #include "core/run_tape.h"
 #include "core/saved_prefs.h"
 #include "core/ui_button.h"
+#include "core/ui_text.h"
 #include "run/brx_game_controller.h"
 #include "run/replays.h"
 #include "scenes/scene_list.h"
@@ -374,6 +375,59 @@ TEST(ReplayTest, WatchBestOnTheBestRunsPagePlaysTheBestRun) {
       EXPECT_TRUE(note->ActiveInHierarchy()) << "the page says the replay cannot be played";
     }
   }
+  engine.UnloadAll();
+}
+
+// The best file is the table's first run: a table restored from elsewhere ranks other runs, and
+// WATCH BEST then says no replay of its best is kept rather than playing another run; a later run
+// that the table does not rank first is no best file either, even where none is kept.
+TEST(ReplayTest, TheBestFileFollowsTheBestRunsTableAcrossARestore) {
+  TempDir dir;
+  SavedPrefs prefs;
+  ASSERT_TRUE(prefs.Open(dir.Path()));
+  Engine engine;
+  engine.SetPrefs(&prefs);
+  engine.Tape().SetFolder(dir.Path() / "replays");
+  LateGame(prefs);
+  engine.Rng().Seed(8);
+  const ReplayFile first = RecordARun(engine);
+  ASSERT_FALSE(first.cause.empty());
+  engine.Tape().FlushFiles();
+  BestRun restored = prefs.BestRunRows().front();
+  restored.id = 0;
+  restored.score = first.score + 100000;
+  ASSERT_TRUE(prefs.ReplaceBestRuns({restored}));
+
+  engine.LoadScene("BRXStartMenu");
+  for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60.0f);
+  SceneObject* page = engine.FindByName("MenuCanvas")->Find("BestRuns");
+  ASSERT_NE(page, nullptr);
+  page->SetActive(true);
+  engine.Tick(1.0f / 60.0f);
+  page->Find("Box/WatchBest")->Get<UiButton>()->Click();
+  for (int i = 0; i < 120 && (Replays::Fetching(engine) || i < 2); ++i) {
+    engine.Tick(1.0f / 60.0f);
+    engine.Tape().FlushFiles();
+  }
+  EXPECT_FALSE(engine.Tape().Playing());
+  const SceneObject* note = page->Find("Box/WatchNote");
+  ASSERT_TRUE(note && note->ActiveInHierarchy());
+  EXPECT_EQ(note->Get<UiText>()->text, "NO REPLAY OF THIS BEST RUN IS KEPT");
+
+  std::filesystem::remove(dir.Path() / "replays" / "best");
+  engine.LoadScene("BRXRun");
+  AutoplayBot bot(engine);
+  engine.SetInputSource(&bot);
+  for (int i = 0; i < kMostFrames; ++i) {
+    engine.Tick(1.0f / 60.0f);
+    if (const auto& last = engine.Tape().LastRecorded(); last && last->seed != first.seed && !last->cause.empty()) break;
+  }
+  engine.SetInputSource(nullptr);
+  ASSERT_NE(engine.Tape().LastRecorded()->seed, first.seed);
+  ASSERT_LT(engine.Tape().LastRecorded()->score, restored.score);
+  engine.Tape().FlushFiles();
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "replays" / "last"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "replays" / "best")) << "a run the table ranks below its best";
   engine.UnloadAll();
 }
 

@@ -77,8 +77,9 @@ void BuildBestRuns(Menu& m) {
   watch.Owner().SetActive(false);
   // The best run's replay: kept for every run the table counts, so it plays the first row.
   Engine& engine = m.scene->GetEngine();
-  page.watchBest = [&engine] { Brixvale::Replays::Watch(engine, Brixvale::Replays::BestPath(engine)); };
+  page.watchBest = [&engine] { Brixvale::Replays::WatchBest(engine); };
   page.watchRefusal = [&engine]() -> const std::string& { return Brixvale::Replays::Refusal(engine); };
+  page.watchAnotherRun = [&engine] { return Brixvale::Replays::BestIsAnotherRun(engine); };
   UiText& note = kit::Label(box, "WatchNote", {0.5f, 0}, {0, 106}, {900, 30}, "", 20);
   note.color = kGold;
   page.watchNote = note;
