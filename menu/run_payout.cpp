@@ -16,6 +16,8 @@ void Close(const Ref<UiButton>& button) {
 // The screen shows: the run has its score. The wallet takes the same score for its labels.
 void RunPayout::OnEnable() {
   if (const auto* c = controller.Get()) earned = std::max(0, c->RunScore());
+  // Twice nothing is no reward worth an advert.
+  if (UiButton* b = doubleCoins.Get(); b && !paid) b->interactable = earned > 0;
 }
 
 void RunPayout::OnStart() {

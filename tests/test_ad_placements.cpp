@@ -433,6 +433,7 @@ class LostPointsPayoutTest : public PayoutTest {
 
 TEST_F(LostPointsPayoutTest, ARunBelowZeroPaysNothingByAnyWay) {
   ASSERT_EQ(C().RunScore(), -500);
+  EXPECT_FALSE(Button(kDouble).interactable) << "no advert offered for nothing";
   Tap(kDouble);
   fake.mediation.CloseRewardedVideo();
   Tap(kCollect);
