@@ -134,12 +134,23 @@ std::string ReadFile(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A fresh save's one error line: the title card, asked for as the menu opens on the consent
+// panel, fills nothing before the consent, and its placement logs the failed load as an error.
+void ExpectOnlyTheFirstStartsTitleCardRefused(const nlohmann::json& report, const std::string& out) {
+  EXPECT_EQ(report["log_errors"], 1);
+  EXPECT_NE(out.find("app open ad failed to load an ad with error : no fill before the player's consent"), std::string::npos)
+      << out;
+  EXPECT_EQ(report["ads"]["app_open_shown"], 0);
+}
+
 TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   TempDir a, b;
+  std::string firstOut;
   for (const TempDir* d : {&a, &b}) {
     const Result r = RunBrixvale("--headless --autoplay --seed 11 --seconds 150 --save-dir " + d->Path().string() +
                                  " --report " + (d->Path() / "report.json").string());
     ASSERT_EQ(r.code, 0) << r.out;
+    if (firstOut.empty()) firstOut = r.out;
   }
   const std::string first = ReadFile(a.Path() / "report.json");
   EXPECT_EQ(first, ReadFile(b.Path() / "report.json"));
@@ -158,7 +169,7 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   }
   EXPECT_GT(report["kills"]["ram"].get<int>(), 0);
   EXPECT_GT(report["runs"][0]["distance"].get<double>(), 300.0);  // the bot drives, not just sits
-  EXPECT_EQ(report["log_errors"], 0);
+  ExpectOnlyTheFirstStartsTitleCardRefused(report, firstOut);
 }
 
 // Error lines logged while the game starts (a damaged store moved aside) count in the report.
@@ -269,7 +280,7 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
       EXPECT_EQ(drove["weapon"], std::stoi(store["SelectedWeapon"]));
     else
       EXPECT_TRUE(drove["weapon"].is_null());
-    EXPECT_EQ(report["log_errors"], 0);
+    ExpectOnlyTheFirstStartsTitleCardRefused(report, r.out);
 
     // Every key the play wrote is one the game declares, stored as the type it is declared with.
     const Result list = RunBrixvale("prefs list" + at);
