@@ -1,6 +1,5 @@
 #include "app/game_app.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -26,7 +25,6 @@
 #include "menu/weapon_selection.h"
 #include "platform/headless/headless_media.h"
 #include "platform/sdl/sdl_platform.h"
-#include "progress/loadout.h"
 #include "progress/saved_keys.h"
 #include "run/object_pooler.h"
 #include "run/replays.h"
@@ -84,29 +82,6 @@ std::uint64_t SeedOf(const AppOptions& options) {
   return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
-// What the house adverts show: the garages' vehicles and weapons with their prices, the daily
-// rewards and the spin.
-std::vector<HouseOffer> GarageOffers() {
-  auto upper = [](std::string text) {
-    for (char& c : text)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-  };
-  std::vector<HouseOffer> vehicles, weapons;
-  for (const auto& v : Loadout::Vehicles())
-    if (v.price > 0) vehicles.push_back({upper(v.name), std::to_string(v.price) + " COINS IN THE GARAGE"});
-  for (const auto& w : Loadout::Weapons())
-    weapons.push_back({upper(w.name), "A ROOF GUN FOR " + std::to_string(w.price) + " COINS"});
-  std::vector<HouseOffer> offers;
-  for (std::size_t i = 0; i < std::max(vehicles.size(), weapons.size()); ++i) {
-    if (i < vehicles.size()) offers.push_back(vehicles[i]);
-    if (i < weapons.size()) offers.push_back(weapons[i]);
-    if (i == 0) offers.push_back({"DAILY REWARDS", "COINS EVERY DAY: CLAIM TODAY'S IN THE MENU"});
-    if (i == 1) offers.push_back({"SPIN THE WHEEL", "A FREE SPIN EVERY SIX DAYS"});
-  }
-  return offers;
-}
-
 bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed,
                std::unique_ptr<DesktopServices>& services) {
   prefs.SetKeyRules(&SavedKeys::Rules());
@@ -128,7 +103,7 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
   if (options.adFill) ads.fill = *options.adFill;
   if (options.adDelay) ads.loadDelay = *options.adDelay;
   services = std::make_unique<DesktopServices>(engine, prefs.Persistent() ? prefs.FilePath().parent_path() : std::filesystem::path(),
-                                               ads, GarageOffers());
+                                               ads, HouseOffer::Defaults());
   Clock& clock = engine.GetClock();
   if (!options.timeZone.empty()) clock.SetTimeZone(options.timeZone);
   if (options.clock) {

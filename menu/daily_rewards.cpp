@@ -31,6 +31,13 @@ void Show(const Ref<SceneObject>& o, bool shown) {
 static_assert(SavedKeys::Claimed.first == 0 && SavedKeys::Claimed.last + 1 == DailyRewards::kSlots &&
               SavedKeys::Completed_days.max == DailyRewards::kSlots && SavedKeys::claimed_days.max + 1 == DailyRewards::kSlots);
 
+DateTime DailyRewards::BuildDate() {
+#ifdef BRX_BUILD_DATE
+  if (const auto day = DateTime::ParseIso8601(BRX_BUILD_DATE "T00:00:00Z")) return *day;
+#endif
+  return DateTime(0, DateTimeKind::Utc);  // unknown: no time is too early
+}
+
 int DailyRewards::SlotCoins(int slot) {
   if (slot < 0 || slot >= kSlots || slot == kRareItemSlot) return 0;
   if (slot <= 9) return 500;
@@ -105,6 +112,7 @@ Routine DailyRewards::GetUTCTime() {
   UTC_TimeConvertion reply;
   const auto fetched = UTC_TimeConvertion::Read(request->body, reply);
   if (!fetched) co_return;
+  if (!UTC_TimeConvertion::CouldBeNow(*fetched, GetEngine().GetClock().UtcNow(), builtOn)) co_return;
   uTC_TimeConvertion = std::move(reply);
   urlDateTime = fetched->ToLocal(GetEngine().GetClock().Zone());
   TimeCheck();
@@ -130,6 +138,12 @@ void DailyRewards::TimeCheck() {
     SavedPrefs::Batch first(prefs);
     prefs.SetString(SavedKeys::Utcdatetime, std::to_string(UTC_DateTime.ToBinary(zone)));
     SetTimer();
+  }
+  if (StoredDayBeyondBelief()) {
+    Log::Info("stored reward day ", UTC_DateTime.ToIso8601(), " lies days beyond the device's clock and the fetched ",
+              urlDateTime.ToIso8601(), "; the fetched day replaces it, and no day is counted");
+    prefs.SetString(SavedKeys::Utcdatetime, std::to_string(urlDateTime.ToBinary(zone)));
+    UTC_DateTime = urlDateTime;
   }
   if (!(UTC_DateTime < urlDateTime)) return;
   if (UTC_DateTime.SameDate(urlDateTime)) return;
@@ -164,6 +178,12 @@ void DailyRewards::TimeCheck() {
   Log::Info("in utc");
 }
 
+bool DailyRewards::StoredDayBeyondBelief() const {
+  const std::int64_t ahead = UTC_TimeConvertion::kMostTicksAhead;
+  const std::int64_t stored = UTC_DateTime.Ticks();  // local, as urlDateTime and Now() are
+  return stored - GetEngine().GetClock().Now().Ticks() > ahead && stored - urlDateTime.Ticks() > ahead;
+}
+
 // [SECTION] claims
 
 const char* DailyRewards::CheapestUnownedWeapon(const char** name) const {
@@ -186,23 +206,28 @@ void DailyRewards::claim(int i) {
   const char* itemName = nullptr;
   const char* item = i == kRareItemSlot ? CheapestUnownedWeapon(&itemName) : nullptr;
   const int coins = item ? 0 : i == kRareItemSlot ? kRareItemFallbackCoins : SlotCoins(i);
-  bool stored;
+  // The reward first: the slot is marked only when the reward went in, and the batch lands both,
+  // or neither, so a refused reward leaves the slot to be claimed again.
+  bool paid = true, stored;
   {
     SavedPrefs::Batch group(prefs);
-    prefs.SetInt(claimedKeys_[static_cast<std::size_t>(i)], 1);
-    prefs.SetInt(SavedKeys::claimed_days, ClaimedReward_days + 1);
     if (item) {
       // Stored as the weapon garage stores a purchase, at no price.
-      if (gm)
-        gm->Purchase(0, item);
-      else
-        prefs.SetInt(item, 1);
+      paid = gm ? gm->Purchase(0, item) : CoinBank(prefs).Spend(0, item);
     } else {
       CoinBank(prefs).Add(coins);
+    }
+    if (paid) {
+      prefs.SetInt(claimedKeys_[static_cast<std::size_t>(i)], 1);
+      prefs.SetInt(SavedKeys::claimed_days, ClaimedReward_days + 1);
     }
     stored = group.Commit();
   }
   if (gm) gm->CurrentCoins();  // the new balance, or the old one when the store refused
+  if (!paid) {
+    Log::Error("reward slot ", i, ": ", item, " could not be granted; nothing stored, it stays claimable");
+    return;
+  }
   if (!stored) {
     Log::Error("reward slot ", i, " could not be stored; nothing paid, it stays claimable");
     return;

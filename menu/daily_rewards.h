@@ -7,6 +7,10 @@
 // Saved keys: "Completed_days", "claimed_days", "Claimed0" … "Claimed29", "Utcdatetime" (decimal
 // of the packed 64-bit date-time), "MStowait", "SavedCoins", and a weapon's ownership key.
 // A claim, and a counted day, are each one commit of the store: all of it is kept, or none.
+//
+// A fetched time before the build's date or more than two days beyond the device's clock is a bad
+// reply. A stored day more than two days beyond both the device's clock and a good reply (left by
+// a bad reply of an older build) gives way to the reply's day, and no day is counted for it.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +64,7 @@ class DailyRewards : public Behaviour {
   std::string timeServer;
   WebOptions timeRequest;          // its timeouts and body cap
   std::string grantedItem;         // ownership key the last claim unlocked; empty when it paid coins
+  DateTime builtOn = BuildDate();  // a fetched time earlier than this cannot be true
   EventHook onClaimWaiting;        // each time a claim comes to wait (the first frame included)
 
   // [SECTION] steps and operations
@@ -78,12 +83,14 @@ class DailyRewards : public Behaviour {
   // Coins slot pays (slot 1: none, it grants a weapon while one is left to grant).
   static int SlotCoins(int slot);
   static constexpr int kRareItemFallbackCoins = 500;  // what slots 0 and 2 pay beside it
+  static DateTime BuildDate();     // the day this build was configured, 00:00 UTC
   BRX_NAMED_OPS(BRX_OP(DailyRewards, TimeCheck), BRX_OP(DailyRewards, claim), BRX_OP(DailyRewards, RewardPop_close),
                 BRX_OP(DailyRewards, timer), BRX_OP(DailyRewards, SetTimer), BRX_OP(DailyRewards, Nav_To_Store))
 
  private:
   bool IsRewardReady() const;
   bool ReadStoredDay(DateTime& out) const;
+  bool StoredDayBeyondBelief() const;  // more than two days beyond the device's clock and the fetched time
   void RefreshSlots();
   const char* CheapestUnownedWeapon(const char** name) const;
 

@@ -48,6 +48,16 @@ int Loadout::Weapon(const SavedPrefs& prefs) {
 
 bool Loadout::Armed(const SavedPrefs& prefs) { return Vehicle(prefs) != 0 && prefs.GetInt(SavedKeys::WeaponSelected, 0) == 1; }
 
+bool Loadout::HasVehicle(const SavedPrefs& prefs, int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kVehicles))) return false;
+  return prefs.GetInt(kVehicles[index].key) == 1 || Vehicle(prefs) == index;
+}
+
+bool Loadout::HasWeapon(const SavedPrefs& prefs, int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kWeapons))) return false;
+  return prefs.GetInt(kWeapons[index].key) == 1 || (Armed(prefs) && Weapon(prefs) == index);
+}
+
 bool Loadout::Owned(const SavedPrefs& prefs, int street) { return street == kCityDay || prefs.GetInt(SavedKeys::Envi) == 1; }
 
 int Loadout::ChosenStreet(const SavedPrefs& prefs) {

@@ -22,6 +22,9 @@ class Loadout {
   static int Weapon(const SavedPrefs& prefs);
   // The run's vehicle carries a chosen weapon: not the van, and a weapon chosen once.
   static bool Armed(const SavedPrefs& prefs);
+  // The player has it: it is owned, or it is what the runs take (a tester may choose one not bought).
+  static bool HasVehicle(const SavedPrefs& prefs, int index);
+  static bool HasWeapon(const SavedPrefs& prefs, int index);
 
   enum Street { kCityDay = 0, kNightDistrict = 1 };
   static bool Owned(const SavedPrefs& prefs, int street);

@@ -17,6 +17,7 @@
 #include "core/ui_rect.h"
 #include "core/ui_text.h"
 #include "progress/player_settings.h"
+#include "progress/saved_keys.h"
 
 namespace {
 // What the card counts down to: the reward, or the close control of an advert nobody asked for.
@@ -123,10 +124,21 @@ bool HouseAdStage::Fills() {
 
 bool HouseAdStage::AdvertsOn() const { return PlayerSettings::AdvertsOn(GetEngine().Prefs()); }
 
+bool HouseAdStage::Consented() const { return GetEngine().Prefs().HasKey(SavedKeys::PP_aggred); }
+
 const HouseOffer& HouseAdStage::NextOffer() {
   static const HouseOffer kTitle{"BRIXVALE", "ONE STREET. NO END. NO BRAKES."};
-  if (offers_.empty()) return kTitle;
-  return offers_[nextOffer_++ % offers_.size()];
+  const SavedPrefs& prefs = GetEngine().Prefs();
+  for (std::size_t tried = 0; tried < offers_.size(); ++tried) {
+    const HouseOffer& offer = offers_[nextOffer_++ % offers_.size()];
+    if (offer.ForSale(prefs)) return offer;
+  }
+  return kTitle;
+}
+
+int HouseAdStage::OffersForSale() const {
+  const SavedPrefs& prefs = GetEngine().Prefs();
+  return static_cast<int>(std::count_if(offers_.begin(), offers_.end(), [&](const HouseOffer& o) { return o.ForSale(prefs); }));
 }
 
 // [SECTION] events -----------------------------------------------------------------------------
@@ -275,7 +287,7 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
     Badge(box, {0, 1}, {50, -30}, 32);
     Label(box, "Kind", {0.5f, 1}, {0, -34}, {560, 32}, Header(kind), 22, kFaint);
     if (kind == CardKind::Offerwall) {
-      const int rows = offers_.empty() ? 1 : std::min<int>(kOfferwallRows, static_cast<int>(offers_.size()));
+      const int rows = std::clamp(OffersForSale(), 1, kOfferwallRows);
       for (int i = 0; i < rows; ++i) {
         const HouseOffer& offer = NextOffer();
         SceneObject& row = Panel(box, "Offer", {0.5f, 1}, {0, -112.0f - i * 86.0f}, {740, 74}, kCardTint, true);
@@ -338,23 +350,25 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
   const Vec2 canvas = bannerLayer_->Get<Canvas>()->Size();
   const float h = size.y > 0 ? size.y : SmartHeight(canvas);
   const float w = size.x > 0 ? size.x : canvas.x;
+  UiText* title;
+  UiText* line;
   if (h >= 120) {  // a medium rectangle: the offer stacked
     Badge(root, {0, 1}, {36, -20}, 24);
-    SpanLabel(root, "Title", {0.06f, 0.42f}, {0.94f, 0.8f}, offer.title, 40, kOrange, UiText::Align::Center);
-    SpanLabel(root, "Line", {0.06f, 0.12f}, {0.94f, 0.42f}, offer.line, 18, kWhite, UiText::Align::Center);
+    title = &SpanLabel(root, "Title", {0.06f, 0.42f}, {0.94f, 0.8f}, offer.title, 40, kOrange, UiText::Align::Center);
+    line = &SpanLabel(root, "Line", {0.06f, 0.12f}, {0.94f, 0.42f}, offer.line, 18, kWhite, UiText::Align::Center);
   } else {
     const float badge = std::min(h * 0.5f, 30.0f);
     Badge(root, {0, 0.5f}, {12 + badge, 0}, badge);
     const float left = 24 + badge * 2;
     if (w >= 600) {  // a wide strip: title and line side by side
-      RowLabel(root, "Title", {0, 0.5f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
-      RowLabel(root, "Line", {0.5f, 1}, {0, 1}, 8, 16, offer.line, h * 0.3f, kWhite, UiText::Align::Left);
+      title = &RowLabel(root, "Title", {0, 0.5f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0.5f, 1}, {0, 1}, 8, 16, offer.line, h * 0.3f, kWhite, UiText::Align::Left);
     } else {  // a narrow one: the line under the title
-      RowLabel(root, "Title", {0, 1}, {0.45f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
-      RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, offer.line, h * 0.26f, kWhite, UiText::Align::Left);
+      title = &RowLabel(root, "Title", {0, 1}, {0.45f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, offer.line, h * 0.26f, kWhite, UiText::Align::Left);
     }
   }
-  banners_.push_back({id, root, size, top, true});
+  banners_.push_back({id, root, size, top, true, &offer, *title, *line});
   root.SetActive(advertsOn_);
   LayOutBanners();
   return id;
@@ -417,6 +431,7 @@ void HouseAdStage::CheckAdvertsSetting() {
   const double now = GetEngine().Time().unscaledTime;
   if (now < nextSettingCheck_) return;
   nextSettingCheck_ = now + kSettingEvery;
+  CheckBannerOffers();
   const bool on = AdvertsOn();
   const auto* canvas = bannerLayer_ ? bannerLayer_->Get<Canvas>() : nullptr;
   const bool resized = canvas && canvas->Size() != laidOutFor_;
@@ -425,6 +440,16 @@ void HouseAdStage::CheckAdvertsSetting() {
   for (const Banner& b : banners_)
     if (SceneObject* root = b.root.Get()) root->SetActive(b.shown && advertsOn_);
   LayOutBanners();
+}
+
+void HouseAdStage::CheckBannerOffers() {
+  const SavedPrefs& prefs = GetEngine().Prefs();
+  for (Banner& b : banners_) {
+    if (b.offer->ForSale(prefs)) continue;
+    b.offer = &NextOffer();
+    if (UiText* t = b.title.Get()) t->SetText(b.offer->title);
+    if (UiText* t = b.line.Get()) t->SetText(b.offer->line);
+  }
 }
 
 // [SECTION] toasts and notices -----------------------------------------------------------------

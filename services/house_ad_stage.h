@@ -16,7 +16,8 @@
 // [SECTION] banners  strips of an exact size in canvas units, centred at the top or bottom edge
 //                    (stacked when several share one), below the cards; they never take the
 //                    pointer. While the adverts setting is off ("AdvertsOn" 0, read four times a
-//                    second) they hide, and come back when it is on again.
+//                    second) they hide, and come back when it is on again. A strip whose offer the
+//                    player came to have (bought, or chosen for the runs) shows the next one.
 // [SECTION] toasts   a title and a line at the top (below the banners there) for a few seconds;
 //                    notices, a small card in the middle. Neither takes input.
 //
@@ -51,7 +52,11 @@ class HouseAdStage : public Behaviour {
   const HouseAdSettings& Settings() const { return settings_; }
   bool Fills();                    // one draw: whether a load fills (fill 0 never, 1 always)
   bool AdvertsOn() const;          // the saved "AdvertsOn" (1, on, when absent)
-  const HouseOffer& NextOffer();   // the offers in turn
+  // "PP_aggred" is stored: the player accepted the terms on the first start. A load asked before
+  // fills nothing, so no advert covers the first start's panels.
+  bool Consented() const;
+  static constexpr const char* kNoConsent = "no fill before the player's consent";
+  const HouseOffer& NextOffer();   // the offers still for sale in turn; the game's title when none is
   std::function<void(bool paused)> onAppPause;  // the owner's: the app went to the background or back
 
   // [SECTION] events
@@ -123,6 +128,8 @@ class HouseAdStage : public Behaviour {
     Ref<SceneObject> root;
     Vec2 size;
     bool top, shown;
+    const HouseOffer* offer;  // what it shows
+    Ref<UiText> title, line;
   };
   struct Timed {
     Ref<SceneObject> root;
@@ -134,6 +141,8 @@ class HouseAdStage : public Behaviour {
   void TickCard();
   void TickTimed();
   void CheckAdvertsSetting();
+  void CheckBannerOffers();   // a strip whose offer is no longer for sale shows the next one
+  int OffersForSale() const;
   static float SmartHeight(Vec2 canvas);  // of a smart banner
   void LayOutBanners();
   void LayOutToasts();

@@ -10,6 +10,7 @@ namespace {
 constexpr float kRewardedRetry = 5;  // seconds between loads while no rewarded video fills
 
 MediationError NoFill() { return {509, "no fill"}; }
+MediationError NoConsent() { return {509, HouseAdStage::kNoConsent}; }
 MediationError SwitchedOff() { return {1001, "adverts are switched off in the settings"}; }
 MediationError NotInitialised() { return {508, "init was not called with this ad unit"}; }
 MediationError NothingReady() { return {520, "no advert is ready to show"}; }
@@ -113,10 +114,11 @@ void HouseMediationNetwork::LoadInterstitial() {
     return;
   }
   interstitialLoading_ = true;
-  stage.Post(stage.Settings().loadDelay, [this] {
+  stage.Post(stage.Settings().loadDelay, [this, consented = stage.Consented()] {
     interstitialLoading_ = false;
     HouseAdStage& s = Stage();
     if (!s.AdvertsOn()) return interstitialAdLoadFailed.Raise(SwitchedOff());
+    if (!consented) return interstitialAdLoadFailed.Raise(NoConsent());
     if (!s.Fills()) return interstitialAdLoadFailed.Raise(NoFill());
     interstitialReady_ = true;
     interstitialAdReady.Raise();
@@ -157,9 +159,9 @@ void HouseMediationNetwork::LoadRewarded() {
   if (rewardedLoading_ || rewardedAvailable_ || rewardedShowing_) return;
   rewardedLoading_ = true;
   HouseAdStage& stage = Stage();
-  stage.Post(stage.Settings().loadDelay, [this] {
+  stage.Post(stage.Settings().loadDelay, [this, consented = stage.Consented()] {
     rewardedLoading_ = false;
-    if (Stage().Fills())
+    if (consented && Stage().Fills())
       SetRewardedAvailable(true);
     else
       Stage().Post(kRewardedRetry, [this] { LoadRewarded(); });
@@ -219,11 +221,11 @@ void HouseMediationNetwork::LoadBanner(MediationBannerSize size, MediationBanner
   const std::uint64_t load = bannerLoad_;
   const Vec2 strip = SizeOf(size);
   const bool top = position == MediationBannerPosition::Top;
-  stage.Post(stage.Settings().loadDelay, [this, load, strip, top] {
+  stage.Post(stage.Settings().loadDelay, [this, load, strip, top, consented = stage.Consented()] {
     if (load != bannerLoad_) return;  // destroyed or replaced meanwhile
     HouseAdStage& s = Stage();
-    if (!s.Fills()) {
-      Log::Info("house mediation: banner load got no fill");
+    if (!consented || !s.Fills()) {
+      Log::Info("house mediation: banner load got ", consented ? "no fill" : HouseAdStage::kNoConsent);
       return;
     }
     bannerId_ = s.ShowBanner(strip, top);

@@ -11,6 +11,8 @@
 // it. Rewarded videos and the offerwall stay on when the adverts setting is off.
 // Offerwall: a card listing a few offers, closable at once. Banner: a strip of the asked size at
 // that edge once a load fills; at most one, replaced by the next load.
+// A load asked for before the player's consent (HouseAdStage::Consented) fills nothing: an
+// interstitial fails with 509, a rewarded video stays unavailable, a banner never shows.
 // Set-up calls are recorded and each writes one log line.
 #pragma once
 

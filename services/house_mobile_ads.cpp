@@ -31,13 +31,14 @@ class HouseInterstitial : public MobileInterstitial, public std::enable_shared_f
     HouseAdStage& stage = link->stage();
     if (loadingOn_.Get() == &stage) return;  // that load answers
     loadingOn_ = stage;
-    stage.Post(stage.Settings().loadDelay, [weak = weak_from_this()] {
+    stage.Post(stage.Settings().loadDelay, [weak = weak_from_this(), consented = stage.Consented()] {
       const auto self = Live(weak);
       const auto link = self ? self->link_.lock() : nullptr;
       if (!link) return;
       self->loadingOn_.Reset();
       HouseAdStage& s = link->stage();
       if (!s.AdvertsOn()) return self->failedToLoad.Raise(*self, kSwitchedOff);
+      if (!consented) return self->failedToLoad.Raise(*self, HouseAdStage::kNoConsent);
       if (!s.Fills()) return self->failedToLoad.Raise(*self, kNoFill);
       self->loaded_ = true;
       self->loaded.Raise(*self);
@@ -152,13 +153,13 @@ class HouseBannerView : public BannerView, public std::enable_shared_from_this<H
     RemoveStrip();  // a new load replaces it
     const std::uint64_t load = ++load_;
     HouseAdStage& stage = link->stage();
-    stage.Post(stage.Settings().loadDelay, [weak = weak_from_this(), load] {
+    stage.Post(stage.Settings().loadDelay, [weak = weak_from_this(), load, consented = stage.Consented()] {
       const auto self = Live(weak);
       const auto link = self ? self->link_.lock() : nullptr;
       if (!link || load != self->load_) return;
       HouseAdStage& s = link->stage();
-      if (!s.Fills()) {
-        Log::Info("house ads: banner '", self->unit_, "' got no fill");
+      if (!consented || !s.Fills()) {
+        Log::Info("house ads: banner '", self->unit_, "' got ", consented ? "no fill" : HouseAdStage::kNoConsent);
         return;
       }
       self->strip_ = s.ShowBanner({static_cast<float>(self->size_.width), static_cast<float>(self->size_.height)}, self->top_);
@@ -218,11 +219,13 @@ std::shared_ptr<MobileInterstitial> HouseMobileAds::CreateInterstitial(std::stri
 
 void HouseMobileAds::LoadAppOpenAd(std::string_view, ScreenOrientation, const AdRequest&, AppOpenLoaded callback) {
   HouseAdStage& stage = link_->stage();
-  stage.Post(stage.Settings().loadDelay, [weak = std::weak_ptr<Link>(link_), callback = std::move(callback)] {
+  stage.Post(stage.Settings().loadDelay, [weak = std::weak_ptr<Link>(link_), callback = std::move(callback),
+                                          consented = stage.Consented()] {
     const std::shared_ptr<Link> link = weak.lock();
     if (!link || !callback) return;
     HouseAdStage& s = link->stage();
     if (!s.AdvertsOn()) return callback(nullptr, std::string(kSwitchedOff));
+    if (!consented) return callback(nullptr, std::string(HouseAdStage::kNoConsent));
     if (!s.Fills()) return callback(nullptr, std::string(kNoFill));
     callback(std::make_shared<HouseAppOpenAd>(link, link->engine.GetClock().UtcNow()), std::nullopt);
   });

@@ -10,6 +10,8 @@
 // A banner view shows a strip of its size at its edge once its load fills (a failed load raises
 // nothing); Show and Hide switch it, Destroy or dropping the handle removes it. appStateChanged
 // is raised, as the stage sees it, when the app goes to the background and comes back.
+// A load asked for before the player's consent (HouseAdStage::Consented) fills nothing: the
+// app-open callback and the interstitial get that as their error, a banner never shows.
 #pragma once
 
 #include <functional>

@@ -458,6 +458,7 @@ TEST(HouseRewardEndToEnd, ARevivingAdvertClosedByKeyRevivesAndTheKeyActsOnNothin
     quick.fill = 1;
     quick.loadDelay = 0;
     quick.rewardedSeconds = 1;
+    engine.Prefs().SetInt("PP_aggred", 1);  // past the first start: the adverts fill
     DesktopServices services(engine, {}, quick);
     ScriptedInput script;
     engine.SetInputSource(&script);
@@ -507,6 +508,7 @@ TEST(HouseRewardEndToEnd, TheRunsBannerNeverCoversTheSteeringControls) {
     HouseAdSettings quick;
     quick.fill = 1;
     quick.loadDelay = 0;
+    engine.Prefs().SetInt("PP_aggred", 1);  // past the first start: the adverts fill
     DesktopServices services(engine, {}, quick);
     RegisterScenes(engine);
     MakeHub(engine, services.Clients());

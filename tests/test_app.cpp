@@ -1,7 +1,9 @@
 // The executable: command line, the headless demo run and the prefs tool.
 #include "tests/test_support.h"
 
+#include "core/date_time.h"
 #include "core/saved_prefs.h"
+#include "menu/daily_rewards.h"
 #include "progress/saved_keys.h"
 
 #include <array>
@@ -132,12 +134,23 @@ std::string ReadFile(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A fresh save's one error line: the title card, asked for as the menu opens on the consent
+// panel, fills nothing before the consent, and its placement logs the failed load as an error.
+void ExpectOnlyTheFirstStartsTitleCardRefused(const nlohmann::json& report, const std::string& out) {
+  EXPECT_EQ(report["log_errors"], 1);
+  EXPECT_NE(out.find("app open ad failed to load an ad with error : no fill before the player's consent"), std::string::npos)
+      << out;
+  EXPECT_EQ(report["ads"]["app_open_shown"], 0);
+}
+
 TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   TempDir a, b;
+  std::string firstOut;
   for (const TempDir* d : {&a, &b}) {
     const Result r = RunBrixvale("--headless --autoplay --seed 11 --seconds 150 --save-dir " + d->Path().string() +
                                  " --report " + (d->Path() / "report.json").string());
     ASSERT_EQ(r.code, 0) << r.out;
+    if (firstOut.empty()) firstOut = r.out;
   }
   const std::string first = ReadFile(a.Path() / "report.json");
   EXPECT_EQ(first, ReadFile(b.Path() / "report.json"));
@@ -156,7 +169,7 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
   }
   EXPECT_GT(report["kills"]["ram"].get<int>(), 0);
   EXPECT_GT(report["runs"][0]["distance"].get<double>(), 300.0);  // the bot drives, not just sits
-  EXPECT_EQ(report["log_errors"], 0);
+  ExpectOnlyTheFirstStartsTitleCardRefused(report, firstOut);
 }
 
 // Error lines logged while the game starts (a damaged store moved aside) count in the report.
@@ -267,7 +280,7 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
       EXPECT_EQ(drove["weapon"], std::stoi(store["SelectedWeapon"]));
     else
       EXPECT_TRUE(drove["weapon"].is_null());
-    EXPECT_EQ(report["log_errors"], 0);
+    ExpectOnlyTheFirstStartsTitleCardRefused(report, r.out);
 
     // Every key the play wrote is one the game declares, stored as the type it is declared with.
     const Result list = RunBrixvale("prefs list" + at);
@@ -321,25 +334,32 @@ TEST(AppTest, WithoutASeedEveryLaunchDrivesADifferentStreet) {
 // Headless play asks no web time service unless one is given; given one, the menu's calendar asks
 // it once a minute, waits for each reply, and the same seed and server give the same store.
 TEST(AppTest, HeadlessMenuAsksTheTimeServerItIsGivenAndReplays) {
+  // Days after the build's (the game takes no time before it), as the text of a date at an hour.
+  auto day = [](int after, int hour) {
+    const DateTime d = DailyRewards::BuildDate().AddTicks(after * DateTime::kTicksPerDay);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:00:00", d.Year(), d.Month(), d.Day(), hour);
+    return std::string(text);
+  };
   httplib::Server server;
   std::mutex mutex;
   int requests = 0;
   server.Get("/api/timezone/etc/UTC/", [&](const httplib::Request&, httplib::Response& res) {
     std::lock_guard lock(mutex);
-    ++requests;  // a day later with every request
-    const std::string day = requests < 10 ? "0" + std::to_string(requests) : std::to_string(requests);
-    res.set_content(R"({"datetime":"2027-01-)" + day + R"(T08:00:00.123456+00:00","unixtime":0})", "application/json");
+    ++requests;  // a day later with every request, from the morning before the clock's evening
+    res.set_content(R"({"datetime":")" + day(requests, 8) + R"(.123456+00:00","unixtime":0})", "application/json");
   });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::yield();  // a stop() before the listen would be lost
-  const std::string menu = "--headless --scene BRXStartMenu --seed 5 --clock 2026-12-31T22:00:00 --time-zone Europe/Berlin";
+  const std::string clock = day(1, 22);
+  const std::string menu = "--headless --scene BRXStartMenu --seed 5 --clock " + clock + " --time-zone Europe/Berlin";
 
   TempDir offline;
   const Result quiet = RunBrixvale(menu + " --seconds 125 --save-dir " + offline.Path().string());
   EXPECT_EQ(quiet.code, 0) << quiet.out;
   EXPECT_EQ(quiet.out.find("web request"), std::string::npos) << quiet.out;
-  EXPECT_NE(quiet.out.find("simulated clock from 2026-12-31T22:00:00"), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("simulated clock from " + clock), std::string::npos) << quiet.out;
 
   const Result refused = RunBrixvale(menu + " --seconds 65 --time-server http://127.0.0.1:1 --save-dir " + offline.Path().string());
   EXPECT_EQ(refused.code, 0) << refused.out;

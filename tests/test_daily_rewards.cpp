@@ -99,6 +99,9 @@ DateTime Local(int y, int mo, int d, int h, int mi, int s = 0) {
 // The calendar on a small scene: 30 bare slots, the labels, the popup and the menu's coins.
 class DailyRewardsTest : public EngineTest {
  protected:
+  // A build older than the test's days (the real one is the day the build was configured).
+  inline static const DateTime kBuiltOn = *DateTime::FromCivil(2026, 12, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+
   DailyRewardsTest() {
     engine.Web().SetWaitForReplies(true);  // each reply arrives the frame after its request
     engine.GetClock().SetTimeZone("Asia/Tokyo");
@@ -130,6 +133,7 @@ class DailyRewardsTest : public EngineTest {
       r->callAudio = sound;
       r->timeServer = server.Base();
       r->timeRequest = WebOptions{0.5f, 0.3f, 2, 4096};
+      r->builtOn = kBuiltOn;
     });
   }
   // (Re)starts the menu, as a new launch does: the store stays.
@@ -257,15 +261,17 @@ TEST_F(DailyRewardsTest, DaysAwayCountOneAndTheSameOrAnEarlierDateChangesNothing
   struct Case {
     const char* datetime;
     int completed;
+    bool deviceMovedOn;  // its clock at the reply's time: it was off for days
   };
   const Case cases[] = {
-      {"2026-12-28T03:00:00Z", 1},  // five days away: one day
-      {"2026-12-23T14:00:00Z", 0},  // the same local date, later in it
-      {"2026-12-23T00:00:00Z", 0},  // the same local date, earlier in it
-      {"2026-12-20T03:00:00Z", 0},  // an earlier date (a wrong clock somewhere)
+      {"2026-12-28T03:00:00Z", 1, true},   // five days away: one day
+      {"2026-12-23T14:00:00Z", 0, false},  // the same local date, later in it
+      {"2026-12-23T00:00:00Z", 0, false},  // the same local date, earlier in it
+      {"2026-12-20T03:00:00Z", 0, false},  // an earlier date (a wrong clock somewhere)
   };
   for (const Case& c : cases) {
     FirstDayClaimed();
+    engine.GetClock().SetFixed(c.deviceMovedOn ? *DateTime::ParseIso8601(c.datetime) : Local(2026, 12, 23, 10, 0));
     Open();
     const auto before = Store();
     FetchAt(c.datetime);
@@ -359,6 +365,75 @@ TEST_F(DailyRewardsTest, EveryBadReplyChangesNothingAndTheNextFetchFollowsAMinut
   }
 }
 
+// A reply that cannot be the time now (before the build, or more than two days beyond the
+// device's clock) is a bad reply: it counts nothing, stores nothing, and the next true day still
+// counts. Up to two days beyond the clock is a clock that drifted, and counts.
+TEST_F(DailyRewardsTest, ARepliedTimeThatCannotBeTrueIsABadReply) {
+  struct Case {
+    const char* datetime;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"9000-01-01T00:00:00Z", false},
+      {"2026-12-25T01:00:01Z", false},  // the device's clock is 01:00 UTC on the 23rd
+      {"2026-11-30T23:59:59Z", false},  // before the build
+      {"2026-12-25T01:00:00Z", true},   // two days beyond the clock
+      {"2026-12-24T01:00:00Z", true},
+  };
+  for (const Case& c : cases) {
+    FirstDayClaimed();
+    Open();
+    const auto before = Store();
+    Log::Capture log;
+    FetchAt(c.datetime);
+    EXPECT_EQ(r->Completed_days, c.taken ? 1 : 0) << c.datetime;
+    EXPECT_EQ(log.Contains("ignored as a bad reply"), !c.taken) << c.datetime;
+    if (c.taken) continue;
+    EXPECT_EQ(Store(), before) << c.datetime;
+    EXPECT_NE(Label(), "Ready!!") << c.datetime;
+    FetchAt("2026-12-24T01:00:00Z");  // the true next day
+    EXPECT_EQ(r->Completed_days, 1) << c.datetime;
+    EXPECT_EQ(StoredDay(), Local(2026, 12, 24, 10, 0)) << c.datetime;
+  }
+}
+
+// A stored day more than two days beyond both the device's clock and a good reply (an older build
+// took a far-future reply) gives way to the reply's day, counting none, and the days after it
+// count again. A stored day within two days of either stays, and the reply changes nothing.
+TEST_F(DailyRewardsTest, AStoredDayBeyondTheClockAndTheReplyGivesWayToTheReply) {
+  struct Case {
+    const char* name;
+    DateTime stored, device;
+    const char* reply;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"year 9000", Local(9000, 1, 1, 9, 0), Local(2026, 12, 24, 10, 0), "2026-12-24T01:00:00Z", true},
+      {"three days ahead", Local(2026, 12, 27, 10, 0), Local(2026, 12, 24, 10, 0), "2026-12-24T01:00:00Z", true},
+      {"within two days of the clock", Local(2026, 12, 26, 9, 0), Local(2026, 12, 24, 10, 0), "2026-12-23T03:00:00Z", false},
+      {"the clock as far ahead", Local(9000, 1, 1, 9, 0), Local(9000, 1, 1, 10, 0), "2026-12-24T01:00:00Z", false},
+  };
+  for (const Case& c : cases) {
+    FirstDayClaimed();
+    prefs.SetString("Utcdatetime", std::to_string(c.stored.ToBinary(engine.GetClock().Zone())));
+    engine.GetClock().SetFixed(c.device);
+    Open();
+    const auto before = Store();
+    FetchAt(c.reply);
+    EXPECT_EQ(r->Completed_days, 0) << c.name;
+    EXPECT_EQ(prefs.GetInt("Completed_days"), 0) << c.name;
+    EXPECT_NE(Label(), "Ready!!") << c.name;
+    if (!c.replaced) {
+      EXPECT_EQ(Store(), before) << c.name;
+      continue;
+    }
+    EXPECT_EQ(StoredDay(), DateTime::ParseIso8601(c.reply)->ToLocal(engine.GetClock().Zone())) << c.name;
+    engine.GetClock().SetFixed(Local(2026, 12, 25, 10, 0));
+    FetchAt("2026-12-25T01:00:00Z");
+    EXPECT_EQ(r->Completed_days, 1) << c.name;
+  }
+}
+
 TEST_F(DailyRewardsTest, RepliesAreReadAsRealServicesWriteThem) {
   for (const char* datetime : {"2026-12-24T10:00:00.123456+09:00", "2026-12-24T01:00:00Z", "2026-12-24T01:00:00.1Z",
                                "2026-12-23T20:00:00.123456789-05:00", "2026-12-24T01:00:00+00:00"}) {
@@ -428,6 +503,34 @@ TEST_F(DailyRewardsTest, TheRareItemIsTheCheapestWeaponNotOwned) {
       EXPECT_TRUE(r->Skull->ActiveSelf());
     }
   }
+}
+
+// A rare item whose grant is refused (the purchase behind it finds a balance below zero, left by an
+// older build) stores nothing: no mark, no count, no weapon, no popup; the slot stays claimable and
+// grants once the purchase goes through.
+TEST_F(DailyRewardsTest, ARefusedRareItemKeepsNothingAndTheSlotWaits) {
+  FirstDayClaimed();
+  prefs.SetInt("Completed_days", 1);
+  prefs.SetInt("SavedCoins", -500);
+  Open();
+  r->rewardPopup_panel->SetActive(false);
+  const auto before = Store();
+  Log::Capture log;
+  r->claim(1);
+  EXPECT_TRUE(log.Contains("reward slot 1: Weapon_0 could not be granted"));
+  EXPECT_EQ(Store(), before);
+  EXPECT_EQ(r->ClaimedReward_days, 0);
+  EXPECT_FALSE(r->rewardPopup_panel->ActiveSelf());
+  EXPECT_EQ(media.SoundCount("DailyReward"), 0);
+  EXPECT_TRUE(r->Claimable(1));
+  EXPECT_EQ(Label(), "Ready!!");
+
+  prefs.SetInt("SavedCoins", 0);
+  r->claim(1);
+  EXPECT_EQ(prefs.GetInt("Claimed1"), 1);
+  EXPECT_EQ(prefs.GetInt("claimed_days"), 1);
+  EXPECT_EQ(prefs.GetInt("Weapon_0"), 1);
+  EXPECT_TRUE(r->Gun->ActiveSelf());
 }
 
 // After all 30 slots are claimed, the next counted day starts over at slot 0, all in one commit;
@@ -522,11 +625,12 @@ class RewardsMenuTest : public ::testing::Test {
     int requests = 0;
   };
   Session Play(std::uint64_t seed) {
+    // The day after the build, 09:00 UTC (10:00 in Berlin); the server's time a day later with
+    // every request, and the device's clock with it, as a tablet left for a day between visits.
+    const DateTime start = DailyRewards::BuildDate().AddTicks(DateTime::kTicksPerDay + 9 * DateTime::kTicksPerHour);
     TimeServer server;
-    server.Script([](int n) {
-      // 09:00 UTC on 23 December, a day later with every request.
-      const DateTime t = DateTime::FromCivil(2026, 12, 23, 9, 0, 0, 0, DateTimeKind::Utc)->AddTicks(
-          (n - 1) * DateTime::kTicksPerDay);
+    server.Script([start](int n) {
+      const DateTime t = start.AddTicks((n - 1) * DateTime::kTicksPerDay);
       return TimeServer::Reply{200, TimeServer::Body(t.ToIso8601()), 0};
     });
     Engine engine;
@@ -536,7 +640,7 @@ class RewardsMenuTest : public ::testing::Test {
     engine.Rng().Seed(seed);
     engine.Web().SetWaitForReplies(true);
     engine.GetClock().SetTimeZone("Europe/Berlin");
-    engine.GetClock().SetSimulated(*DateTime::FromCivil(2026, 12, 23, 10, 0, 0, 0, DateTimeKind::Local));
+    engine.GetClock().SetSimulated(start);
     engine.Prefs().SetInt("PP_aggred", 1);  // past the first start
     engine.Prefs().SetString("GamerID", "Tester");
     SceneSettings settings;
@@ -569,6 +673,7 @@ class RewardsMenuTest : public ::testing::Test {
     EXPECT_TRUE(rewards->DailyReward_panel->ActiveSelf());
     click("DailyRewards/Box/Slot0");  // a fresh install waits with slot 0
     for (int minute = 1; minute <= 6; ++minute) {
+      engine.GetClock().SetSimulated(start.AddTicks((minute - 1) * DateTime::kTicksPerDay));
       tick(60 * 60);  // a fetch a minute; each a day later from the second on
       const int slot = rewards->Completed_days;
       if (rewards->ClaimWaiting()) click("DailyRewards/Box/Slot" + std::to_string(slot));
@@ -618,6 +723,18 @@ TEST(RewardsMenuSettingsTest, WithoutWebTimeTheCalendarSendsNoRequest) {
   windowed.LoadScene(kMenuSceneName);
   windowed.Tick(1.0f / 60);
   EXPECT_EQ(windowed.ActiveScene().FindByName("MenuController")->Get<DailyRewards>()->timeServer, kTimeServer);
+}
+
+// The build knows the day it was made, and the menu's calendar takes no time before it.
+TEST(RewardsMenuSettingsTest, TheCalendarKnowsTheBuildsDate) {
+  const DateTime built = DailyRewards::BuildDate();
+  EXPECT_GE(built.Year(), 2026);
+  EXPECT_EQ(built.Ticks() % DateTime::kTicksPerDay, 0);
+  Engine engine;
+  RegisterScenes(engine);
+  engine.LoadScene(kMenuSceneName);
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(engine.ActiveScene().FindByName("MenuController")->Get<DailyRewards>()->builtOn, built);
 }
 
 }  // namespace

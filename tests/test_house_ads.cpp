@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "services/house_ad_stage.h"
 #include "services/house_mediation_network.h"
 #include "services/house_mobile_ads.h"
+#include "services/house_offer.h"
 
 namespace {
 
@@ -33,7 +35,10 @@ const std::vector<Unit> kAllUnits = {Unit::RewardedVideo, Unit::Interstitial, Un
 
 class HouseAdsTest : public EngineTest {
  protected:
-  HouseAdsTest() { engine.SetInputSource(&script); }
+  HouseAdsTest() {
+    engine.SetInputSource(&script);
+    engine.Prefs().SetInt("PP_aggred", 1);  // past the first start: the adverts may fill
+  }
 
   // Quick settings: loads answer in the next frame, cards wait for no close delay unless asked.
   static HouseAdSettings Quick(float fill = 1) {
@@ -590,6 +595,116 @@ TEST_F(HouseAdsTest, SettingsOutOfRangeAreBroughtBackWithALogLine) {
   EXPECT_EQ(services->Settings().loadDelay, 0);
   EXPECT_EQ(services->Settings().rewardedSeconds, HouseAdSettings{}.rewardedSeconds);
   EXPECT_EQ(log.Count("house adverts:"), 3);
+}
+
+// Before the first start's consent is stored nothing fills, whatever the fill; a load asked before
+// it fills nothing even when it answers after, so no title card covers the consent or the
+// profile panels. Loads asked once it is stored fill again, and the rewarded video's retry finds it.
+TEST_F(HouseAdsTest, NothingFillsThatWasAskedForBeforeTheConsent) {
+  engine.Prefs().DeleteKey("PP_aggred");
+  HouseAdSettings s = Quick();
+  s.loadDelay = 1;
+  Start(s);
+  InitMediation();
+  struct Loads {
+    std::optional<std::string> appOpenError, mobileResult;
+    bool appOpen = false;
+    std::shared_ptr<MobileInterstitial> interstitial;
+    std::shared_ptr<BannerView> banner;
+  };
+  auto ask = [this](Loads& l) {
+    Mediation().LoadInterstitial();
+    Mediation().LoadBanner(MediationBannerSize::Banner, MediationBannerPosition::Bottom, "");
+    l.interstitial = Mobile().CreateInterstitial("unit");
+    l.interstitial->loaded.Subscribe([&l](MobileInterstitial&) { l.mobileResult = "loaded"; });
+    l.interstitial->failedToLoad.Subscribe([&l](MobileInterstitial&, const std::string& why) { l.mobileResult = why; });
+    l.interstitial->Load({});
+    Mobile().LoadAppOpenAd("unit", ScreenOrientation::LandscapeLeft, {}, [&l](std::shared_ptr<AppOpenAd> ad, std::optional<std::string> error) {
+      l.appOpen = ad != nullptr;
+      l.appOpenError = error;
+      if (ad) ad->Show();  // as the app-open placement does at once
+    });
+    l.banner = Mobile().CreateBannerView("unit", AdSize::Banner(), AdPosition::Top);
+    l.banner->Load({});
+  };
+  auto strips = [this] {
+    int n = 0;
+    for (const auto& o : engine.KeptScene().Objects()) n += o->Name() == "Banner" && o->ActiveInHierarchy();
+    return n;
+  };
+
+  Loads first;
+  ask(first);
+  Tick(30);
+  engine.Prefs().SetInt("PP_aggred", 1);  // the player submits the profile while the loads are out
+  Tick(40);
+  EXPECT_TRUE(Saw("interstitialLoadFailed:509"));
+  EXPECT_FALSE(Mediation().IsInterstitialReady());
+  EXPECT_EQ(first.mobileResult, HouseAdStage::kNoConsent);
+  EXPECT_FALSE(first.appOpen);
+  EXPECT_EQ(first.appOpenError, HouseAdStage::kNoConsent);
+  EXPECT_FALSE(Stage().CardShowing());
+  EXPECT_EQ(strips(), 0);
+  EXPECT_FALSE(Mediation().IsRewardedVideoAvailable());
+  EXPECT_GT(TicksUntil([&] { return Mediation().IsRewardedVideoAvailable(); }, 8 * 60), 0);  // its retry
+
+  journal.clear();
+  Loads second;
+  ask(second);
+  Tick(70);
+  EXPECT_TRUE(Saw("interstitialReady"));
+  EXPECT_EQ(second.mobileResult, "loaded");
+  EXPECT_TRUE(second.appOpen);
+  EXPECT_TRUE(Stage().CardShowing());
+  EXPECT_EQ(strips(), 2);
+}
+
+// The house adverts offer what the player can still buy, or the game's other features: never a
+// vehicle or weapon owned, nor the one the runs take (a tester may choose one never bought).
+TEST_F(HouseAdsTest, AdvertsOfferOnlyWhatThePlayerCanStillBuy) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int>> stored;
+    std::vector<const char*> hidden;
+  };
+  const Case cases[] = {
+      {"nothing bought", {}, {}},
+      {"the buggy bought", {{"Vehicle_1", 1}}, {"BUGGY"}},
+      {"the minigun bought", {{"Weapon_3", 1}}, {"MINIGUN"}},
+      {"the minigun chosen for the runs, never bought",
+       {{"Vehicle_2", 1}, {"SelectedVehicle", 2}, {"WeaponSelected", 1}, {"SelectedWeapon", 3}},
+       {"SUV", "MINIGUN"}},
+  };
+  const std::vector<HouseOffer> offers = HouseOffer::Defaults();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* key : {"Vehicle_1", "Vehicle_2", "Weapon_3", "SelectedVehicle", "WeaponSelected", "SelectedWeapon"})
+      engine.Prefs().DeleteKey(key);
+    for (const auto& [key, value] : c.stored) engine.Prefs().SetInt(key, value);
+    services = std::make_unique<DesktopServices>(engine, std::filesystem::path(), Quick(), offers);
+    std::set<std::string> shown;
+    for (std::size_t i = 0; i < 2 * offers.size(); ++i) shown.insert(Stage().NextOffer().title);
+    EXPECT_EQ(shown.size(), offers.size() - c.hidden.size());
+    for (const char* title : c.hidden) EXPECT_EQ(shown.count(title), 0u) << title;
+    for (const char* title : {"DAILY REWARDS", "SPIN THE WHEEL"}) EXPECT_EQ(shown.count(title), 1u) << title;
+    services.reset();
+    Tick();
+  }
+}
+
+// A strip up when the player buys its item shows another offer within a quarter second.
+TEST_F(HouseAdsTest, ABannerWhoseItemIsBoughtShowsAnotherOffer) {
+  services = std::make_unique<DesktopServices>(engine, std::filesystem::path(), Quick(), HouseOffer::Defaults());
+  InitMediation();
+  Mediation().LoadBanner(MediationBannerSize::Banner, MediationBannerPosition::Bottom, "");
+  Tick(2);
+  SceneObject* strip = Stage().BannerObject(Mediation().BannerId());
+  ASSERT_NE(strip, nullptr);
+  const UiText& title = *strip->Find("Title")->Get<UiText>();
+  ASSERT_EQ(title.text, "BUGGY");  // the first offer
+  engine.Prefs().SetInt("Vehicle_1", 1);
+  EXPECT_LE(TicksUntil([&] { return title.text != "BUGGY"; }), 16);
+  EXPECT_EQ(strip->Find("Line")->Get<UiText>()->text.find("100000"), std::string::npos);
 }
 
 TEST_F(HouseAdsTest, SeededFillDrawsReplay) {

@@ -160,6 +160,7 @@ TEST(HouseAdsAllocationTest, FramesWithBannersUpOrLoadsRetryingAllocateNothing) 
     HouseAdSettings settings;
     settings.fill = fill;
     settings.loadDelay = 0.5f;
+    engine.Prefs().SetInt("PP_aggred", 1);  // past the first start: the adverts fill
     DesktopServices services(engine, {}, settings);
     services.Mediation().Init("key", {MediationAdUnit::RewardedVideo, MediationAdUnit::Banner});
     services.Mediation().LoadBanner(MediationBannerSize::Smart, MediationBannerPosition::Bottom, "");
