@@ -25,6 +25,7 @@
 #include "menu/weapon_selection.h"
 #include "platform/headless/headless_media.h"
 #include "platform/sdl/sdl_platform.h"
+#include "progress/player_settings.h"
 #include "progress/saved_keys.h"
 #include "run/object_pooler.h"
 #include "run/replays.h"
@@ -95,6 +96,8 @@ bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std
     return false;
   }
   engine.SetPrefs(&prefs);
+  // Before the first scene, so nothing it plays is heard against the switches.
+  engine.Audio().Set(PlayerSettings::SoundOn(prefs), PlayerSettings::MusicOn(prefs));
   engine.GetInput().Bindings().Load(prefs);
   if (prefs.Persistent()) engine.Tape().SetFolder(prefs.FilePath().parent_path() / "replays");
   engine.Rng().Seed(seed);

@@ -8,6 +8,11 @@
 #include "core/media_backend.h"
 #include "core/scene_object.h"
 
+bool AudioPlayer::Silent() const {
+  const AudioSwitches& switches = GetEngine().Audio();
+  return mute || !(music ? switches.MusicOn() : switches.SoundOn());
+}
+
 void AudioPlayer::Play() {
   if (!clip) return;
   const float p = std::fabs(pitch) > 0.01f ? std::fabs(pitch) : 0.01f;

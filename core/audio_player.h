@@ -1,5 +1,6 @@
 // AudioPlayer — an audio source on a scene object. mute, pitch and volume are read live by the
-// backend, so changing them affects what is playing.
+// backend, so changing them affects what is playing. Over its own mute it follows the engine's
+// SOUND switch, or the MUSIC one when it plays music.
 #pragma once
 
 #include "core/component.h"
@@ -14,6 +15,10 @@ class AudioPlayer : public Component {
   float volume = 1;
   bool loop = false;
   bool playOnEnable = false;
+  bool music = false;  // follows MUSIC rather than SOUND
+
+  bool Silent() const;                     // muted itself, or its switch is off
+  float Loudness() const { return Silent() ? 0.0f : volume; }
 
   void Play();                             // clip from the start, replacing what Play played
   void PlayOneShot(const AudioClip& once); // overlapping whatever plays already

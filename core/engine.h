@@ -2,7 +2,7 @@
 //
 // [SECTION] frame       Tick, time, time scale, time holds, physics step
 // [SECTION] services    input, physics, random (the launch's and the run's), the run tape, media, haptics,
-//                       prefs, web, clock, clipboard, widgets
+//                       the sound and music switches, prefs, web, clock, clipboard, widgets
 // [SECTION] objects     create, clone, destroy, keep across loads, find by tag
 // [SECTION] named calls an operation of every behaviour of an object, by name, with a number
 // [SECTION] scenes      registry by name and build position, load, background load
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/async_operation.h"
+#include "core/audio_switches.h"
 #include "core/frame_time.h"
 #include "core/maths.h"
 #include "core/object_template.h"
@@ -117,6 +118,8 @@ class Engine {
   Random& RunRng() { return *runRandom_; }
   RunTape& Tape() { return *tape_; }          // the run's record and playback, and its controls
   Haptics& GetHaptics() { return *haptics_; }
+  AudioSwitches& Audio() { return audio_; }   // SOUND and MUSIC, for every source of every scene
+  const AudioSwitches& Audio() const { return audio_; }
   Clock& GetClock() { return *clock_; }
   Clipboard& GetClipboard() { return *clipboard_; }  // in memory until SetClipboard
   WebClient& Web() { return *web_; }
@@ -272,6 +275,7 @@ class Engine {
   std::unique_ptr<Random> runRandom_;
   std::unique_ptr<RunTape> tape_;
   std::unique_ptr<Haptics> haptics_;
+  AudioSwitches audio_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Clipboard> memoryClipboard_;
   Clipboard* clipboard_;

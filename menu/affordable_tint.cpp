@@ -14,13 +14,26 @@ int PriceAt(const std::vector<int>& prices, int index) {
 }
 }  // namespace
 
+// What is owned is never too dear, whatever its price and the balance.
+bool AffordableTint::TooDear() const {
+  const SavedPrefs& prefs = GetEngine().Prefs();
+  int cost = itemPrice;
+  bool owned = !itemOwnedKey.empty() && prefs.GetInt(itemOwnedKey) == 1;
+  if (const VehicleSelection* v = vehicles.Get()) {
+    cost = PriceAt(v->Vehicle_costs, v->id);
+    owned = v->Owned(v->id);
+  }
+  if (const WeaponSelection* w = weapons.Get()) {
+    cost = PriceAt(w->weapon_costs, w->id);
+    owned = w->Owned(w->id);
+  }
+  return !owned && prefs.GetInt(SavedKeys::SavedCoins) < cost;
+}
+
 void AffordableTint::OnLateFrame() {
   UiText* label = price.Get();
   if (!label) return;
-  int cost = 0;
-  if (const VehicleSelection* v = vehicles.Get()) cost = PriceAt(v->Vehicle_costs, v->id);
-  if (const WeaponSelection* w = weapons.Get()) cost = PriceAt(w->weapon_costs, w->id);
-  const bool dear = GetEngine().Prefs().GetInt(SavedKeys::SavedCoins) < cost;
+  const bool dear = TooDear();
   label->color = dear ? tooDear : affordable;
   const SceneObject* forSale = buy.Get();
   if (SceneObject* note = shortOfCoins.Get()) {

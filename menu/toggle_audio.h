@@ -1,5 +1,6 @@
 // ToggleAudio — the music and sound-effect mute settings: mutes the sources found by their tags,
 // shows each setting by dimming its toggle, and in the run scene hands both to the run controller.
+// It also sets the engine's switches, which every other source of every scene follows.
 #pragma once
 
 #include <string>
@@ -25,4 +26,7 @@ class ToggleAudio : public Behaviour {
   void OnFrame() override;
   void ToggleMusicAudio(UiImage* _musicImage);
   void ToggleSoundAudio(UiImage* _soundImage);
+
+ private:
+  void SetEngineSwitches() const;
 };

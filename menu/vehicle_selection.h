@@ -50,11 +50,11 @@ class VehicleSelection : public Behaviour {
   void SelectVehicleFromArray();
   void Buy_Vehicle();
   Brixvale::BRXPlayer* GetSelectedPlayer() const { return playerScript.Get(); }
+  bool Owned(int index) const;  // its ownership key holds 1
   BRX_NAMED_OPS(BRX_OP(VehicleSelection, NextVehicle), BRX_OP(VehicleSelection, PrevVehicle),
                 BRX_OP(VehicleSelection, ChangeID), BRX_OP(VehicleSelection, SwitchVehicles),
                 BRX_OP(VehicleSelection, SelectVehicleFromArray), BRX_OP(VehicleSelection, Buy_Vehicle))
 
  private:
-  bool Owned(int index) const;
   void ShowPrice(int index);
 };

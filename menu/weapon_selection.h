@@ -44,10 +44,8 @@ class WeaponSelection : public Behaviour {
   void CheckForSelectedWeapon();
   void SelectWeaponFromArray();
   void Buy_Weapon();
+  bool Owned(int index) const;  // its ownership key holds 1
   BRX_NAMED_OPS(BRX_OP(WeaponSelection, NextWeapon), BRX_OP(WeaponSelection, PrevVehicle),
                 BRX_OP(WeaponSelection, ChangeID), BRX_OP(WeaponSelection, SwitchWeapons),
                 BRX_OP(WeaponSelection, SelectWeaponFromArray), BRX_OP(WeaponSelection, Buy_Weapon))
-
- private:
-  bool Owned(int index) const;
 };

@@ -7,6 +7,8 @@ bool PlayerSettings::ColourSafe(const SavedPrefs& prefs) { return prefs.GetInt(S
 bool PlayerSettings::FireToggles(const SavedPrefs& prefs) { return prefs.GetInt(SavedKeys::FireToggle, 0) == 1; }
 bool PlayerSettings::ReducedShake(const SavedPrefs& prefs) { return prefs.GetInt(SavedKeys::ReducedShake, 0) == 1; }
 bool PlayerSettings::AdvertsOn(const SavedPrefs& prefs) { return prefs.GetInt(SavedKeys::AdvertsOn, 1) != 0; }
+bool PlayerSettings::SoundOn(const SavedPrefs& prefs) { return prefs.GetInt(SavedKeys::soundSource, 1) != 0; }
+bool PlayerSettings::MusicOn(const SavedPrefs& prefs) { return prefs.GetInt(SavedKeys::musicSource, 1) != 0; }
 
 int PlayerSettings::TextSize(const SavedPrefs& prefs) {
   const int stored = prefs.GetInt(SavedKeys::TextSize, 100);

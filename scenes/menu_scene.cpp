@@ -48,6 +48,7 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   auto& track = music.Add<AudioPlayer>();
   track.clip = &sounds::kMenuMusic;
   track.loop = true;
+  track.music = true;
   track.volume = 0.3f;
   track.playOnEnable = true;
   auto& events = scene.CreateObject("EventSystem").Add<EventSystem>();

@@ -73,6 +73,7 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   auto& track = music.Add<AudioPlayer>();
   track.clip = &sounds::kMusic;
   track.loop = true;
+  track.music = true;
   track.volume = 0.35f;
   track.playOnEnable = true;
   scene.CreateObject("EventSystem").Add<EventSystem>();

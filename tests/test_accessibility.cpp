@@ -476,37 +476,60 @@ TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyT
 
 namespace {
 
-// [SECTION] the garages say in words what their red price says by colour
+// [SECTION] a price too dear is red and says so in words; what is owned never is
 
-TEST_F(AccessibilityTest, AGaragePriceTooDearAlsoSaysSoInWords) {
+TEST_F(AccessibilityTest, APriceTooDearIsRedAndSaysSoInWordsButNeverForWhatIsOwned) {
   struct Case {
     const char* what;
+    const char* page;   // its control on the main panel
     int coins;
-    int steps;  // NEXT presses from the starter van
-    bool note;
+    int steps;          // NEXT presses in a garage
+    const char* owned;  // an ownership key stored as 1 for this case, all others 0
+    const char* price;  // the price label, and the note beside it
+    const char* note;
+    bool tooDear;
   };
+  const char* kVehicle = "VehiclePanel/Price";
+  const char* kVehicleNote = "VehiclePanel/ShortOfCoins";
+  const char* kWeapon = "WeaponPanel/Price";
+  const char* kWeaponNote = "WeaponPanel/ShortOfCoins";
+  const char* kStreet = "StreetPicker/Box/NightDistrict/Lock/Price";
+  const char* kStreetNote = "StreetPicker/Box/NightDistrict/Lock/ShortOfCoins";
   const Case cases[] = {
-      {"the owned starter van", 1000, 0, false},
-      {"a vehicle for sale, too dear", 1000, 1, true},
-      {"the same, with coins enough", 2000000, 1, false},
+      {"the owned starter van", "Garage", 1000, 0, nullptr, kVehicle, kVehicleNote, false},
+      {"a vehicle for sale, too dear", "Garage", 1000, 1, nullptr, kVehicle, kVehicleNote, true},
+      {"the same, with coins enough", "Garage", 2000000, 1, nullptr, kVehicle, kVehicleNote, false},
+      {"an owned vehicle dearer than the coins", "Garage", 1000, 1, "Vehicle_1", kVehicle, kVehicleNote, false},
+      {"a weapon for sale, too dear", "Weapons", 1000, 0, nullptr, kWeapon, kWeaponNote, true},
+      {"an owned weapon dearer than the coins", "Weapons", 1000, 0, "Weapon_0", kWeapon, kWeaponNote, false},
+      {"the night district for sale, one coin short", "Street", 99999, 0, nullptr, kStreet, kStreetNote, true},
+      {"the night district with coins enough", "Street", 100000, 0, nullptr, kStreet, kStreetNote, false},
   };
+  const Vec4 red{0.9f, 0.3f, 0.25f, 1};  // the tint of a price too dear
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine.Prefs().SetInt("PP_aggred", 1);
     engine.Prefs().SetString("GamerID", "Dana");
     engine.Prefs().SetInt("SavedCoins", c.coins);
+    for (const char* key : {"Vehicle_1", "Weapon_0", "Envi_0"})
+      engine.Prefs().SetInt(key, c.owned && std::string_view(key) == c.owned ? 1 : 0);
     if (!engine.HasScene("BRXStartMenu")) RegisterScenes(engine);
     engine.LoadScene("BRXStartMenu");
     Tick(3);
     SceneObject& canvas = *engine.FindByName("MenuCanvas");
-    canvas.FindChild("MainPanel")->FindChild("Garage")->Get<UiButton>()->Click();
+    canvas.FindChild("MainPanel")->FindChild(c.page)->Get<UiButton>()->Click();
     Tick();
     for (int i = 0; i < c.steps; ++i) {
       engine.FindByName("VehiclePanelArrows")->FindChild("Next")->Get<UiButton>()->Click();
       Tick();
     }
     Tick();
-    EXPECT_EQ(canvas.Find("VehiclePanel/ShortOfCoins")->ActiveSelf(), c.note);
+    const SceneObject* price = canvas.Find(c.price);
+    const SceneObject* note = canvas.Find(c.note);
+    ASSERT_TRUE(price && price->ActiveInHierarchy());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(price->Get<UiText>()->color == red, c.tooDear);
+    EXPECT_EQ(note->ActiveInHierarchy(), c.tooDear);
   }
 }
 

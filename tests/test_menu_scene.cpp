@@ -1,6 +1,7 @@
 // The whole game as a new player meets it: start-up, boot, first start, the menu, a run and back,
 // and the garages and street picker through their own controls.
 #include "tests/run_fixture.h"
+#include "core/audio_player.h"
 #include "core/canvas.h"
 #include "core/event_system.h"
 #include "core/saved_prefs.h"
@@ -280,6 +281,77 @@ TEST_F(MenuTest, TheNightDistrictIsBoughtChosenAndDrivenInTheRun) {
   engine.LoadScene(run_tuning::kSceneName);
   Tick();
   EXPECT_GT(engine.MainCamera()->skyTop.b, 0.5f);
+}
+
+// SOUND off silences whatever the menu plays, on its tagged source or any other; the music goes
+// on under its own switch.
+TEST_F(MenuTest, SoundOffSilencesEverySoundOfTheMenu) {
+  struct Case {
+    const char* what;
+    bool switchedInSettings;  // else stored before the menu opens
+    std::function<void()> act;
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"a vehicle bought, SOUND switched off in the settings just before", true,
+       [this] {
+         Click("MenuCanvas/MainPanel/Garage");
+         Click("MenuCanvas/VehiclePanelArrows/Next");
+         Click("MenuCanvas/VehiclePanel/Buy");
+       },
+       "Purchase"},
+      {"a weapon bought", false,
+       [this] {
+         Click("MenuCanvas/MainPanel/Weapons");
+         Click("MenuCanvas/WeaponPanel/Buy");
+       },
+       "Purchase"},
+      {"the night district bought", false,
+       [this] {
+         Click("MenuCanvas/MainPanel/Street");
+         Click("MenuCanvas/StreetPicker/Box/NightDistrict/Lock/Buy");
+       },
+       "Purchase"},
+      {"the day's reward claimed", false,
+       [this] {
+         Click("MenuCanvas/MainPanel/Daily");
+         Click("MenuCanvas/DailyRewards/Box/Slot0");
+       },
+       "DailyReward"},
+      {"the wheel spun", false,
+       [this] {
+         Click("MenuCanvas/MainPanel/Spin");
+         Tick(6 * 60);
+       },
+       "SpinWin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.Prefs().SetInt("soundSource", c.switchedInSettings ? 1 : 0);
+    Open(2000000);
+    if (c.switchedInSettings) {
+      Click("MenuCanvas/MainPanel/Settings");
+      Click("MenuCanvas/Settings/Box/Sound");
+      Click("MenuCanvas/Settings/Box/Back");
+      ASSERT_EQ(engine.Prefs().GetInt("soundSource"), 0);
+    }
+    media.Clear();
+    media.SetRecording(true);
+    c.act();
+    int plays = 0;
+    for (const auto& e : media.Events()) {
+      if (e.clip.empty() || e.kind == HeadlessMedia::Event::Kind::StopSound || e.clip == "MenuMusic") continue;
+      plays += e.clip == c.clip;
+      EXPECT_TRUE(e.muted) << e.clip << " heard from " << e.object;
+    }
+    EXPECT_GT(plays, 0) << c.clip << " never played";
+    for (const auto& o : engine.ActiveScene().Objects()) {
+      const AudioPlayer* a = o->Get<AudioPlayer>();
+      if (a && a->music) {
+        EXPECT_FALSE(a->Silent()) << o->Name();
+      }
+    }
+  }
 }
 
 TEST_F(MenuTest, QuitAsksFirstAndOnlyYesQuits) {

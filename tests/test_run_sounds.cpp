@@ -139,4 +139,33 @@ TEST_F(RunSoundTest, ControllerVoiceFollowsTheSoundSettingOnly) {
   EXPECT_TRUE(C().Owner().Get<AudioPlayer>()->mute) << "sound switched off in the settings";
 }
 
+// Each switch silences every source of its kind in the run, pooled road objects and the
+// controller's own voice too, and leaves the other kind alone.
+TEST_F(RunSoundTest, EachSwitchSilencesEverySourceOfItsKind) {
+  struct Case {
+    const char* what;
+    int soundStored, musicStored;
+  };
+  const Case cases[] = {{"SOUND off", 0, 1}, {"MUSIC off", 1, 0}, {"both on", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.Prefs().SetInt("soundSource", c.soundStored);
+    engine.Prefs().SetInt("musicSource", c.musicStored);
+    Drive();
+    int sources = 0, music = 0;
+    for (const auto& o : engine.ActiveScene().Objects()) {
+      std::vector<AudioPlayer*> players;
+      o->GetAll(players);
+      for (const AudioPlayer* a : players) {
+        ++sources;
+        music += a->music;
+        // Paused or over, the street's own sources go quiet; here the run goes on.
+        EXPECT_EQ(a->Silent(), a->music ? c.musicStored == 0 : c.soundStored == 0) << o->Name();
+      }
+    }
+    EXPECT_EQ(music, 1);
+    EXPECT_GT(sources, 10);  // the road objects' sources are among them
+  }
+}
+
 }  // namespace

@@ -30,11 +30,11 @@ void HeadlessMedia::PlaySound(const AudioPlayer& source, const AudioClip& clip, 
     ++it->second;
   if (recording_)
     events_.push_back({oneShot ? Event::Kind::OneShot : Event::Kind::Sound, source.Owner().Name(), clip.name, 0,
-                       source.mute, source.pitch});
+                       source.Silent(), source.pitch});
 }
 
 void HeadlessMedia::StopSound(const AudioPlayer& source) {
-  if (recording_) events_.push_back({Event::Kind::StopSound, source.Owner().Name(), {}, 0, source.mute, source.pitch});
+  if (recording_) events_.push_back({Event::Kind::StopSound, source.Owner().Name(), {}, 0, source.Silent(), source.pitch});
 }
 
 void HeadlessMedia::PlayParticles(const ParticleEmitter& emitter) {

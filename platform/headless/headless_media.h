@@ -21,7 +21,7 @@ class HeadlessMedia : public MediaBackend {
     std::string object;   // name of the source's or emitter's object
     std::string clip;     // sound events
     int count = 0;        // Emit
-    bool muted = false;   // sound events: the source was muted
+    bool muted = false;   // sound events: the source was silent (muted, or its switch off)
     float pitch = 1;
   };
 

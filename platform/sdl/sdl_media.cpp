@@ -5,13 +5,9 @@
 #include "platform/gl/particle_field.h"
 #include "platform/sdl/sdl_audio.h"
 
-namespace {
-float Loudness(const AudioPlayer& s) { return s.mute ? 0.0f : s.volume; }
-}  // namespace
-
 void SdlMedia::PlaySound(const AudioPlayer& source, const AudioClip& clip, bool oneShot) {
   if (!oneShot) StopSound(source);  // Play replaces what Play played; one-shots overlap
-  const int channel = audio_.Play(clip, source.pitch, !oneShot && source.loop, Loudness(source));
+  const int channel = audio_.Play(clip, source.pitch, !oneShot && source.loop, source.Loudness());
   if (channel < 0 || channel >= static_cast<int>(channels_.size())) return;
   channels_[static_cast<std::size_t>(channel)] = {Ref<AudioPlayer>(const_cast<AudioPlayer&>(source)), oneShot, true};
 }
@@ -35,7 +31,7 @@ void SdlMedia::Update() {
       continue;
     }
     if (const AudioPlayer* s = c.source.Get())
-      audio_.SetVolume(static_cast<int>(i), Loudness(*s));
+      audio_.SetVolume(static_cast<int>(i), s->Loudness());
     else if (!c.oneShot)
       audio_.Halt(static_cast<int>(i));  // its source is gone
   }

@@ -10,6 +10,7 @@
 #include "core/ui_modal.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
+#include "menu/affordable_tint.h"
 #include "menu/choice_group.h"
 #include "menu/confirm_quit.h"
 #include "menu/environment_picker.h"
@@ -24,6 +25,7 @@
 #include "menu/toggle_adverts.h"
 #include "menu/toggle_audio.h"
 #include "menu/toggle_reduced_shake.h"
+#include "progress/saved_keys.h"
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
 #include "scenes/menu/menu_parts.h"
@@ -118,8 +120,19 @@ SceneObject& StreetPicker(Menu& m) {
       padlock.picture = "lock";
       padlock.raycastTarget = false;
       kit::Label(lock, "Locked", {0.5f, 1}, {20, -40}, {200, 34}, "LOCKED", 26);
-      kit::Label(lock, "Price", {0.5f, 0.5f}, {0, 4}, {300, 36}, "100000 COINS", 24).color = kGold;
+      UiText& price = kit::Label(lock, "Price", {0.5f, 0.5f}, {0, 8}, {300, 36}, "100000 COINS", 24);
+      price.color = kGold;
+      // Under the price, as in the garages: why a BUY would do nothing.
+      UiText& note = kit::Label(lock, "ShortOfCoins", {0.5f, 0.5f}, {0, -28}, {300, 24}, "NOT ENOUGH COINS", 18);
+      note.color = Rgb(0.9f, 0.3f, 0.25f);  // the price's own colour while too dear
+      note.Owner().SetActive(false);
       UiButton& buy = Button(m, lock, "Buy", {0.5f, 0}, {0, 36}, {200, 50}, "BUY", kGold);
+      auto& dear = lock.Add<AffordableTint>();
+      dear.price = price;
+      dear.itemPrice = GameManager::kEnvironmentPrice;
+      dear.itemOwnedKey = SavedKeys::Envi.name;
+      dear.buy = buy.Owner();
+      dear.shortOfCoins = note.Owner();
       buy.onClick.Add(g, &GameManager::buy_environment, 0);
       buy.onClick.Add(picker, &EnvironmentPicker::Choose, static_cast<int>(EnvironmentPicker::kNightDistrict));
       g.Environment_locks.emplace_back(lock);
