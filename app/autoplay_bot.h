@@ -20,6 +20,7 @@
 // uses. While driving it allocates nothing.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -126,4 +127,9 @@ class AutoplayBot : public InputSource {
   Ref<TutorialManager> tutorial_;  // the run's, found when the run starts
   int visits_ = 0;           // menu visits this launch
   bool claimTried_ = false;  // this visit opened the calendar for what was waiting
+  // Taps this visit made on each reward slot and on SPIN: a claim or a spin the store refuses
+  // is tried a few times, not for ever.
+  static constexpr int kRewardTaps = 3;
+  std::array<std::uint8_t, 32> slotTaps_{};
+  int spinTaps_ = 0;
 };

@@ -94,6 +94,8 @@ void AutoplayBot::FindMenu() {
   playPressed_ = false;
   errandCount_ = errandAt_ = 0;
   claimTried_ = false;
+  slotTaps_ = {};
+  spinTaps_ = 0;
   ++visits_;
 }
 
@@ -105,9 +107,9 @@ bool AutoplayBot::PlayRewards(Input& input, std::uint64_t frame, SceneObject& ma
   }
   if (DailyRewards* r = rewards_.Get(); r && Open(r->DailyReward_panel)) {
     if (Open(r->rewardPopup_panel)) return true;  // it closes by itself
-    for (int slot = 0; slot < static_cast<int>(r->Reward_Claim_BT.size()); ++slot)
-      if (r->Claimable(slot)) {
-        TapWhenReady(input, r->Reward_Claim_BT[static_cast<std::size_t>(slot)].Get(), frame);
+    for (std::size_t slot = 0; slot < r->Reward_Claim_BT.size() && slot < slotTaps_.size(); ++slot)
+      if (r->Claimable(static_cast<int>(slot)) && slotTaps_[slot] < kRewardTaps) {
+        if (TapWhenReady(input, r->Reward_Claim_BT[slot].Get(), frame)) ++slotTaps_[slot];
         return true;
       }
     TapWhenReady(input, r->DailyReward_panel.Get(), "Box/Back", frame);
@@ -118,8 +120,8 @@ bool AutoplayBot::PlayRewards(Input& input, std::uint64_t frame, SceneObject& ma
     TapWhenReady(input, &main, "Daily", frame);
     return true;
   }
-  if (const CoolDownTimer* t = spinTimer_.Get(); t && t->Ready()) {
-    TapWhenReady(input, &main, "Spin", frame);
+  if (const CoolDownTimer* t = spinTimer_.Get(); t && t->Ready() && spinTaps_ < kRewardTaps) {
+    if (TapWhenReady(input, &main, "Spin", frame)) ++spinTaps_;
     return true;
   }
   return false;

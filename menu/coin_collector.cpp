@@ -40,7 +40,7 @@ void CoinCollector::UpdateTotalCoins() {
 void CoinCollector::Add(long long coins) {
   CoinBank bank(GetEngine().Prefs());
   savedCoins = bank.Balance();
-  coinsToSave = bank.Add(coins);
+  coinsToSave = bank.Add(coins).value_or(savedCoins);
   GetEngine().Counters().Add("coins_paid", coinsToSave - savedCoins);
 }
 

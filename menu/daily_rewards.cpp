@@ -150,6 +150,8 @@ void DailyRewards::TimeCheck() {
 
   // One day is counted however many passed. After all 30 slots were claimed, the calendar starts
   // over at slot 0; with unclaimed slots left at the end, they stay to be claimed.
+  // Both counts are worked out from what is stored: one the game cannot read is left as it is.
+  if (!prefs.IntToChange(SavedKeys::Completed_days) || !prefs.IntToChange(SavedKeys::claimed_days, -1)) return;
   const bool allClaimed = ClaimedReward_days >= Total_days - 1;
   const int completed = allClaimed ? 0 : std::min(Completed_days + 1, Total_days - 1);
   const int claimed = allClaimed ? -1 : ClaimedReward_days;
@@ -202,6 +204,7 @@ void DailyRewards::claim(int i) {
     return;
   }
   SavedPrefs& prefs = GetEngine().Prefs();
+  if (!prefs.IntToChange(SavedKeys::claimed_days, -1)) return;  // the count of claims is unreadable: logged, left
   GameManager* gm = gameManager.Get();
   const char* itemName = nullptr;
   const char* item = i == kRareItemSlot ? CheapestUnownedWeapon(&itemName) : nullptr;
@@ -215,7 +218,7 @@ void DailyRewards::claim(int i) {
       // Stored as the weapon garage stores a purchase, at no price.
       paid = gm ? gm->Purchase(0, item) : CoinBank(prefs).Spend(0, item);
     } else {
-      CoinBank(prefs).Add(coins);
+      paid = CoinBank(prefs).Add(coins).has_value();
     }
     if (paid) {
       prefs.SetInt(claimedKeys_[static_cast<std::size_t>(i)], 1);
@@ -225,7 +228,7 @@ void DailyRewards::claim(int i) {
   }
   if (gm) gm->CurrentCoins();  // the new balance, or the old one when the store refused
   if (!paid) {
-    Log::Error("reward slot ", i, ": ", item, " could not be granted; nothing stored, it stays claimable");
+    Log::Error("reward slot ", i, ": ", item ? item : "its coins", " could not be granted; nothing stored, it stays claimable");
     return;
   }
   if (!stored) {

@@ -62,9 +62,13 @@ void PrizeWheel::Spin() {
     Log::Error("the prize wheel has no segments: no spin");
     return;
   }
+  SavedPrefs& prefs = GetEngine().Prefs();
+  if (!CoinBank(prefs).Readable()) {
+    Log::Error("the spin's prize could not be stored: nothing changed, the spin stays ready");
+    return;
+  }
   const int drawn = Rng().Range(0, static_cast<int>(prizes.size()));
   const int coins = prizes[static_cast<std::size_t>(drawn)];
-  SavedPrefs& prefs = GetEngine().Prefs();
   const std::uint64_t before = t->lastspintime;
   {
     SavedPrefs::Batch spin(prefs);

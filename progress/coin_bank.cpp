@@ -9,21 +9,25 @@
 
 int CoinBank::Balance() const { return prefs_.GetInt(SavedKeys::SavedCoins, 0); }
 
-int CoinBank::Add(long long coins) {
+std::optional<int> CoinBank::Add(long long coins) {
   const std::optional<int> balance = prefs_.IntToChange(SavedKeys::SavedCoins);
-  if (!balance) return Balance();
-  if (coins <= 0) return *balance;
+  if (!balance || coins <= 0) return balance;
   const long long sum = static_cast<long long>(*balance) + coins;
   const int now = static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
   prefs_.SetInt(SavedKeys::SavedCoins, now);
   return now;
 }
 
+bool CoinBank::Readable() const { return prefs_.IntToChange(SavedKeys::SavedCoins).has_value(); }
+
 bool CoinBank::Spend(int price, std::string_view ownedKey) {
-  const std::optional<int> balance = prefs_.IntToChange(SavedKeys::SavedCoins);
-  if (!balance || price < 0 || *balance < price) return false;
+  if (price < 0) return false;
   SavedPrefs::Batch purchase(prefs_);
-  prefs_.SetInt(SavedKeys::SavedCoins, *balance - price);
+  if (price > 0) {  // a gift leaves the balance alone, even one the game cannot read
+    const std::optional<int> balance = prefs_.IntToChange(SavedKeys::SavedCoins);
+    if (!balance || *balance < price) return false;
+    prefs_.SetInt(SavedKeys::SavedCoins, *balance - price);
+  }
   if (!ownedKey.empty()) prefs_.SetInt(ownedKey, 1);
   return purchase.Commit();
 }

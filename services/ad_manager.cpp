@@ -52,7 +52,7 @@ void Ad_Manager::Reward_player(int type) {
   RunPayout* run = payout.Get();
   switch (type) {
     case 0:
-      skulls = CoinBank(prefs).Add(kFreeCoins);
+      skulls = CoinBank(prefs).Add(kFreeCoins).value_or(skulls);
       if (Brixvale::BRXGameController* c = bRXGameController.Get()) c->PlayOnce(coinSound);
       GetEngine().Counters().Add("ad_rewards", "coins");
       break;

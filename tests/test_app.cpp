@@ -303,6 +303,8 @@ TEST(AppTest, PlayLeavesValuesItCannotReadAsTheyAre) {
   const std::map<std::string, std::pair<std::string, std::string>> odd = {
       {"SavedCoins", {"float", "250000"}},
       {"HighestDistance", {"int", "60000"}},
+      {"claimed_days", {"float", "2.5"}},
+      {"Completed_days", {"string", "three"}},
   };
   for (const auto& [key, value] : odd) ASSERT_EQ(RunBrixvale("prefs set " + key + " " + value.first + " " + value.second + at).code, 0);
   const auto file = dir.Path() / "report.json";

@@ -173,12 +173,15 @@ TEST(CoinBankTest, ABalanceTheGameCannotReadIsLoggedAndLeftAsItIs) {
   CoinBank bank(prefs);
   Log::Capture log;
   EXPECT_EQ(bank.Balance(), 0);
-  EXPECT_EQ(bank.Add(600), 0);
-  EXPECT_FALSE(bank.Spend(0, "Vehicle_1"));
+  EXPECT_EQ(bank.Add(600), std::nullopt);
+  EXPECT_FALSE(bank.Readable());
+  EXPECT_FALSE(bank.Spend(1, "Vehicle_1"));
   EXPECT_FALSE(bank.Open(1000));
   EXPECT_EQ(prefs.GetFloat(SavedKeys::SavedCoins), 250000);
   EXPECT_FALSE(prefs.HasKey("Vehicle_1"));
-  EXPECT_EQ(log.Count("'SavedCoins' holds a float where the game keeps an int; what the game worked out from it is not stored"), 2);
+  EXPECT_EQ(log.Count("'SavedCoins' holds a float where the game keeps an int; what the game worked out from it is not stored"), 3);
+  EXPECT_TRUE(bank.Spend(0, "Weapon_0")) << "a gift needs no balance";
+  EXPECT_EQ(prefs.GetFloat(SavedKeys::SavedCoins), 250000);
   prefs.SetInt(SavedKeys::SavedCoins, 5);  // a value set anew is the game's again
   EXPECT_EQ(bank.Add(600), 605);
 }

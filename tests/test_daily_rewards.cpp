@@ -508,29 +508,58 @@ TEST_F(DailyRewardsTest, TheRareItemIsTheCheapestWeaponNotOwned) {
 // A rare item whose grant is refused (the purchase behind it finds a balance below zero, left by an
 // older build) stores nothing: no mark, no count, no weapon, no popup; the slot stays claimable and
 // grants once the purchase goes through.
-TEST_F(DailyRewardsTest, ARefusedRareItemKeepsNothingAndTheSlotWaits) {
-  FirstDayClaimed();
-  prefs.SetInt("Completed_days", 1);
-  prefs.SetInt("SavedCoins", -500);
-  Open();
-  r->rewardPopup_panel->SetActive(false);
-  const auto before = Store();
-  Log::Capture log;
-  r->claim(1);
-  EXPECT_TRUE(log.Contains("reward slot 1: Weapon_0 could not be granted"));
-  EXPECT_EQ(Store(), before);
-  EXPECT_EQ(r->ClaimedReward_days, 0);
-  EXPECT_FALSE(r->rewardPopup_panel->ActiveSelf());
-  EXPECT_EQ(media.SoundCount("DailyReward"), 0);
-  EXPECT_TRUE(r->Claimable(1));
-  EXPECT_EQ(Label(), "Ready!!");
+// The rare item is a gift: it is granted whatever the balance holds (below zero, or a value the
+// game cannot read), and the balance is left as it was.
+TEST_F(DailyRewardsTest, TheRareItemIsGrantedWhateverTheBalanceHolds) {
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "a balance below zero" : "a balance of another type");
+    FirstDayClaimed();
+    prefs.SetInt("Completed_days", 1);
+    prefs.DeleteKey("Claimed1");
+    prefs.DeleteKey("Weapon_0");
+    if (readable)
+      prefs.SetInt("SavedCoins", -500);
+    else
+      prefs.SetFloat("SavedCoins", 250000);
+    Open();
+    r->claim(1);
+    EXPECT_EQ(prefs.GetInt("Claimed1"), 1);
+    EXPECT_EQ(prefs.GetInt("claimed_days"), 1);
+    EXPECT_EQ(prefs.GetInt("Weapon_0"), 1);
+    EXPECT_TRUE(r->Gun->ActiveSelf());
+    if (readable)
+      EXPECT_EQ(prefs.GetInt("SavedCoins"), -500);
+    else
+      EXPECT_EQ(prefs.GetFloat("SavedCoins"), 250000);
+  }
+}
 
-  prefs.SetInt("SavedCoins", 0);
-  r->claim(1);
-  EXPECT_EQ(prefs.GetInt("Claimed1"), 1);
-  EXPECT_EQ(prefs.GetInt("claimed_days"), 1);
-  EXPECT_EQ(prefs.GetInt("Weapon_0"), 1);
-  EXPECT_TRUE(r->Gun->ActiveSelf());
+// A claim whose coins or count would be worked out from a value the game cannot read stores
+// nothing, says so naming the key, and the slot waits; once the value is one of the game's again
+// the same slot pays.
+TEST_F(DailyRewardsTest, AClaimOnAValueTheGameCannotReadKeepsNothingAndTheSlotWaits) {
+  for (const char* key : {"SavedCoins", "claimed_days"}) {
+    SCOPED_TRACE(key);
+    prefs.SetInt("SavedCoins", 1000);
+    prefs.DeleteKey("claimed_days");
+    prefs.DeleteKey("Claimed0");
+    prefs.SetFloat(key, 7.5f);
+    Open();
+    r->rewardPopup_panel->SetActive(false);
+    const auto before = Store();
+    const int sounds = media.SoundCount("DailyReward");
+    Log::Capture log;
+    r->claim(0);
+    EXPECT_TRUE(log.Contains(std::string("'") + key + "' holds a float where the game keeps an int"));
+    EXPECT_EQ(Store(), before);
+    EXPECT_FALSE(r->rewardPopup_panel->ActiveSelf());
+    EXPECT_EQ(media.SoundCount("DailyReward"), sounds);
+    EXPECT_TRUE(r->Claimable(0));
+    prefs.SetInt(key, std::string(key) == "SavedCoins" ? 1000 : -1);
+    r->claim(0);
+    EXPECT_EQ(prefs.GetInt("Claimed0"), 1);
+    EXPECT_EQ(prefs.GetInt("SavedCoins"), 1500);
+  }
 }
 
 // After all 30 slots are claimed, the next counted day starts over at slot 0, all in one commit;
