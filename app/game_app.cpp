@@ -13,6 +13,7 @@
 #include "core/engine.h"
 #include "core/input.h"
 #include "core/log.h"
+#include "core/prefs_backup.h"
 #include "core/random.h"
 #include "core/run_tape.h"
 #include "core/saved_prefs.h"
@@ -83,18 +84,39 @@ std::uint64_t SeedOf(const AppOptions& options) {
   return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
+// A player at a window, who can be told in a message box (not a bot, a benchmark or a timed run).
+bool PlayerAtWindow(const AppOptions& options) {
+  return !options.headless && options.seconds < 0 && !options.autoplay && options.benchRender < 0;
+}
+
+// What writers killed before their rename left in the folders the game writes to.
+void RemoveLeftovers(const SavedPrefs& prefs) {
+  if (prefs.Persistent()) {  // the folder is this copy's, and may be written
+    WholeFile::RemoveLeftovers(prefs.FilePath().parent_path());
+    WholeFile::RemoveLeftovers(prefs.FilePath().parent_path() / "replays");
+  }
+  WholeFile::RemoveLeftovers(PrefsBackup::DocumentsDir(), PrefsBackup::kFileName);  // the player's folder: ours only
+}
+
 bool StartGame(Engine& engine, SavedPrefs& prefs, const AppOptions& options, std::uint64_t seed,
                std::unique_ptr<DesktopServices>& services) {
   prefs.SetKeyRules(&SavedKeys::Rules());
-  prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
+  const std::filesystem::path saveDir = options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir);
+  prefs.Open(saveDir);
   if (prefs.InUse()) {
     // Playing on would show a fresh profile over the real one and lose this session's progress.
     const char* why = "Brixvale is already running with this save folder. Close the other copy first.";
     Log::Error("not starting: ", why);
-    if (!options.headless && options.seconds < 0 && !options.autoplay && options.benchRender < 0)
-      SdlPlatform::ShowStartError(why);
+    if (PlayerAtWindow(options)) SdlPlatform::ShowStartError(why);
     return false;
   }
+  if (prefs.ReadOnly() && PlayerAtWindow(options)) {
+    // The store said so in the log; a player is told before any progress is made and lost.
+    const std::string why = "Brixvale cannot save in " + saveDir.string() + ": " + prefs.Unwritable() +
+                            ".\n\nYou can play with the progress saved there, but nothing of this session will be saved.";
+    SdlPlatform::ShowStartWarning(why.c_str());
+  }
+  RemoveLeftovers(prefs);
   engine.SetPrefs(&prefs);
   // Before the first scene, so nothing it plays is heard against the switches.
   engine.Audio().Set(PlayerSettings::SoundOn(prefs), PlayerSettings::MusicOn(prefs));

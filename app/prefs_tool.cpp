@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
@@ -12,6 +13,14 @@
 #include "progress/saved_keys.h"
 
 namespace {
+// Why nothing can be stored in prefs, in words; empty when something can.
+std::string Unstorable(const SavedPrefs& prefs) {
+  if (prefs.Persistent()) return {};
+  if (prefs.ReadOnly()) return "the saved progress cannot be written: " + prefs.Unwritable();
+  if (prefs.Newer()) return "the saved progress is of a newer version of the game, which this one leaves as it is";
+  return "the saved progress could not be opened";
+}
+
 int Usage(const char* why) {
   std::fprintf(stderr, "brixvale prefs: %s\n\n%s", why, AppOptions::Usage());
   return 2;
@@ -43,6 +52,11 @@ int PrefsTool::Run(const AppOptions& options) {
   if (prefs.InUse()) return 1;  // the store said why: the game is running on it
 
   const std::string& verb = c[1];
+  // What the store holds cannot be told when it was not read: no list is an empty one.
+  if ((verb == "list" || verb == "get") && !prefs.Loaded()) {
+    std::fprintf(stderr, "brixvale prefs %s: the saved progress could not be read\n", verb.c_str());
+    return 1;
+  }
   if (verb == "list" && c.size() == 2) {
     prefs.ForEach([](const std::string& key, SavedPrefs::Type type, const std::string& text) {
       std::printf("%s %s %s\n", OneLine(key).c_str(), SavedPrefs::TypeName(type), OneLine(text).c_str());
@@ -62,6 +76,7 @@ int PrefsTool::Run(const AppOptions& options) {
   if (verb == "set" && c.size() == 5) {
     const std::string &key = c[2], &type = c[3], &value = c[4];
     if (key.empty()) return Usage("the key is empty");
+    const std::uint64_t commitsBefore = prefs.Commits();
     if (type == "int") {
       int v;
       if (!ParseWhole(value, v)) return Usage(("not a 32-bit integer: " + OneLine(value)).c_str());
@@ -75,7 +90,15 @@ int PrefsTool::Run(const AppOptions& options) {
     } else {
       return Usage(("TYPE is int, float or string, not " + type).c_str());
     }
-    return prefs.Persistent() ? 0 : 1;
+    if (const std::string why = Unstorable(prefs); !why.empty()) {
+      std::fprintf(stderr, "brixvale prefs set: %s; nothing was stored\n", why.c_str());
+      return 1;
+    }
+    if (prefs.Commits() == commitsBefore) {  // the store said why (a full disk, a failing file)
+      std::fprintf(stderr, "brixvale prefs set: '%s' could not be stored\n", OneLine(key).c_str());
+      return 1;
+    }
+    return 0;
   }
   if (verb == "export" && c.size() == 3) return Export(prefs, c[2]);
   if (verb == "import" && c.size() == 3) return Import(prefs, c[2]);
@@ -83,8 +106,9 @@ int PrefsTool::Run(const AppOptions& options) {
 }
 
 int PrefsTool::Export(const SavedPrefs& prefs, const std::string& file) {
-  if (!prefs.Persistent()) {
-    std::fprintf(stderr, "brixvale prefs export: the saved progress could not be opened; no file was written\n");
+  if (!prefs.Loaded() || prefs.Newer()) {
+    std::fprintf(stderr, "brixvale prefs export: %s; no file was written\n",
+                 prefs.Newer() ? "the saved progress is of a newer version of the game" : "the saved progress could not be read");
     return 1;
   }
   const PrefsBackup::Snapshot snapshot = PrefsBackup::Take(prefs);
@@ -103,7 +127,7 @@ int PrefsTool::Import(SavedPrefs& prefs, const std::string& file) {
     std::fprintf(stderr, "brixvale prefs import: %s: %s; nothing was changed\n", OneLine(file).c_str(), why.c_str());
     return 1;
   };
-  if (!prefs.Persistent()) return refuse("the saved progress could not be opened");
+  if (const std::string why = Unstorable(prefs); !why.empty()) return refuse(why);
   const PrefsBackup::Checked checked = PrefsBackup::Read(file, SavedKeys::Rules());
   if (!checked.problem.empty()) return refuse(checked.problem);
   std::string error;

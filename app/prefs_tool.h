@@ -10,7 +10,8 @@ class SavedPrefs;
 
 class PrefsTool {
  public:
-  // exit code: 0 done, 1 no such key or refused (one line on stderr says why), 2 bad usage
+  // exit code: 0 done; 1 no such key, refused, or the store could not be read (list, get, export) or
+  // written (set, import), one line on stderr saying why; 2 bad usage
   static int Run(const AppOptions& options);
   // text as one piece of one line: a backslash, a tab, a line break or another control character
   // is written as an escape, so that no stored value can fake a line or a column of its own.

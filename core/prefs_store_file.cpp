@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -170,6 +172,36 @@ bool Sync(const std::filesystem::path& p, int flags) {
   ::close(fd);
   return ok;
 }
+
+// Why a file of the store cannot be written, in the words a player would use; otherwise when the
+// system's error says nothing plainer.
+std::string Unwritable(int error, std::string otherwise) {
+  switch (error) {
+    case EROFS: return "the folder is read-only";
+    case ENOSPC:
+    case EDQUOT: return "the disk is full";
+    case EACCES:
+    case EPERM: return "this user may not write there";
+    default: return otherwise;
+  }
+}
+
+// The path as a URI's path: every byte but the plain ones escaped, so that no '?' or '#' in a
+// folder's name reads as a parameter.
+std::string UriPath(const std::filesystem::path& p) {
+  std::string out;
+  for (const char c : p.string()) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      out += c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", u);
+      out += hex;
+    }
+  }
+  return out;
+}
 }  // namespace
 
 PrefsStoreFile::~PrefsStoreFile() {
@@ -179,16 +211,21 @@ PrefsStoreFile::~PrefsStoreFile() {
 
 // [SECTION] the lock
 
-bool PrefsStoreFile::TakeLock(const std::filesystem::path& lock) {
+PrefsStoreFile::Lock PrefsStoreFile::TakeLock(const std::filesystem::path& lock, std::string& why) {
   lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lockFd_ < 0) return true;  // a folder we cannot write to: opening the store will tell
+  if (lockFd_ < 0) {
+    const int error = errno;
+    why = error == EISDIR ? "a directory stands in the place of " + lock.filename().string()
+                          : Unwritable(error, lock.filename().string() + " cannot be opened: " + std::strerror(error));
+    return Lock::Unavailable;
+  }
   // The kernel drops the lock when the holder exits, however it ends.
-  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
   const int error = errno;
   ReleaseLock();
-  if (error == EWOULDBLOCK) return false;
-  Log::Info("saved progress: cannot lock ", lock.string(), " (", std::strerror(error), "); going on without");
-  return true;
+  if (error == EWOULDBLOCK) return Lock::InUse;
+  why = lock.filename().string() + " cannot be locked: " + std::strerror(error);
+  return Lock::Unavailable;
 }
 
 void PrefsStoreFile::ReleaseLock() {
@@ -251,8 +288,15 @@ void PrefsStoreFile::MoveAside(const std::string& why) {
 
 bool PrefsStoreFile::Open() {
   damage_.clear();
+  failure_.clear();
+  readOnly_ = unreadLog_ = false;
   if (sqlite3_open_v2(path_.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     return Failed("opening the store");
+  // SQLite opens a file it may not write to read it, without a word: no store to write to.
+  if (sqlite3_db_readonly(handle_, "main") == 1) {
+    failure_ = "the store file is read-only";  // the caller says so
+    return false;
+  }
   sqlite3_busy_timeout(handle_, 200);
   // Checked before anything is written to it: a damaged or foreign file is kept as it was found.
   bool oldStore = false;
@@ -267,6 +311,32 @@ bool PrefsStoreFile::Open() {
     if (!Exec(handle_, setting)) return Failed(setting);
   return Upgrade(oldStore);
 }
+
+bool PrefsStoreFile::OpenReadOnly() {
+  damage_.clear();
+  failure_.clear();
+  readOnly_ = true;
+  unreadLog_ = false;
+  std::error_code ec;
+  const auto wal = WithSuffix(path_, "-wal");
+  const bool logHolds = std::filesystem::is_regular_file(wal, ec) && std::filesystem::file_size(wal, ec) > 0 && !ec;
+  // Changes still in the log are read through SQLite's shared index of it, which a read-only folder
+  // or a full disk may not let it make; without a log the store file holds everything.
+  if (logHolds && (sqlite3_open_v2(path_.c_str(), &handle_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK || !Readable())) {
+    Close();
+    unreadLog_ = true;
+  }
+  // The store file alone, as it stands: nothing is locked, made or changed beside it.
+  if (!handle_ && sqlite3_open_v2(("file:" + UriPath(path_) + "?immutable=1").c_str(), &handle_,
+                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    return Failed("opening it to read");
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (!Exec(handle_, "PRAGMA query_only = 1")) return Failed("opening it to read");
+  bool oldStore = false;  // read as it is: there is no upgrading it
+  return Check(oldStore);
+}
+
+bool PrefsStoreFile::Readable() { return Exec(handle_, "SELECT count(*) FROM sqlite_schema"); }
 
 bool PrefsStoreFile::Check(bool& oldStore) {
   sqlite3* db = handle_;
@@ -302,7 +372,9 @@ bool PrefsStoreFile::Check(bool& oldStore) {
                  " are laid out in a way this version does not know; they are left unread");
     return true;
   }
-  readPrefs_ = readRuns_ = true;
+  // A table not there yet has nothing to read (opened to write, it is made empty).
+  readPrefs_ = prefs != Shape::Absent;
+  readRuns_ = runs != Shape::Absent;
   oldStore = prefs != Shape::Absent && version_ < kSchemaVersion;
   // Our store holds these tables only; a file with tables of its own is some other program's.
   if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT IN ('prefs', 'best_runs') "
@@ -359,10 +431,12 @@ bool PrefsStoreFile::Failed(const char* doing) {
   // A busy, locked, read-only or missing store is not damaged: it must not be moved aside.
   const bool damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR ||
                        code == SQLITE_FORMAT || code == SQLITE_SCHEMA || code == SQLITE_MISMATCH;
-  if (damaged)
+  if (damaged) {
     damage_ = message;
-  else
+  } else {
     Log::Error("saved progress: ", doing, ": ", message);
+    failure_ = code == SQLITE_FULL ? "the disk is full" : Unwritable(handle_ ? sqlite3_system_errno(handle_) : 0, message);
+  }
   return false;
 }
 
@@ -373,7 +447,7 @@ bool PrefsStoreFile::ExecOrLog(const char* sql) {
 }
 
 void PrefsStoreFile::Checkpoint() {
-  if (handle_) sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (handle_ && !readOnly_) sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 // [SECTION] a cell the game cannot read, in words
@@ -405,6 +479,12 @@ std::optional<std::filesystem::path> PrefsStoreFile::KeepCopy(const std::filesys
     return std::nullopt;
   }
   const std::filesystem::path copy = CopyName(file, label);
+  // Written under a name of its own: the copy's name, which a player is told to go back to, holds
+  // the whole copy or nothing whenever the game is killed. A killer's leftover goes at the next start.
+  std::filesystem::path temp = copy;
+  temp += ".writing-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);  // VACUUM INTO makes a new file only
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
   if (ok) {
@@ -412,18 +492,29 @@ std::optional<std::filesystem::path> PrefsStoreFile::KeepCopy(const std::filesys
     // The name is bound, not spliced into the statement.
     sqlite3_stmt* s = nullptr;
     ok = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &s, nullptr) == SQLITE_OK &&
-         sqlite3_bind_text(s, 1, copy.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+         sqlite3_bind_text(s, 1, temp.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
     sqlite3_finalize(s);
   }
   if (!ok) error = db ? sqlite3_errmsg(db) : "out of memory";
   sqlite3_close(db);
-  if (ok && !(Sync(copy, O_RDONLY) && Sync(copy.parent_path().empty() ? "." : copy.parent_path(), O_RDONLY | O_DIRECTORY))) {
+  const std::filesystem::path folder = copy.parent_path().empty() ? "." : copy.parent_path();
+  if (ok && !Sync(temp, O_RDONLY)) {
     ok = false;
     error = "it could not be synced to the disk";
   }
+  if (ok) {
+    std::filesystem::rename(temp, copy, ec);
+    if (ec) {
+      ok = false;
+      error = ec.message();
+    } else if (!Sync(folder, O_RDONLY | O_DIRECTORY)) {
+      ok = false;
+      error = "it could not be synced to the disk";
+      std::filesystem::remove(copy, ec);  // a copy the disk may not keep is not one to go back to
+    }
+  }
   if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);  // no half copy is left to be mistaken for a whole one
+    std::filesystem::remove(temp, ec);
     error = "could not copy the store to " + copy.string() + ": " + error;
     return std::nullopt;
   }

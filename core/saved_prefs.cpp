@@ -30,17 +30,34 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   runs_.Clear();
   batchUndo_.clear();  // a group still open goes on in the new store, broken: nothing older to restore
   runs_.ForgetUndo();
-  inUse_ = false;
+  inUse_ = loaded_ = false;
+  unwritable_.clear();
   file_.ForgetNewer();
   commits_ = 0;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   file_.SetPath(dir / kFileName);
-  if (!file_.TakeLock(dir / kLockName)) {
-    inUse_ = true;
-    Log::Error("saved progress in ", dir.string(), " is in use by another running copy of the game; "
-               "this copy neither reads nor stores it");
+  if (std::error_code isDir; !std::filesystem::is_directory(dir, isDir)) {
+    if (std::filesystem::exists(dir, isDir)) {
+      Log::Error("saved progress: ", dir.string(), " is not a folder; progress is kept in memory only");
+      return false;
+    }
+    // No folder, no progress in it: nothing to read, and nowhere to write.
+    unwritable_ = "the folder cannot be made: " + ec.message();
+    loaded_ = true;
+    Log::Error("saved progress in ", dir.string(), " cannot be written (", unwritable_,
+               "): there is no progress there yet, and nothing of this session will be saved");
     return false;
+  }
+  std::string unlocked;
+  switch (file_.TakeLock(dir / kLockName, unlocked)) {
+    case PrefsStoreFile::Lock::InUse:
+      inUse_ = true;
+      Log::Error("saved progress in ", dir.string(), " is in use by another running copy of the game; "
+                 "this copy neither reads nor stores it");
+      return false;
+    case PrefsStoreFile::Lock::Unavailable: return ReadWithoutWriting(unlocked);  // another copy may be writing
+    case PrefsStoreFile::Lock::Held: break;
   }
   // Nothing else has the files open now: what is wrong with them can be moved aside.
   file_.KeepAsideUnreadableSideFiles();
@@ -48,6 +65,7 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   std::string damage = file_.ProblemOfStoreFile();
   if (damage.empty()) {
     if (OpenFile() && LoadAll()) {
+      loaded_ = true;
       if (!file_.Newer()) return true;
       // A later game may have changed what its values mean: it gets its file back as it was.
       Log::Error("saved progress at ", FilePath().string(), " was written by a newer version of the game (store version ",
@@ -58,15 +76,25 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
       return false;
     }
     damage = file_.Damage();
+    if (damage.empty()) {
+      // Whole, but not to be written here: read as it is.
+      const std::string why = file_.Failure();
+      CloseDb();
+      values_.clear();
+      runs_.Clear();
+      file_.ForgetNewer();
+      return ReadWithoutWriting(why);
+    }
   }
-  if (!damage.empty()) {
-    // Unreadable contents: keep the old file for inspection and start over.
-    CloseDb();
-    values_.clear();
-    runs_.Clear();
-    file_.ForgetNewer();
-    file_.MoveAside(damage);
-    if (OpenFile() && LoadAll()) return true;
+  // Unreadable contents: keep the old file for inspection and start over.
+  CloseDb();
+  values_.clear();
+  runs_.Clear();
+  file_.ForgetNewer();
+  file_.MoveAside(damage);
+  if (OpenFile() && LoadAll()) {
+    loaded_ = true;
+    return true;
   }
   CloseDb();
   values_.clear();
@@ -74,6 +102,37 @@ bool SavedPrefs::Open(const std::filesystem::path& dir) {
   file_.ForgetNewer();
   file_.ReleaseLock();
   Log::Error("saved progress: cannot open a store at ", FilePath().string(), "; progress is kept in memory only");
+  return false;
+}
+
+// Nothing may be written (why): the progress is read through a connection that writes nothing,
+// and the session goes on with it in memory only. The lock, when held, stays held: one copy plays
+// on one folder.
+bool SavedPrefs::ReadWithoutWriting(const std::string& why) {
+  unwritable_ = why.empty() ? "it cannot be opened to write" : why;
+  const std::string where = FilePath().parent_path().string();
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(FilePath(), ec))) {
+    loaded_ = true;
+    Log::Error("saved progress in ", where, " cannot be written (", unwritable_,
+               "): there is no progress there yet, and nothing of this session will be saved");
+    return false;
+  }
+  if (file_.OpenReadOnly() && LoadAll()) {
+    loaded_ = true;
+    CloseDb();
+    Log::Error("saved progress in ", where, " cannot be written (", unwritable_, "): the progress stored there is read",
+               file_.UnreadLog() ? " without its last changes (its write-ahead log cannot be read here)" : "",
+               ", but nothing of this session will be saved");
+    return false;
+  }
+  const std::string problem = file_.Damage().empty() ? file_.Failure() : "it is damaged: " + file_.Damage();
+  CloseDb();
+  values_.clear();
+  runs_.Clear();
+  file_.ForgetNewer();
+  Log::Error("saved progress in ", where, " cannot be written (", unwritable_, ") nor read (", problem,
+             "): it is left as it is, and this session starts afresh and will not be saved");
   return false;
 }
 

@@ -13,8 +13,10 @@
 // start killed before its first commit, or a store cut to nothing) holds nothing to keep: a fresh
 // store begins in it, with a line saying so. A store held by another
 // running copy of the game is not opened at all (InUse()), so that two copies never overwrite each
-// other's progress. A store that cannot be opened for any other reason keeps working in memory
-// only, with a log line.
+// other's progress. A store that may not be written (its lock cannot be had at all, the folder is
+// read-only or the disk full) is read through a connection that writes nothing beside it, and the
+// session plays on with that progress in memory only, with a line saying why (ReadOnly()); one that
+// cannot be opened for any other reason keeps working in memory only, with a log line.
 //
 // A stored value that is not a 32-bit int, a finite 32-bit float or a text as its row says (the
 // wrong kind, out of range, an unknown type) is logged and left in the file as it is: the key is
@@ -68,6 +70,12 @@ class SavedPrefs {
   bool Persistent() const { return file_.Connected(); }
   // The last Open found the store held by another running copy of the game; nothing was read.
   bool InUse() const { return inUse_; }
+  // The last Open found that nothing may be written to the store, and why in words (the folder is
+  // read-only, the disk is full, prefs.lock cannot be had); what it holds was read if it could be.
+  bool ReadOnly() const { return !unwritable_.empty(); }
+  const std::string& Unwritable() const { return unwritable_; }
+  // The last Open read the store file (or found none to read), whether or not it may write to it.
+  bool Loaded() const { return loaded_; }
   const std::filesystem::path& FilePath() const { return file_.Path(); }
   static std::filesystem::path DefaultDir();  // $XDG_DATA_HOME/brixvale or ~/.local/share/brixvale
   static constexpr const char* kFileName = "prefs.sqlite";
@@ -182,6 +190,7 @@ class SavedPrefs {
   static Value ValueOfRow(sqlite3_stmt* row);
   template <class T> std::optional<T> ToChange(std::string_view key, T fallback) const;
   bool OpenFile();
+  bool ReadWithoutWriting(const std::string& why);
   bool PrepareStatements();
   bool LoadAll();
   void Write(std::string_view key, const Value& v);
@@ -199,6 +208,8 @@ class SavedPrefs {
   std::map<std::string, Value, std::less<>> values_;
   StoredBestRuns runs_;
   bool inUse_ = false;
+  bool loaded_ = false;
+  std::string unwritable_;  // why nothing may be written; empty when it may
   std::uint64_t commits_ = 0;
   int batchDepth_ = 0;
   bool batchBroken_ = false;  // something of the open group failed: it will be rolled back

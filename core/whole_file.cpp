@@ -1,7 +1,10 @@
 #include "core/whole_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <charconv>
 
 #include <cerrno>
 #include <cstring>
@@ -9,9 +12,24 @@
 #include <iterator>
 #include <system_error>
 
-bool WholeFile::Write(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
+#include "core/log.h"
+
+namespace {
+constexpr std::string_view kWriting = ".writing-";
+constexpr std::string_view kJournal = "-journal";
+
+std::filesystem::path TempOf(const std::filesystem::path& file) {
   std::filesystem::path temp = file;
-  temp += ".writing-" + std::to_string(::getpid());
+  temp += std::string(kWriting) + std::to_string(::getpid());
+  return temp;
+}
+
+// Whether pid names a process still running (one of another user's counts: it may be writing).
+bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+}  // namespace
+
+bool WholeFile::Write(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
+  const std::filesystem::path temp = TempOf(file);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot write " + file.string() + ": " + std::strerror(errno);
@@ -60,4 +78,29 @@ std::optional<std::string> WholeFile::Read(const std::filesystem::path& file, st
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+void WholeFile::RemoveLeftovers(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const auto at = file.rfind(kWriting);
+    if (at == std::string::npos || at == 0 || (!name.empty() && (at != name.size() || file.compare(0, at, name) != 0)))
+      continue;
+    const char* digits = file.data() + at + kWriting.size();
+    const char* last = file.data() + file.size();
+    // A store copied under way has SQLite's rollback journal beside it.
+    if (file.ends_with(kJournal)) last -= kJournal.size();
+    pid_t pid = 0;
+    const auto read = std::from_chars(digits, last, pid);
+    std::error_code kind;
+    if (read.ec != std::errc{} || read.ptr != last || pid <= 0 || Running(pid) ||
+        !std::filesystem::is_regular_file(it->symlink_status(kind)))
+      continue;
+    std::error_code gone;
+    if (std::filesystem::remove(it->path(), gone))
+      Log::Info("removed ", it->path().string(), ", left half-written by a process that ended (", pid, ")");
+    else if (gone)
+      Log::Info("could not remove ", it->path().string(), ", left half-written by a process that ended: ", gone.message());
+  }
 }

@@ -1,13 +1,22 @@
 // Saved progress damaged in every way we know of: the store opens as the game opens it at start-up
 // (the game starts), every damaged file is kept aside byte for byte, and one log line says what
-// happened.
+// happened. A save folder that cannot be written (its lock not to be had, read-only, a full disk)
+// is read, nothing is written to it, and the game and the prefs tool say so.
 #include "tests/test_support.h"
 #include "tests/store_file.h"
 #include "core/saved_prefs.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 
 namespace {
@@ -150,6 +159,204 @@ TEST(DamagedStoreTest, TheGameStartsKeepsTheDamagedFileAsideAndSaysWhatHappened)
       EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
     else
       EXPECT_EQ(Bytes(aside[0]), before);
+  }
+}
+
+// [SECTION] a save folder that cannot be written
+
+struct Result {
+  int code = -1;
+  std::string out;  // stdout and stderr
+};
+
+std::string ReadAll(FILE* from) {
+  std::string out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), from)) > 0) out.append(buf.data(), n);
+  return out;
+}
+
+Result Brixvale(const std::string& args) {
+  FILE* pipe = popen((std::string(BRX_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  Result r;
+  if (!pipe) return r;
+  r.out = ReadAll(pipe);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Every file under dir with its bytes (a directory as itself).
+std::map<std::string, std::string> Listing(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    files[fs::relative(e.path(), dir).string()] = e.is_directory() ? "(directory)" : Bytes(e.path());
+  return files;
+}
+
+// A played profile with a best run, closed cleanly.
+void PlayedStoreWithARun(const fs::path& dir) {
+  PlayedStore(dir);
+  SavedPrefs p;
+  ASSERT_TRUE(p.Open(dir));
+  BestRun run{0, "2026-12-23 10:04:31", 4120.5f, 9300, "Hot Rod", "", "Docks", "damage"};
+  ASSERT_EQ(p.RecordRun(run), 1);
+}
+
+TEST(DamagedStoreTest, WithoutItsLockTheStoreIsReadAndNothingIsWritten) {
+  TempDir dir;
+  PlayedStoreWithARun(dir.Path());
+  fs::remove(dir.Path() / SavedPrefs::kLockName);
+  fs::create_directories(dir.Path() / SavedPrefs::kLockName);  // no copy of the game can lock it
+  const auto before = Listing(dir.Path());
+  {
+    Log::Capture log;
+    SavedPrefs first, second;  // two copies on one folder
+    EXPECT_FALSE(first.Open(dir.Path()));
+    EXPECT_FALSE(second.Open(dir.Path()));
+    for (SavedPrefs* p : {&first, &second}) {
+      EXPECT_FALSE(p->Persistent());
+      EXPECT_TRUE(p->ReadOnly());
+      EXPECT_TRUE(p->Loaded());
+      EXPECT_EQ(p->Unwritable(), "a directory stands in the place of prefs.lock");
+      EXPECT_EQ(p->GetInt("SavedCoins"), 123456);  // the progress is played on, not a first start
+      EXPECT_EQ(p->GetString("GamerID"), "Driver");
+      ASSERT_EQ(p->BestRunRows().size(), 1u);
+      EXPECT_EQ(p->BestRunRows()[0].score, 9300);
+      p->SetInt("SavedCoins", 5);
+      BestRun run{0, "2026-12-24 09:00:00", 9000, 20000, "Hot Rod", "", "Docks", "fuel"};
+      p->RecordRun(run);
+      EXPECT_EQ(p->GetInt("SavedCoins"), 5);  // in memory
+    }
+    EXPECT_EQ(log.Count("a directory stands in the place of prefs.lock): the progress stored there is read, but "
+                        "nothing of this session will be saved"), 2);
+  }
+  EXPECT_EQ(Listing(dir.Path()), before);  // nothing written, made or moved
+
+  // The prefs tool reads it and refuses to store, with the reason and an exit code that says so.
+  const std::string at = " --save-dir " + dir.Path().string();
+  Result r = Brixvale("prefs get SavedCoins" + at);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("123456\n"), std::string::npos) << r.out;
+  r = Brixvale("prefs set SavedCoins int 1" + at);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot be written: a directory stands in the place of prefs.lock; nothing was stored"),
+            std::string::npos) << r.out;
+  r = Brixvale("prefs import " + (dir.Path() / "nothing.json").string() + at);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(Listing(dir.Path()), before);
+
+  // A store it can neither move aside nor read: no listing, and an exit code that says so.
+  WriteBytes(dir.Path() / SavedPrefs::kFileName, RandomBytes(8192, 5));
+  for (const char* verb : {"prefs list", "prefs get SavedCoins"}) {
+    r = Brixvale(verb + at);
+    EXPECT_EQ(r.code, 1) << verb << ":\n" << r.out;
+    EXPECT_NE(r.out.find("the saved progress could not be read"), std::string::npos) << verb << ":\n" << r.out;
+  }
+}
+
+TEST(DamagedStoreTest, AFolderThatIsAFileIsNoStoreToList) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "file", "x");
+  const Result r = Brixvale("prefs list --save-dir " + (dir.Path() / "file").string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("is not a folder"), std::string::npos) << r.out;
+}
+
+// Runs script under sh, in a mount namespace of its own where mount has made the folder the way a
+// case needs it (read-only, a small disk): root writes to a folder it may not write, so file modes
+// cannot make one. Code 77 and no output when the machine allows no such namespace.
+Result InMountNamespace(const std::function<bool()>& mount, const std::string& script) {
+  int ends[2];
+  if (pipe(ends) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount())
+      _exit(77);
+    dup2(ends[1], 1);
+    dup2(ends[1], 2);
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  Result r;
+  if (child < 0) {
+    close(ends[0]);
+    return r;
+  }
+  FILE* from = fdopen(ends[0], "r");
+  r.out = ReadAll(from);
+  fclose(from);
+  int status = 0;
+  waitpid(child, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool ReadOnlyBind(const fs::path& p) {
+  return ::mount(p.c_str(), p.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         ::mount(nullptr, p.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+bool SmallDisk(const fs::path& p) { return ::mount("brx-test", p.c_str(), "tmpfs", 0, "size=256k") == 0; }
+
+TEST(DamagedStoreTest, AReadOnlyOrFullFolderIsReadAndNothingIsWritten) {
+  TempDir dir;
+  const fs::path played = dir.Path() / "played";    // a store closed cleanly: no log beside it
+  const fs::path playing = dir.Path() / "playing";  // one still open: its log and the log's index beside it
+  PlayedStoreWithARun(played);
+  SavedPrefs open;
+  PlayedStoreWithARun(playing);
+  ASSERT_TRUE(open.Open(playing));
+  const fs::path save = dir.Path() / "save";
+  fs::create_directories(save);
+  const std::string brixvale = BRX_BINARY, at = " --save-dir " + save.string();
+  // The filling is done once the disk is: dd stops there.
+  const std::string fill = "dd if=/dev/zero of=" + save.string() + "/fill bs=4096 2>/dev/null; ";
+  struct Case {
+    const char* name;
+    std::function<bool()> mount;
+    std::string before;  // in the namespace, before the checks
+    const char* says;    // why nothing is stored
+    bool readOnly;       // the store opens only to read (else it opens, and its sets fail)
+  };
+  const Case cases[] = {
+      {"a read-only folder", [&] { return ReadOnlyBind(save); }, "", "cannot be written (the folder is read-only)", true},
+      {"a read-only store file", [&] { return ReadOnlyBind(save / SavedPrefs::kFileName); }, "",
+       "cannot be written (the store file is read-only)", true},
+      {"a full disk", [&] { return SmallDisk(save); }, "cp " + played.string() + "/* " + save.string() + " && " + fill,
+       "cannot be written (the disk is full)", true},
+      {"a full disk, the log's index made before", [&] { return SmallDisk(save); },
+       "cp " + playing.string() + "/* " + save.string() + " && " + fill, "could not store 'SavedCoins'", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(save)) fs::remove_all(e.path());
+    for (const auto& e : fs::directory_iterator(played)) fs::copy(e.path(), save / e.path().filename());
+    const std::string script = c.before + brixvale + " prefs list" + at + "; echo \"list: $?\"; " + brixvale +
+                               " prefs set SavedCoins int 1" + at + "; echo \"set: $?\"; " + brixvale +
+                               " --headless --seconds 2" + at + " >/dev/null 2>&1; echo \"game: $?\"; " + brixvale +
+                               " --headless --seconds 2" + at + " 2>&1 | grep 'saved progress in'; " + brixvale +
+                               " prefs list" + at + "; echo \"list again: $?\"";
+    const Result r = InMountNamespace(c.mount, script);
+    if (r.code == 77 && r.out.empty()) GTEST_SKIP() << "no mount namespace can be made here";
+    // The progress is read, and still there after a refused set and a game played on it.
+    const std::string listed = "GamerID string Driver\n";
+    EXPECT_NE(r.out.find(listed + std::string("Note_0 string")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SavedCoins int 123456\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("SavedCoins int 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("list: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("list again: 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("set: 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("game: 0\n"), std::string::npos) << r.out;
+    if (c.readOnly) {
+      EXPECT_NE(r.out.find("nothing was stored"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("the progress stored there is read, but nothing of this session will be saved"),
+                std::string::npos) << r.out;
+    }
   }
 }
 

@@ -1,20 +1,28 @@
 // Saved progress survives a process killed at any moment: a child sets values and purchases (one
 // commit of several values), reports each one through a pipe once its set has returned, and is
 // killed with SIGKILL at a random moment; the store must then pass SQLite's integrity check, hold
-// everything reported, and hold each purchase whole or not at all.
+// everything reported, and hold each purchase whole or not at all. The copy of the store kept aside
+// before a restore is whole or absent under its name, however its making ends, and what killed
+// writers leave under their temporary names goes when the game starts next.
 #include "tests/test_support.h"
 #include "tests/store_file.h"
+#include "core/prefs_backup.h"
 #include "core/saved_prefs.h"
+#include "core/whole_file.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +156,113 @@ TEST(StoreCrashSafetyTest, KilledAtRandomMomentsTheStoreIsWholeAndHoldsEveryRepo
   EXPECT_GT(killedInsideWork, kTrials / 2);
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+}
+
+// A store of a few megabytes, so that its copy takes long enough to be killed in the middle.
+constexpr int kNotes = 2000;
+std::string NoteKey(int n) { return "Note_" + std::to_string(n); }
+
+int NotesIn(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  int count = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key LIKE 'Note!_%' ESCAPE '!'", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      count = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return count;
+}
+
+std::vector<std::filesystem::path> Named(const std::filesystem::path& dir, const std::string& part) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(part) != std::string::npos) found.push_back(e.path());
+  return found;
+}
+
+TEST(StoreCrashSafetyTest, KilledWhileCopyingTheStoreAsideTheCopyIsWholeOrAbsent) {
+  TempDir dir;
+  const auto file = dir.Path() / SavedPrefs::kFileName;
+  {
+    SavedPrefs p;
+    ASSERT_TRUE(p.Open(dir.Path()));
+    SavedPrefs::Batch all(p);
+    for (int n = 0; n < kNotes; ++n) p.SetString(NoteKey(n), std::string(2000, static_cast<char>('a' + n % 26)));
+  }
+  const std::string copyName = std::string(SavedPrefs::kFileName) + "." + PrefsBackup::kCopyLabel + "-";
+  std::mt19937 rng(20261224);
+  int killedInside = 0;  // trials that left a copy under way, never named
+  for (int trial = 0; trial < 40; ++trial) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      Log::SetEcho(false);
+      const char started = 1;
+      if (write(pipeEnds[1], &started, 1) != 1) _exit(5);
+      std::string error;
+      _exit(PrefsBackup::KeepCurrent(file, error) ? 0 : 4);
+    }
+    close(pipeEnds[1]);
+    char started = 0;
+    ASSERT_EQ(read(pipeEnds[0], &started, 1), 1);
+    close(pipeEnds[0]);
+    usleep(std::uniform_int_distribution<useconds_t>(0, 80000)(rng));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "trial " << trial;
+    const auto temps = Named(dir.Path(), ".writing-");
+    killedInside += !temps.empty();
+    for (const auto& copy : Named(dir.Path(), copyName)) {
+      if (copy.filename().string().find(".writing-") != std::string::npos) continue;
+      EXPECT_EQ(IntegrityOf(copy), "ok") << "trial " << trial << ": " << copy;
+      EXPECT_EQ(NotesIn(copy), kNotes) << "trial " << trial << ": " << copy;
+      std::filesystem::remove(copy);
+    }
+    // The next start finds the dead copier's leftover, and takes it away.
+    WholeFile::RemoveLeftovers(dir.Path());
+    for (const auto& left : Named(dir.Path(), ".writing-")) ADD_FAILURE() << "trial " << trial << ": " << left;
+  }
+  EXPECT_GT(killedInside, 0);  // the kills reached into the copying
+}
+
+TEST(StoreCrashSafetyTest, TheGameRemovesWhatKilledWritersLeftAtItsStart) {
+  namespace fs = std::filesystem;
+  TempDir save, documents;
+  const pid_t ended = fork();  // a writer that is gone: its number names no process now
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string dead = ".writing-" + std::to_string(ended), running = ".writing-" + std::to_string(getpid());
+  fs::create_directories(save.Path() / "replays");
+  const fs::path leftovers[] = {save.Path() / (std::string(SavedPrefs::kFileName) + ".before-restore-20261223-100431" + dead),
+                                save.Path() / "replays" / ("last" + dead),
+                                documents.Path() / (std::string(PrefsBackup::kFileName) + dead)};
+  const fs::path kept[] = {save.Path() / "replays" / ("best" + running),  // a writer still at work
+                           save.Path() / "replays" / "last",
+                           documents.Path() / ("thesis.odt" + dead)};  // the player's folder: not the game's file
+  for (const auto& list : {std::begin(leftovers), std::begin(kept)})
+    for (auto p = list; p != list + 3; ++p) std::ofstream(*p) << "half";
+  const std::string command = "XDG_DOCUMENTS_DIR='" + documents.Path().string() + "' " + BRX_BINARY +
+                              " --headless --seconds 0.1 --verbose --save-dir '" + save.Path().string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  EXPECT_EQ(pclose(pipe), 0) << out;
+  for (const auto& p : leftovers) {
+    EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_NE(out.find("removed " + p.string() + ", left half-written by a process that ended"), std::string::npos) << out;
+  }
+  for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 }  // namespace

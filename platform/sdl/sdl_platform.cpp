@@ -329,6 +329,10 @@ bool SdlPlatform::ShowStartError(const char* text) {
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brixvale", text, nullptr) == 0;
 }
 
+bool SdlPlatform::ShowStartWarning(const char* text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Brixvale", text, nullptr) == 0;
+}
+
 int SdlPlatform::Run(Engine& engine, const WindowedRun& run) {
   if (!StartVideo()) return kNoWindow;
   const int code = PlayInWindow(engine, run);

@@ -35,4 +35,6 @@ class SdlPlatform {
   int Run(Engine& engine, const WindowedRun& run);  // the process exit code
   // A message box with one OK button, for a game that cannot start; false when none can be shown.
   static bool ShowStartError(const char* text);
+  // The same, as a warning, for a game that starts but cannot do all it should.
+  static bool ShowStartWarning(const char* text);
 };
