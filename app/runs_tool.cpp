@@ -20,6 +20,10 @@ int RunsTool::Run(const AppOptions& options) {
   SavedPrefs prefs;
   prefs.Open(options.saveDir.empty() ? SavedPrefs::DefaultDir() : std::filesystem::path(options.saveDir));
   if (prefs.InUse()) return 1;  // the store said why: the game is running on it
+  if (!prefs.Loaded()) {
+    std::fprintf(stderr, "brixvale runs: the saved progress could not be read\n");
+    return 1;
+  }
   const auto& rows = prefs.BestRunRows();
   if (rows.empty()) std::fprintf(stderr, "brixvale runs: no runs yet\n");
   int place = 0;

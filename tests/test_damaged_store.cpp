@@ -259,9 +259,11 @@ TEST(DamagedStoreTest, WithoutItsLockTheStoreIsReadAndNothingIsWritten) {
 TEST(DamagedStoreTest, AFolderThatIsAFileIsNoStoreToList) {
   TempDir dir;
   WriteBytes(dir.Path() / "file", "x");
-  const Result r = Brixvale("prefs list --save-dir " + (dir.Path() / "file").string());
-  EXPECT_EQ(r.code, 1) << r.out;
-  EXPECT_NE(r.out.find("is not a folder"), std::string::npos) << r.out;
+  for (const char* tool : {"prefs list", "runs"}) {
+    const Result r = Brixvale(std::string(tool) + " --save-dir " + (dir.Path() / "file").string());
+    EXPECT_EQ(r.code, 1) << tool << ": " << r.out;
+    EXPECT_NE(r.out.find("is not a folder"), std::string::npos) << tool << ": " << r.out;
+  }
 }
 
 // Runs script under sh, in a mount namespace of its own where mount has made the folder the way a
