@@ -16,7 +16,9 @@
 // [SECTION] banners  strips of an exact size in canvas units, centred at the top or bottom edge
 //                    (stacked when several share one), below the cards; they never take the
 //                    pointer. While the adverts setting is off ("AdvertsOn" 0, read four times a
-//                    second) they hide, and come back when it is on again.
+//                    second) they hide, and come back when it is on again. The banners shown at an
+//                    edge keep a strip of the whole width there (Engine::ReservedStrips), painted
+//                    dark beside them, which every game canvas leaves clear.
 // [SECTION] toasts   a title and a line at the top (below the banners there) for a few seconds;
 //                    notices, a small card in the middle. Neither takes input.
 //
@@ -134,6 +136,7 @@ class HouseAdStage : public Behaviour {
   void TickCard();
   void TickTimed();
   void CheckAdvertsSetting();
+  void FollowWindow();
   static float SmartHeight(Vec2 canvas);  // of a smart banner
   void LayOutBanners();
   void LayOutToasts();
@@ -152,6 +155,7 @@ class HouseAdStage : public Behaviour {
   std::uint64_t nextSeq_ = 0;
 
   Ref<SceneObject> bannerLayer_, cardLayer_, toastLayer_;
+  Ref<SceneObject> stripBacks_[2];  // the bottom strip's backing, the top one's
   Ref<EventSystem> ownEvents_;  // for the cards, where the scene has no event system of its own
   ShownCard card_;
   std::vector<Banner> banners_;
