@@ -5,18 +5,43 @@
 
 #include "core/engine.h"
 
+namespace {
+// The bottom strip and the room above it, in pixels; strips taller than the screen leave a pixel.
+struct Layout {
+  float bottom;
+  Vec2 room;
+};
+Layout Kept(const Engine& engine, bool keepsClear) {
+  const Vec2 screen = engine.ScreenSize();
+  if (!keepsClear) return {0, screen};
+  const ScreenStrips s = engine.ReservedStrips();
+  const float bottom = std::clamp(s.bottom, 0.0f, std::max(0.0f, screen.y - 1));
+  const float top = std::clamp(s.top, 0.0f, std::max(0.0f, screen.y - 1 - bottom));
+  return {bottom, {screen.x, screen.y - bottom - top}};
+}
+}  // namespace
+
 float Canvas::ScaleFactor() const {
-  const Vec2 screen = GetEngine().ScreenSize();
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-  const float lw = std::log2(screen.x / referenceResolution.x);
-  const float lh = std::log2(screen.y / referenceResolution.y);
+  const Vec2 room = Room();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || room.x <= 0 || room.y <= 0) return 1;
+  const float lw = std::log2(room.x / referenceResolution.x);
+  const float lh = std::log2(room.y / referenceResolution.y);
   float scale = std::exp2(Maths::LerpUnclamped(lw, lh, Maths::Clamp01(matchWidthOrHeight)));
-  if (minimumSize.x > 0) scale = std::min(scale, screen.x / minimumSize.x);
-  if (minimumSize.y > 0) scale = std::min(scale, screen.y / minimumSize.y);
+  if (minimumSize.x > 0) scale = std::min(scale, room.x / minimumSize.x);
+  if (minimumSize.y > 0) scale = std::min(scale, room.y / minimumSize.y);
   return scale;
 }
 
 Vec2 Canvas::Size() const { return GetEngine().ScreenSize() / ScaleFactor(); }
+
+Vec2 Canvas::Room() const { return Kept(GetEngine(), keepsClearOfStrips).room; }
+
+UiBox Canvas::Area() const {
+  const Layout kept = Kept(GetEngine(), keepsClearOfStrips);
+  const float scale = ScaleFactor();
+  const Vec2 min{0, kept.bottom / scale};
+  return {min, min + kept.room / scale};
+}
 
 void Canvas::OnEnable() { GetEngine().RegisterCanvas(*this, true); }
 void Canvas::OnDisable() { GetEngine().RegisterCanvas(*this, false); }

@@ -1,8 +1,13 @@
 // Canvas — the root of a widget tree, scaled from a reference resolution to the screen.
+//
+// Its widgets lay out in its area: the screen less the strips kept along its edges
+// (Engine::ReservedStrips, an advert banner's), so that no control of the game sits under a banner.
+// The scale follows that area too, so a layout that holds at its minimum size holds beside a banner.
 #pragma once
 
 #include "core/component.h"
 #include "core/maths.h"
+#include "core/ui_rect.h"
 
 class Canvas : public Component {
  public:
@@ -11,9 +16,12 @@ class Canvas : public Component {
   int sortOrder = 0;                // higher draws on top and takes the pointer first
   Vec2 minimumSize{0};              // canvas units kept on each axis at least (0: none); a narrower
                                     // or flatter screen scales the canvas down instead of cutting it off
+  bool keepsClearOfStrips = true;   // false: the whole screen, strips and all (what draws in them)
 
   float ScaleFactor() const;        // screen pixels per canvas unit
-  Vec2 Size() const;                // canvas units (screen size / scale factor)
+  Vec2 Size() const;                // the whole screen, canvas units (screen size / scale factor)
+  Vec2 Room() const;                // pixels of the area
+  UiBox Area() const;               // canvas units: the rectangle its widgets lay out in
 
   void OnEnable() override;
   void OnDisable() override;

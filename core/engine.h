@@ -23,6 +23,7 @@
 #include "core/maths.h"
 #include "core/object_template.h"
 #include "core/ref.h"
+#include "core/screen_strips.h"
 
 class Behaviour;
 class Camera;
@@ -135,6 +136,9 @@ class Engine {
   void SetInputSource(InputSource* source) { inputSource_ = source; }  // fed at the start of a frame
   Vec2 ScreenSize() const { return screenSize_; }                   // pixels
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  // What the one owner of the screen's edges (the advert stage) keeps there; none by default.
+  ScreenStrips ReservedStrips() const { return reservedStrips_; }
+  void SetReservedStrips(ScreenStrips strips) { reservedStrips_ = strips; }
   EventSystem* Events() const;                 // the live widget event system, if any
   Camera* MainCamera() const;                  // first active camera tagged "MainCamera"
   const std::vector<Canvas*>& Canvases() const { return canvases_; }  // enabled canvases
@@ -289,6 +293,7 @@ class Engine {
   FrameRenderer* renderer_ = nullptr;
   InputSource* inputSource_ = nullptr;
   Vec2 screenSize_{1280, 720};
+  ScreenStrips reservedStrips_;
 
   std::vector<SceneEntry> registry_;
   std::unique_ptr<Scene> active_;

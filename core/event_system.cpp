@@ -103,7 +103,7 @@ void EventSystem::CollectTargets(SceneObject* also) {
       for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), box, scale);
     }
   } walk{targets_};
-  for (const Canvas* c : GetEngine().Canvases()) walk.Visit(c->Owner(), UiBox{Vec2{0}, c->Size()}, c->ScaleFactor());
+  for (const Canvas* c : GetEngine().Canvases()) walk.Visit(c->Owner(), c->Area(), c->ScaleFactor());
   if (const SceneObject* modal = TopModal())
     std::erase_if(targets_, [&](const Target& t) { return !Inside(*t.object, *modal); });
   if (!also || std::any_of(targets_.begin(), targets_.end(), [&](const Target& t) { return t.object == also; })) return;
@@ -263,7 +263,7 @@ SceneObject* EventSystem::WidgetAt(Vec2 pixels) const {
   for (std::size_t i = 0; i < n; ++i) {
     const Canvas* c = order[i];
     SceneObject* hit = nullptr;
-    Search(c->Owner(), UiBox{Vec2{0}, c->Size()}, ToCanvas(pixels, c->ScaleFactor()), hit);
+    Search(c->Owner(), c->Area(), ToCanvas(pixels, c->ScaleFactor()), hit);
     if (hit) return hit;
   }
   return nullptr;

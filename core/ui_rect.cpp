@@ -32,7 +32,7 @@ UiBox UiRect::BoxIn(const UiBox& parent) const {
 
 UiBox UiRect::Box() const {
   const SceneObject* parent = Owner().Parent();
-  if (Get<Canvas>()) return {Vec2{0}, Get<Canvas>()->Size()};
+  if (const auto* c = Get<Canvas>()) return c->Area();
   UiBox parentBox{Vec2{0}, GetEngine().ScreenSize()};
   for (const SceneObject* at = parent; at; at = at->Parent()) {
     if (const auto* r = at->Get<UiRect>()) {
@@ -40,7 +40,7 @@ UiBox UiRect::Box() const {
       break;
     }
     if (const auto* c = at->Get<Canvas>()) {
-      parentBox = {Vec2{0}, c->Size()};
+      parentBox = c->Area();
       break;
     }
   }

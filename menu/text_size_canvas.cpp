@@ -25,9 +25,9 @@ void TextSizeCanvas::OnLateFrame() {
   Canvas* canvas = Get<Canvas>();
   if (!canvas) return;
   const int percent = PlayerSettings::TextSize(GetEngine().Prefs());
-  const Vec2 screen = GetEngine().ScreenSize();
-  if (percent == percent_ && screen == screen_) return;
-  screen_ = screen;
+  const Vec2 room = canvas->Room();  // the window less a banner's strip
+  if (percent == percent_ && room == room_) return;
+  room_ = room;
   Apply(*canvas, percent);
 }
 

@@ -5,7 +5,7 @@
 // every size. What the window cannot hold that way goes to the texts alone, and without
 // scaleLayout all of it does: fonts grow inside their own rects, never taller than the rect and
 // shrinking back where it is too narrow, so no text ever spills onto its neighbour. Follows the setting and the window as
-// they change; a frame that changes neither does no work.
+// they change (and the room a banner leaves); a frame that changes neither does no work.
 #pragma once
 
 #include <vector>
@@ -36,6 +36,6 @@ class TextSizeCanvas : public Behaviour {
   std::vector<Original> texts_;  // every text under the canvas, as built
   Vec2 reference_{0};            // the canvas's own reference resolution
   int percent_ = 0;              // applied; 0: nothing yet
-  Vec2 screen_{0};
+  Vec2 room_{0};
   float textFactor_ = 1;
 };

@@ -35,6 +35,7 @@ constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kFaint{1, 1, 1, 0.55f};
 constexpr Vec4 kDim{0.02f, 0.02f, 0.03f, 0.92f};
 constexpr Vec4 kTitleSky{0.04f, 0.04f, 0.06f, 0.98f};
+constexpr Vec4 kStripBack{0.02f, 0.02f, 0.03f, 1};  // the rest of a banner's strip, beside it
 
 constexpr double kSettingEvery = 0.25;  // seconds between two reads of the adverts setting
 constexpr float kClickToastSeconds = 2.5f;
@@ -424,7 +425,26 @@ void HouseAdStage::LayOutBanners() {
     used += height;
   }
   topBanners_ = offset[1];
+  // Each edge's banners take a strip of the whole width: the game lays out in the rest.
+  const float edges[2] = {0, 1};
+  for (int i = 0; i < 2; ++i)
+    if (SceneObject* back = stripBacks_[i].Get()) {
+      back->SetActive(offset[i] > 0);
+      auto* rect = back->Get<UiRect>();
+      rect->anchorMin = {0, edges[i]};
+      rect->anchorMax = {1, edges[i]};
+      rect->pivot = {0.5f, edges[i]};
+      rect->sizeDelta = {0, offset[i]};
+    }
+  const float scale = canvas->ScaleFactor();
+  GetEngine().SetReservedStrips({offset[0] * scale, offset[1] * scale});
   LayOutToasts();  // below the banners at the top
+}
+
+// The strips follow the window at once: the game's layout reads them in this frame.
+void HouseAdStage::FollowWindow() {
+  const auto* canvas = bannerLayer_ ? bannerLayer_->Get<Canvas>() : nullptr;
+  if (canvas && canvas->Size() != laidOutFor_) LayOutBanners();
 }
 
 void HouseAdStage::CheckAdvertsSetting() {
@@ -433,9 +453,7 @@ void HouseAdStage::CheckAdvertsSetting() {
   nextSettingCheck_ = now + kSettingEvery;
   CheckBannerOffers();
   const bool on = AdvertsOn();
-  const auto* canvas = bannerLayer_ ? bannerLayer_->Get<Canvas>() : nullptr;
-  const bool resized = canvas && canvas->Size() != laidOutFor_;
-  if (on == advertsOn_ && !resized) return;
+  if (on == advertsOn_) return;
   advertsOn_ = on;
   for (const Banner& b : banners_)
     if (SceneObject* root = b.root.Get()) root->SetActive(b.shown && advertsOn_);
@@ -517,13 +535,20 @@ void HouseAdStage::TickTimed() {
 
 SceneObject& HouseAdStage::Layer(const char* name, int order) {
   SceneObject& o = Child(Owner(), name);
-  o.Add<Canvas>().sortOrder = order;
+  auto& canvas = o.Add<Canvas>();
+  canvas.sortOrder = order;
+  canvas.keepsClearOfStrips = false;  // the stage draws in the strips, and its cards over everything
   o.Add<UiRect>().Stretch();
   return o;
 }
 
 void HouseAdStage::OnCreate() {
   bannerLayer_ = Layer("Banners", kBannerOrder);
+  for (Ref<SceneObject>& back : stripBacks_) {  // made first: they draw under the banners
+    SceneObject& o = Panel(*bannerLayer_, "StripBack", {0.5f, 0}, {0, 0}, {0, 0}, kStripBack);
+    o.SetActive(false);
+    back = o;
+  }
   cardLayer_ = Layer("Cards", kCardOrder);
   toastLayer_ = Layer("Toasts", kToastOrder);
   auto& events = Owner().Add<EventSystem>();
@@ -538,6 +563,7 @@ void HouseAdStage::OnFrame() {
   TickCard();
   TickTimed();
   CheckAdvertsSetting();
+  FollowWindow();
 }
 
 void HouseAdStage::OnAppPause(bool paused) {
@@ -553,6 +579,7 @@ void HouseAdStage::Shutdown() {
   for (const Banner& b : banners_)
     if (SceneObject* root = b.root.Get()) GetEngine().Destroy(*root);
   banners_.clear();
+  GetEngine().SetReservedStrips({});
   for (const Timed& t : toasts_)
     if (SceneObject* root = t.root.Get()) GetEngine().Destroy(*root);
   toasts_.clear();
@@ -570,4 +597,5 @@ void HouseAdStage::OnDestroy() {
   card_ = ShownCard{};
   notice_ = {};
   onAppPause = {};
+  GetEngine().SetReservedStrips({});  // its banners go with it
 }

@@ -17,7 +17,10 @@
 //                    (stacked when several share one), below the cards; they never take the
 //                    pointer. While the adverts setting is off ("AdvertsOn" 0, read four times a
 //                    second) they hide, and come back when it is on again. A strip whose offer the
-//                    player came to have (bought, or chosen for the runs) shows the next one.
+//                    player came to have (bought, or chosen for the runs) shows the next one. The
+//                    banners shown at an edge keep a strip of the whole width there
+//                    (Engine::ReservedStrips), painted dark beside them, which every game canvas
+//                    leaves clear.
 // [SECTION] toasts   a title and a line at the top (below the banners there) for a few seconds;
 //                    notices, a small card in the middle. Neither takes input.
 //
@@ -143,6 +146,7 @@ class HouseAdStage : public Behaviour {
   void CheckAdvertsSetting();
   void CheckBannerOffers();   // a strip whose offer is no longer for sale shows the next one
   int OffersForSale() const;
+  void FollowWindow();
   static float SmartHeight(Vec2 canvas);  // of a smart banner
   void LayOutBanners();
   void LayOutToasts();
@@ -161,6 +165,7 @@ class HouseAdStage : public Behaviour {
   std::uint64_t nextSeq_ = 0;
 
   Ref<SceneObject> bannerLayer_, cardLayer_, toastLayer_;
+  Ref<SceneObject> stripBacks_[2];  // the bottom strip's backing, the top one's
   Ref<EventSystem> ownEvents_;  // for the cards, where the scene has no event system of its own
   ShownCard card_;
   std::vector<Banner> banners_;

@@ -430,7 +430,7 @@ TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyT
   Tick(3);
   SceneObject& canvas = *engine.FindByName("MenuCanvas");
   SceneObject& settings = *canvas.FindChild("Settings");
-  SceneObject& page = *canvas.FindChild("Accessibility");
+  SceneObject& page = *settings.FindChild("Accessibility");
   settings.SetActive(true);
   Tick();
   settings.Find("Box/Accessibility")->Get<UiButton>()->Click();
@@ -450,7 +450,7 @@ TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyT
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    SceneObject& row = *page.Find(std::string("Box/") + r.name);
+    SceneObject& row = *page.FindChild(r.name);
     EXPECT_EQ(row.FindChild("State")->Get<UiText>()->text, r.before);
     EXPECT_FALSE(engine.Prefs().HasKey(r.key)) << "nothing stored until the player chooses";
     row.Get<UiButton>()->Click();
@@ -470,6 +470,47 @@ TEST_F(AccessibilityTest, TheAccessibilityPageSetsEachChoiceAndEscapeLeavesOnlyT
   escape();
   EXPECT_FALSE(settings.ActiveSelf());
   EXPECT_EQ(Log::ErrorCount(), 0u);
+}
+
+// Each page the settings lead to takes the settings box's place, on a box nothing shows through:
+// one title and one BACK on screen, at the largest text too.
+TEST_F(AccessibilityTest, TheSettingsPagesShowOneAtATimeOnAnOpaqueBox) {
+  engine.Prefs().SetInt("PP_aggred", 1);
+  engine.Prefs().SetString("GamerID", "Dana");
+  engine.Prefs().SetInt(SavedKeys::TextSize, 150);
+  RegisterScenes(engine);
+  engine.LoadScene("BRXStartMenu");
+  Tick(3);
+  SceneObject& canvas = *engine.FindByName("MenuCanvas");
+  SceneObject& settings = *canvas.FindChild("Settings");
+  // The BACK controls on screen.
+  auto backs = [&] {
+    std::vector<UiButton*> shown;
+    for (const auto& o : engine.ActiveScene().Objects())
+      if (UiButton* b = o->Get<UiButton>(); b && o->Name() == "Back" && o->ActiveInHierarchy()) shown.push_back(b);
+    return shown;
+  };
+  for (const char* open : {"Controls", "Accessibility", "Backup"}) {
+    SCOPED_TRACE(open);
+    canvas.Find("MainPanel/Settings")->Get<UiButton>()->Click();
+    Tick();
+    ASSERT_EQ(backs().size(), 1u);
+    EXPECT_EQ(backs()[0]->Owner().Parent()->Get<UiImage>()->color.a, 1.0f) << "the settings box";
+    settings.Find(std::string("Box/") + open)->Get<UiButton>()->Click();
+    Tick();
+    const auto shown = backs();
+    ASSERT_EQ(shown.size(), 1u) << "one page, one BACK";
+    const SceneObject& page = *shown[0]->Owner().Parent();
+    EXPECT_NE(page.Name(), "Box") << "the page, not the settings under it";
+    EXPECT_EQ(page.Get<UiImage>()->color.a, 1.0f);
+    shown[0]->Click();
+    Tick();
+    ASSERT_EQ(backs().size(), 1u);
+    EXPECT_TRUE(settings.FindChild("Box")->ActiveSelf()) << "back on the settings";
+    settings.Find("Box/Back")->Get<UiButton>()->Click();
+    Tick();
+    EXPECT_FALSE(settings.ActiveSelf());
+  }
 }
 
 }  // namespace

@@ -484,7 +484,8 @@ TEST_F(HouseAdsTest, AdvertsSwitchedOffStopTheUnaskedOnesButNotRewardedVideosOrT
 
 TEST_F(HouseAdsTest, BannersHaveTheirSizeAtTheirEdgeAndNeverTakeThePointer) {
   Start();
-  GameButton();
+  // Over the whole screen, strips and all: what lies under a banner gets the pointer.
+  GameButton().Owner().Parent()->Get<Canvas>()->keepsClearOfStrips = false;
   InitMediation();
   auto strips = [this] {
     int n = 0;
@@ -518,16 +519,21 @@ TEST_F(HouseAdsTest, BannersHaveTheirSizeAtTheirEdgeAndNeverTakeThePointer) {
       EXPECT_EQ(box.max.y, 720);
     else
       EXPECT_EQ(box.min.y, 0);
+    // Its strip, the whole width at its edge, kept from the game's canvases.
+    const ScreenStrips kept = c.position == AdPosition::Top ? ScreenStrips{0, c.expected.y} : ScreenStrips{c.expected.y, 0};
+    EXPECT_EQ(engine.ReservedStrips(), kept);
     script.Click(PixelsOf(*strip), engine.FrameCount() + 1);
     Tick(2);
     EXPECT_EQ(gameClicks, 1);  // the game's button under it took the click
     gameClicks = 0;
     view->Hide();
     EXPECT_FALSE(strip->ActiveInHierarchy());
+    EXPECT_EQ(engine.ReservedStrips(), ScreenStrips{}) << "a hidden banner keeps no strip";
     view->Show();
     EXPECT_TRUE(strip->ActiveInHierarchy());
     view.reset();  // dropping the handle takes the strip down
     EXPECT_EQ(strips(), 0);
+    EXPECT_EQ(engine.ReservedStrips(), ScreenStrips{});
     Tick();
   }
   // Two at one edge sit one above the other.
@@ -539,6 +545,7 @@ TEST_F(HouseAdsTest, BannersHaveTheirSizeAtTheirEdgeAndNeverTakeThePointer) {
   for (const auto& o : engine.KeptScene().Objects())
     if (o->Name() == "Banner" && o->ActiveInHierarchy()) bottoms.push_back(o->Get<UiRect>()->Box().min.y);
   EXPECT_EQ(bottoms, (std::vector<float>{0, 50}));
+  EXPECT_EQ(engine.ReservedStrips(), (ScreenStrips{100, 0}));
   Mediation().DestroyBanner();
   view->Destroy();
   EXPECT_EQ(strips(), 0);

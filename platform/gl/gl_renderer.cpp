@@ -513,7 +513,7 @@ void GlRenderer::DrawUi(Engine& engine) {
     for (std::size_t k = i; k > 0 && order[k - 1]->sortOrder > order[k]->sortOrder; --k) std::swap(order[k - 1], order[k]);
   for (std::size_t i = 0; i < n; ++i) {
     const Canvas* c = order[i];
-    UiTree(engine, c->Owner(), UiBox{Vec2{0}, c->Size()}, c->ScaleFactor());
+    UiTree(engine, c->Owner(), c->Area(), c->ScaleFactor());
   }
   if (!overlay_.empty()) {
     // On the left, a fifth of the way down: below the HUD's top corner (the score) at any shape.

@@ -26,7 +26,7 @@ void BackupPage(Menu& m, SceneObject& settings) {
   auto& backup = m.scene->CreateObject("ProgressBackup").Add<ProgressBackup>();
   backup.reloadScene = kMenuSceneName;
   const Vec2 size{560, 480};
-  SceneObject& page = kit::Panel(settings, "BackupPage", {0.5f, 0.5f}, {0, 0}, size, kPanel);
+  SceneObject& page = kit::Panel(settings, "BackupPage", {0.5f, 0.5f}, {0, 0}, size, kPage);
   page.Add<UiModal>();
   kit::Label(page, "Title", {0.5f, 1}, {0, -40}, {520, 50}, "SAVE BACKUP", 34);
   UiText& name = kit::Label(page, "Name", {0.5f, 1}, {0, -92}, {520, 28}, "", 18);

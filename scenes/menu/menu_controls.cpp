@@ -28,7 +28,7 @@ UiText& Cell(Menu& m, SceneObject& page, const std::string& name, float x, float
 void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox) {
   UiButton& open = Button(m, settingsBox, "Controls", {0.5f, 1}, {kSettingsPagesX, -120}, {320, 64}, "CONTROLS", kBlue);
 
-  SceneObject& page = kit::Panel(settings, "Controls", {0.5f, 0.5f}, {0, 0}, kPageSize, Rgb(0.06f, 0.07f, 0.09f, 0.98f));
+  SceneObject& page = kit::Panel(settings, "Controls", {0.5f, 0.5f}, {0, 0}, kPageSize, kPage);
   auto& controls = page.Add<ControlsPage>();
   controls.returnTo = settingsBox;
   controls.returnFocus = open.Owner();

@@ -49,9 +49,9 @@ UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Ve
 void BackOnCancel(UiButton& button) { button.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Cancel"; }
 
 SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
-  SceneObject& dim = kit::FullPanel(canvas, name, Rgb(0, 0, 0, 0.6f));
+  SceneObject& dim = kit::FullPanel(canvas, name, Rgb(0, 0, 0, 0.85f));  // the menu beneath only a shadow
   dim.Add<UiModal>();
-  kit::Panel(dim, "Box", {0.5f, 0.5f}, {0, 0}, size, kPanel);
+  kit::Panel(dim, "Box", {0.5f, 0.5f}, {0, 0}, size, kPage);
   return dim;
 }
 
@@ -149,16 +149,16 @@ SceneObject& StreetPicker(Menu& m) {
 }
 
 // [SECTION] accessibility: the colour-safe palette, the text size and the fire mode, on a page of
-// their own reached from the settings by one button
-void AccessibilitySettings(Menu& m, SceneObject& settingsBox) {
+// their own reached from the settings by one button; it shows in the settings box's place
+void AccessibilitySettings(Menu& m, SceneObject& settings, SceneObject& settingsBox) {
   UiButton& open = Button(m, settingsBox, "Accessibility", {0.5f, 1}, {kSettingsPagesX, -200}, {320, 64}, "ACCESSIBILITY",
                          kBlue);
-  SceneObject& page = Dialog(*m.canvas, "Accessibility", {520, 420});
-  SceneObject& box = BoxOf(page);
-  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "ACCESSIBILITY", 34);
+  SceneObject& page = kit::Panel(settings, "Accessibility", {0.5f, 0.5f}, {0, 0}, {520, 420}, kPage);
+  page.Add<UiModal>();
+  kit::Label(page, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "ACCESSIBILITY", 34);
   // Each row: what it sets on the left, its state in words on the right.
   auto row = [&](const char* name, float y, const char* caption) -> std::pair<UiButton&, UiText&> {
-    UiButton& b = Button(m, box, name, {0.5f, 1}, {0, y}, {420, 64}, caption, kBlue);
+    UiButton& b = Button(m, page, name, {0.5f, 1}, {0, y}, {420, 64}, caption, kBlue);
     if (SceneObject* c = b.Owner().FindChild("Caption")) {
       c->Get<UiRect>()->Place({0, 0.5f}, {100, 0}, {180, 40});
       c->Get<UiText>()->fontSize = 24;
@@ -182,14 +182,14 @@ void AccessibilitySettings(Menu& m, SceneObject& settingsBox) {
   auto& mode = fire.Owner().Add<ToggleFireMode>();
   mode.state = fireState;
   fire.onClick.Add(mode, &ToggleFireMode::Toggle);
-  UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
-  back.onClick.Add(page, &SceneObject::SetActive, false);
+  UiButton& back = Button(m, page, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   BackOnCancel(back);
   Focus(page, palette);
+  // In and out: the settings box sleeps meanwhile, its BACK with it, so Escape leaves the page only.
+  open.onClick.Add(settingsBox, &SceneObject::SetActive, false);
   open.onClick.Add(page, &SceneObject::SetActive, true);
-  // While the page shows, Escape leaves the page only, not the settings under it.
-  if (SceneObject* settingsBack = settingsBox.FindChild("Back"))
-    if (auto* key = settingsBack->Get<Brixvale::ButtonHotkey>()) key->blockedBy.emplace_back(page);
+  back.onClick.Add(page, &SceneObject::SetActive, false);
+  back.onClick.Add(settingsBox, &SceneObject::SetActive, true);
   page.SetActive(false);
 }
 
@@ -241,7 +241,7 @@ SceneObject& Settings(Menu& m) {
   UiButton& back = Button(m, box, "Back", {0.5f, 0}, {0, 46}, {200, 54}, "BACK", kGrey);
   back.onClick.Add(dialog, &SceneObject::SetActive, false);
   BackOnCancel(back);
-  AccessibilitySettings(m, box);
+  AccessibilitySettings(m, dialog, box);
   Focus(dialog, musicButton);
   BackupPage(m, dialog);
   return dialog;

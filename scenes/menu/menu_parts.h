@@ -36,6 +36,7 @@ struct Menu {
 
 // [SECTION] style
 inline constexpr Vec4 kPanel{0.06f, 0.07f, 0.09f, 0.9f};
+inline constexpr Vec4 kPage{0.06f, 0.07f, 0.09f, 1};  // a dialog's box: nothing beneath reads through it
 inline constexpr Vec4 kCard{1, 1, 1, 0.06f};
 inline constexpr Vec4 kOrange{0.95f, 0.45f, 0.15f, 1};
 inline constexpr Vec4 kGreen{0.18f, 0.6f, 0.28f, 1};
@@ -55,8 +56,9 @@ UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Ve
                  Vec4 color);
 // Escape (or the pad's B) presses it too: the way back out of a panel.
 void BackOnCancel(UiButton& button);
-// A dimmed full-screen overlay holding a centred box ("Box"): the panels that sit on top of the
-// menu. It holds the keys while it shows: the menu behind it cannot be reached by them.
+// A dimmed full-screen overlay holding a centred, opaque box ("Box"): the panels that sit on top of
+// the menu. It holds the keys while it shows: the menu behind it cannot be reached by them. A page
+// reached from a dialog's box takes the box's place in its overlay, so one page shows at a time.
 SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size);
 SceneObject& BoxOf(SceneObject& dialog);
 // The control that has the keys' focus when panel opens.
