@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/input.h"
 #include "core/time_zone.h"
 #include "core/web_client.h"
 
@@ -93,11 +94,17 @@ template <class T> bool Between(const std::string& v, double lo, double hi, T& o
   return true;
 }
 
-bool ReadTap(const std::string& tap, AppOptions& o, std::string&) {
+bool ReadTap(const std::string& tap, AppOptions& o, std::string& why) {
   const auto at = tap.find('@');
   double seconds = 0;
   if (at == std::string::npos || at == 0 || !Between(tap.substr(at + 1), 0, kMaxSeconds, seconds)) return false;
-  o.taps.push_back({tap.substr(0, at), seconds});
+  const std::string button = tap.substr(0, at);
+  if (!Input::IsButton(button)) {  // a name no control reads would press nothing
+    why = "there is no button " + button + "; the buttons are ";
+    for (std::size_t i = 0; i < Input::kButtons.size(); ++i) why += (i ? ", " : "") + std::string(Input::kButtons[i].name);
+    return false;
+  }
+  o.taps.push_back({button, seconds});
   return true;
 }
 

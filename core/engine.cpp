@@ -63,7 +63,7 @@ Engine::~Engine() {
 }
 
 void Engine::SetTimeScale(float scale) {
-  gameTimeScale_ = std::isnan(scale) ? 0.0f : std::max(0.0f, scale);
+  gameTimeScale_ = std::isnan(scale) ? 0.0f : std::clamp(scale, 0.0f, FrameTime::kLargestTimeScale);
   if (timeHolds_ == 0) time_.timeScale = gameTimeScale_;
 }
 
@@ -78,7 +78,7 @@ void Engine::ReleaseTime() {
 }
 
 void Engine::SetFixedStep(float seconds) {
-  if (seconds > 0.0005f) time_.fixedDeltaTime = seconds;
+  if (seconds > FrameTime::kShortestFixedStep && seconds < FrameTime::kLongestFixedStep) time_.fixedDeltaTime = seconds;
 }
 
 void Engine::SetPrefs(SavedPrefs* prefs) { prefs_ = prefs ? prefs : memoryPrefs_.get(); }
@@ -95,7 +95,7 @@ void Engine::Tick(float realDeltaSeconds) {
 void Engine::Frame(float realDeltaSeconds, bool draw) {
   files_->Poll();  // first: a replay file read for the tape is taken in the same frame
   tape_->BeginFrame(realDeltaSeconds);
-  const float real = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
+  const float real = FrameTime::RealStep(realDeltaSeconds);
   ++time_.frameCount;
   time_.unscaledDeltaTime = real;
   time_.unscaledTime += real;
@@ -226,9 +226,13 @@ void Engine::RunPass(Step step, void (Behaviour::*call)()) {
 }
 
 void Engine::RunPhysics() {
-  physicsAccumulator_ += time_.frameDeltaTime;
   physicsStepsLastFrame_ = 0;
   const double step = time_.fixedDeltaTime;
+  // A frame brings at most its capped length on top of less than a step of carry, so the steps
+  // due are held to that whatever the clocks were set to (a replay's first frame): the catch-up
+  // ends, and a frame of real play is never cut.
+  const double due = physicsAccumulator_ + time_.frameDeltaTime;
+  physicsAccumulator_ = std::isnan(due) ? 0.0 : std::clamp(due, -step, time_.maximumDeltaTime + step);
   while (physicsAccumulator_ + 1e-7 >= step) {
     physicsAccumulator_ -= step;
     time_.fixedTime += step;

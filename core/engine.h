@@ -74,8 +74,9 @@ class Engine {
   //   1. a requested scene load takes effect: the old scene goes (but objects kept across loads),
   //      the new one gets OnCreate and OnEnable for every active behaviour, in creation order
   //   2. OnStart of every enabled behaviour that has not had it
-  //   3. physics steps due (zero or several): every OnPhysicsStep, then contacts, then
-  //      OnTriggerBegin/OnTriggerEnd on both objects' behaviours
+  //   3. physics steps due (zero or several, at most what one capped frame and a step of carry
+  //      hold): every OnPhysicsStep, then contacts, then OnTriggerBegin/OnTriggerEnd on both
+  //      objects' behaviours
   //   4. widget events (pointer, submit, text), then every OnFrame
   //   5. delayed named calls that are due, then routines that are due
   //   6. every OnLateFrame
@@ -94,14 +95,14 @@ class Engine {
   // The game's own time scale. While time is held the effective one (Time().timeScale) is 0, but
   // this keeps what the game set: a game that pauses itself during a hold stays paused after it.
   float TimeScale() const { return gameTimeScale_; }
-  void SetTimeScale(float scale);              // 0 pauses; negative is taken as 0
+  void SetTimeScale(float scale);              // 0 pauses; negative is taken as 0, beyond 100 as 100
   // Holds the game's time, counted (an advert over the game): while any hold lasts, scaled time
   // stands still from the next frame on (frame time 0, no physics steps, timed waits and delayed
   // calls wait); real time goes on. The last release brings back the game's own time scale.
   void HoldTime();
   void ReleaseTime();                          // one hold less; an unmatched release is ignored
   bool TimeHeld() const { return timeHolds_ > 0; }
-  void SetFixedStep(float seconds);            // physics step length (default 0.02)
+  void SetFixedStep(float seconds);            // physics step length (default 0.02; 0.0005 … 10 s)
   std::uint64_t FrameCount() const { return time_.frameCount; }
   std::uint64_t PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
   // The steps that run every frame from a live list, and what those lists hold (tests, F3 overlay).

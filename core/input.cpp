@@ -28,15 +28,7 @@ void Input::Held::Snapshot() {
 }
 
 Input::Input() {
-  buttons_ = {
-      {"Submit", Action::Confirm, {}},
-      {"Cancel", Action::Back, {}},
-      {"Pause", Action::Pause, {}},
-      {"Jump", Action::Launch, {}},
-      {"Fire1", Action::Fire, {}},
-      {"Fire2", Action::EquipLauncher, {}},
-      {"Fire3", Action::Shock, {}},
-  };
+  for (const NamedButton& b : kButtons) buttons_.push_back({std::string(b.name), b.action, {}});
   constexpr Action kFixed = Action::Count;
   axes_ = {
       {"Horizontal", Action::SteerLeft, Action::SteerRight, Key::Count, Key::Count, Key::Count, Key::Count,

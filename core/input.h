@@ -46,6 +46,24 @@ class Input {
  public:
   Input();
 
+  // The named buttons the devices press, each with its action of the bindings.
+  struct NamedButton {
+    std::string_view name;
+    Action action;
+  };
+  static constexpr std::array<NamedButton, 7> kButtons = {{{"Submit", Action::Confirm},
+                                                            {"Cancel", Action::Back},
+                                                            {"Pause", Action::Pause},
+                                                            {"Jump", Action::Launch},
+                                                            {"Fire1", Action::Fire},
+                                                            {"Fire2", Action::EquipLauncher},
+                                                            {"Fire3", Action::Shock}}};
+  static constexpr bool IsButton(std::string_view name) {
+    for (const NamedButton& b : kButtons)
+      if (b.name == name) return true;
+    return false;
+  }
+
   // [SECTION] reading (behaviours)
   bool GetKey(Key k) const;
   bool GetKeyDown(Key k) const;

@@ -1,11 +1,51 @@
 #include "core/replay_file.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
+#include "core/frame_time.h"
+
 namespace {
 
-constexpr float kLongestStep = 1e6f;  // a frame that waited days (a machine asleep) still replays
+// From lo to hi; NaN is in no range.
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// A saved value's text as SavedPrefs::ForEach writes it: a whole 32-bit int, a finite float.
+bool Readable(std::uint8_t type, const std::string& text) {
+  const char* end = text.data() + text.size();
+  if (type == 0) {
+    int v = 0;
+    const auto r = std::from_chars(text.data(), end, v);
+    return r.ec == std::errc{} && r.ptr == end;
+  }
+  if (type == 1) {
+    float v = 0;
+    const auto r = std::from_chars(text.data(), end, v);
+    return r.ec == std::errc{} && r.ptr == end && std::isfinite(v);
+  }
+  return type == 2;
+}
+
+// "damage", "fuel", "roadblock", "quit", or empty: a short word.
+bool CauseWord(const std::string& cause) {
+  if (cause.size() > 16) return false;
+  for (char c : cause)
+    if (c < 'a' || c > 'z') return false;
+  return true;
+}
+
+// What the tape records of each kind: a button by its path, or the advert's reward by its kind.
+const char* EventProblem(const ReplayFile::Event& e) {
+  if (e.path.empty()) return "an event on no object";
+  if (e.kind != ReplayFile::EventKind::NamedCall)
+    return e.op.empty() && e.number == 0 ? nullptr : "a button event carrying a call";
+  if (e.op != ReplayFile::kRewardCall) return "a named call the game never records";
+  if (!Within(e.number, 0, ReplayFile::kRewardKinds - 1) || e.number != std::floor(e.number))
+    return "an advert's reward of an unknown kind";
+  return nullptr;
+}
 
 std::uint64_t Fnv1a(std::string_view bytes) {
   std::uint64_t h = 0xcbf29ce484222325ull;
@@ -80,11 +120,6 @@ std::uint32_t ReplayFile::FrameCount() const {
   std::uint64_t n = 0;
   for (const Step& s : steps) n += s.frames;
   return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
-}
-
-bool ReplayFile::BetterThan(const ReplayFile& other) const {
-  if (score != other.score) return score > other.score;
-  return distance > other.distance;
 }
 
 std::string ReplayFile::Encode() const {
@@ -185,6 +220,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Get(p.type);
       r.Text(p.text);
       if (p.type > 2) bad = "a saved value of an unknown type";
+      else if (!Readable(p.type, p.text)) bad = "a saved value the store could not hold";
     }
   }
   if (r.Count(n, 9)) {
@@ -196,7 +232,8 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Get(s.frames);
       s.held = held != 0;
       if (held > 1) bad = "a frame's time hold is neither on nor off";
-      if (!(s.seconds >= 0 && s.seconds <= kLongestStep)) bad = "a frame's time step out of range";
+      if (!Within(s.seconds, 0, FrameTime::kLongestRealStep)) bad = "a frame's time step out of range";
+      if (s.frames == 0) bad = "a stretch of no frames";
     }
   }
   if (r.Count(n, 17)) {
@@ -211,7 +248,9 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Get(c.frames);
       c.submitTaken = taken != 0;
       if (taken > 1) bad = "a frame's Submit is neither taken nor free";
-      if (!(c.axisRaw >= -1 && c.axisRaw <= 1 && c.axis >= -1 && c.axis <= 1)) bad = "a steering value out of range";
+      if (!Within(c.axisRaw, -1, 1) || !Within(c.axis, -1, 1)) bad = "a steering value out of range";
+      if ((c.held | c.down) >> kButtons) bad = "a button the game does not record";
+      if (c.frames == 0) bad = "a stretch of no frames";
     }
   }
   if (r.Count(n, 17)) {
@@ -224,10 +263,13 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
       r.Text(e.path);
       r.Text(e.op);
       r.Get(e.number);
-      if (kind >= static_cast<std::uint8_t>(EventKind::Count)) bad = "an event of an unknown kind";
       if (e.frame < last) bad = "events out of order";
       last = e.frame;
       e.kind = static_cast<EventKind>(kind);
+      if (kind >= static_cast<std::uint8_t>(EventKind::Count))
+        bad = "an event of an unknown kind";
+      else if (const char* problem = EventProblem(e))
+        bad = problem;
     }
   }
   if (r.Failed()) return refuse("the file is cut short");
@@ -241,7 +283,20 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
   for (const Controls& c : f.controls) controlFrames += c.frames;
   if (stepFrames != controlFrames) return refuse("its time steps and controls cover different frames");
   if (stepFrames == 0) return refuse("the replay holds no frames");
+  if (stepFrames > kMostFrames) return refuse("more frames than a run is kept for");
   if (!f.events.empty() && f.events.back().frame >= stepFrames) return refuse("an event after the last frame");
-  if (!(f.fixedDelta > 0.0005f && f.fixedDelta < 10)) return refuse("a physics step out of range");
+  if (!(f.fixedDelta > FrameTime::kShortestFixedStep && f.fixedDelta < FrameTime::kLongestFixedStep))
+    return refuse("a physics step out of range");
+  // The clocks as a run finds them: the physics left less than a step over, one frame's time.
+  if (!Within(f.time, 0, kLatestClock) || !Within(f.unscaledTime, 0, kLatestClock) || !Within(f.fixedTime, 0, kLatestClock))
+    return refuse("a clock out of range");
+  if (!Within(f.physicsCarry, -1e-6, f.fixedDelta) || f.physicsCarry == f.fixedDelta)
+    return refuse("physics time carried over out of range");
+  if (!Within(f.deltaTime, 0, FrameTime::kLongestFrame) || !Within(f.unscaledDeltaTime, 0, FrameTime::kLongestRealStep))
+    return refuse("the first frame's time step out of range");
+  if (!Within(f.gameTimeScale, 0, FrameTime::kLargestTimeScale) || !(f.timeScale == 0 || f.timeScale == f.gameTimeScale))
+    return refuse("a time scale out of range");
+  if (!std::isfinite(f.distance) || !CauseWord(f.cause) || f.vehicle < 0 || f.weapon < -1)
+    return refuse("an end of the run the game never writes");
   return f;
 }

@@ -6,8 +6,14 @@
 //
 // The form is little-endian binary: "BRXREPLAY" then a 16-bit version, the body, and a 64-bit
 // FNV-1a checksum of everything before it. A file of a newer version, a checksum that does not
-// match (damaged or edited), a cut-off body or a count larger than the file can hold is refused:
-// Decode never reads past the bytes it is given and never trusts a length it has not checked.
+// match (damaged), a cut-off body or a count larger than the file can hold is refused: Decode
+// never reads past the bytes it is given and never trusts a length it has not checked.
+//
+// The checksum finds damage, not edits: whoever edits a file can sum it again. So every field is
+// also held to what the game itself writes (the limits below and FrameTime's): finite clocks and
+// steps in range, a carry of less than one physics step, a frame count a run can reach, controls
+// of the named buttons only, and of the named calls only the one a run records, an advert's
+// reward, with a reward kind. A file that passes plays to its end in as many frames as it says.
 //
 // Frames are run-length encoded: a stretch of frames with the same time step, or with the same
 // controls, is one entry with a count, so frames where nothing changes cost almost nothing.
@@ -23,6 +29,14 @@ class ReplayFile {
  public:
   static constexpr std::string_view kMagic = "BRXREPLAY";
   static constexpr std::uint16_t kVersion = 1;
+  // Over nine hours at 60 frames a second; a run kept longer (left paused overnight) is not kept.
+  // Even with a time step of its own in every frame, such a file stays under kLargestFile.
+  static constexpr std::uint32_t kMostFrames = 1u << 21;
+  static constexpr std::uintmax_t kLargestFile = 64u << 20;
+  static constexpr int kButtons = 6;                    // RunTape::kButtons, one bit each
+  static constexpr double kLatestClock = 1e9;           // seconds: decades of play
+  static constexpr std::string_view kRewardCall = "Reward_player";  // the one named call recorded
+  static constexpr int kRewardKinds = 3;                // its number: 0 coins, 1 revive, 2 double coins
 
   // [SECTION] how the run started
   std::uint64_t seed = 0;          // the run's own random stream
@@ -73,7 +87,6 @@ class ReplayFile {
   int weapon = -1;            // none
 
   std::uint32_t FrameCount() const;
-  bool BetterThan(const ReplayFile& other) const;  // higher score; equal score: longer distance
 
   static std::uint64_t Checksum(std::string_view bytes);  // the FNV-1a 64 the file ends with
   std::string Encode() const;

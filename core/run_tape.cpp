@@ -1,12 +1,10 @@
 #include "core/run_tape.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 #include "core/engine.h"
 #include "core/event_system.h"
+#include "core/frame_time.h"
 #include "core/input.h"
 #include "core/log.h"
 #include "core/random.h"
@@ -22,8 +20,9 @@ namespace {
 constexpr std::size_t kReserveFrames = 1 << 16;
 constexpr std::size_t kReserveEvents = 4096;
 constexpr int kSkipFramesPerTick = 600;
-constexpr std::uintmax_t kLargestFile = 64u << 20;  // far beyond an hour of play in a window
 }  // namespace
+
+static_assert(RunTape::kButtons.size() == ReplayFile::kButtons, "one bit of the file's controls per named button");
 
 // A read on the worker, handed over to the main thread at a frame's start.
 RunTape::RunTape(Engine& engine) : engine_(engine) {}
@@ -105,7 +104,7 @@ void RunTape::WatchFile(std::filesystem::path path, std::string runScene, std::o
   anotherRun_ = false;
   fetch_ = engine_.Files().Run<Fetched>([path = std::move(path)] {
     Fetched f;
-    const auto bytes = WholeFile::Read(path, kLargestFile);
+    const auto bytes = WholeFile::Read(path, ReplayFile::kLargestFile);
     if (!bytes) {
       f.why = "there is no replay at " + path.string() + " (or it cannot be read)";
     } else if (!(f.file = ReplayFile::Decode(*bytes, f.why))) {
@@ -193,11 +192,16 @@ void RunTape::FinishRecording() {
   rec_ = ReplayFile{};
   const ReplayFile& done = *last_;
   if (folder_.empty() || done.cause.empty()) return;  // only runs that ended (or were left, "quit") are kept
+  std::string bytes = done.Encode();
+  if (bytes.size() > ReplayFile::kLargestFile) {  // what could not be read back is not written
+    Log::Error("replay: this run's record is too large to keep (", bytes.size(), " bytes)");
+    return;
+  }
   // The best file follows the best-runs table, the run it ranks first: a run only better than the
   // file (a table restored from elsewhere ranks better ones) does not take its place.
   const auto& rows = engine_.Prefs().BestRunRows();
   const bool best = !rows.empty() && rows.front().score == done.score && rows.front().distance == done.distance;
-  engine_.Files().Run<bool>([folder = folder_, bytes = done.Encode(), best] {
+  engine_.Files().Run<bool>([folder = folder_, bytes = std::move(bytes), best] {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string error;
@@ -213,6 +217,14 @@ void RunTape::FinishRecording() {
   });
 }
 
+// A run longer than a replay holds plays on unrecorded; the game-over screen has no replay of it.
+void RunTape::DropRecording() {
+  Log::Info("replay: this run has gone on for more frames than a replay holds; it is not kept");
+  mode_ = Mode::Off;
+  rec_ = ReplayFile{};
+  last_.reset();
+}
+
 std::unique_ptr<SavedPrefs> RunTape::CopyOf(const ReplayFile& file) {
   auto copy = std::make_unique<SavedPrefs>();
   for (const ReplayFile::Pref& p : file.prefs) {
@@ -221,7 +233,9 @@ std::unique_ptr<SavedPrefs> RunTape::CopyOf(const ReplayFile& file) {
       std::from_chars(p.text.data(), p.text.data() + p.text.size(), v);
       copy->SetInt(p.key, v);
     } else if (p.type == 1) {
-      copy->SetFloat(p.key, std::strtof(p.text.c_str(), nullptr));
+      float v = 0;
+      std::from_chars(p.text.data(), p.text.data() + p.text.size(), v);
+      copy->SetFloat(p.key, v);
     } else {
       copy->SetString(p.key, p.text);
     }
@@ -289,8 +303,7 @@ int RunTape::FramesThisTick() const {
 
 void RunTape::BeginFrame(float& realDeltaSeconds) {
   if (fetch_) TakeFetch();
-  // As the engine takes it: a stalled frame can be long (a machine asleep), never negative.
-  tickSeconds_ = std::isfinite(realDeltaSeconds) ? std::max(0.0f, realDeltaSeconds) : 0.0f;
+  tickSeconds_ = FrameTime::RealStep(realDeltaSeconds);  // as the engine takes it
   tickHeld_ = engine_.TimeHeld();
   if (!Playing() || ended_) return;
   if (stepAt_ >= play_.steps.size()) {
@@ -370,7 +383,7 @@ void RunTape::EndFrame() {
       ++rec_.controls.back().frames;
     else
       rec_.controls.push_back(c);
-    ++frame_;
+    if (++frame_ == ReplayFile::kMostFrames) DropRecording();
     return;
   }
   if (!Playing() || ended_) return;
@@ -394,9 +407,14 @@ void RunTape::RecordWidget(UiButton& button, ReplayFile::EventKind kind) {
   rec_.events.push_back({frame_, kind, PathOf(button.Owner()), {}, 0});
 }
 
-void RunTape::RecordCall(SceneObject& target, std::string_view op, float number) {
+void RunTape::RecordReward(SceneObject& target, int kind) {
   if (!Recording() || &target.GetScene() != liveScene_) return;
-  rec_.events.push_back({frame_, ReplayFile::EventKind::NamedCall, PathOf(target), std::string(op), number});
+  if (kind < 0 || kind >= ReplayFile::kRewardKinds) {
+    Log::Error("replay: an advert's reward of kind ", kind, " is not one a replay can hold");
+    return;
+  }
+  rec_.events.push_back({frame_, ReplayFile::EventKind::NamedCall, PathOf(target), std::string(ReplayFile::kRewardCall),
+                         static_cast<float>(kind)});
 }
 
 std::string RunTape::PathOf(const SceneObject& object) {

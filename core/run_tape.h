@@ -102,12 +102,14 @@ class RunTape {
   bool TakesRealInput(const SceneObject* widget) const;  // false for the run's own widgets in a replay
   void SetLiveRoot(SceneObject* root);             // the replay's own controls, which the player uses
   void RecordWidget(UiButton& button, ReplayFile::EventKind kind);
-  void RecordCall(SceneObject& target, std::string_view op, float number);
+  // An advert's reward granted on target (ReplayFile::kRewardCall with its kind), to grant again.
+  void RecordReward(SceneObject& target, int kind);
 
  private:
   enum class Mode { Off, Recording, Playing };
   void StartRecording();
   void FinishRecording();
+  void DropRecording();
   void StartPlayback(ReplayFile file);
   void StopPlayback();
   static std::unique_ptr<SavedPrefs> CopyOf(const ReplayFile& file);

@@ -10,10 +10,6 @@
 
 namespace Brixvale {
 
-namespace {
-constexpr std::uintmax_t kLargestFile = 64u << 20;  // far beyond an hour of play in a window
-}  // namespace
-
 std::filesystem::path Replays::BestPath(Engine& engine) {
   const auto& folder = engine.Tape().Folder();
   return folder.empty() ? folder : folder / "best";
@@ -29,7 +25,7 @@ std::optional<ReplayFile> Replays::Read(const std::filesystem::path& path, std::
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
     why = "there is no replay at " + path.string();
-  } else if (size > kLargestFile) {
+  } else if (size > ReplayFile::kLargestFile) {
     why = "the replay at " + path.string() + " is too large to be one";
   } else if (std::ifstream in{path, std::ios::binary}; !in) {
     why = "the replay at " + path.string() + " cannot be read";

@@ -41,7 +41,7 @@ void Ad_Manager::Set_RewardedAd(int type) {
   hub->ShowRewardedVideo([manager = Ref<Ad_Manager>(this), type](bool result) {
     Ad_Manager* m = manager.Get();
     if (!m || !result) return;
-    m->GetEngine().Tape().RecordCall(m->Owner(), "Reward_player", static_cast<float>(type));
+    m->GetEngine().Tape().RecordReward(m->Owner(), type);
     m->Reward_player(type);
   });
 }

@@ -90,6 +90,12 @@ TEST(AppTest, HelpAndBadOptions) {
       // Values too big to count frames by, and empty ones that would quietly mean the default.
       {"--headless --seconds 1e18", 2, "--seconds takes a number of seconds from 0 to 31536000 (a year), not '1e18'"},
       {"--headless --tap Submit@1e30", 2, "--tap takes BUTTON@SECONDS"},
+      // A name no control reads would press nothing.
+      {"--headless --tap Nope@0.5", 2,
+       "--tap takes BUTTON@SECONDS, not 'Nope@0.5': there is no button Nope; the buttons are Submit, Cancel, Pause, "
+       "Jump, Fire1, Fire2, Fire3"},
+      {"--headless --tap submit@0.5", 2, "there is no button submit"},
+      {"--headless --scene Demo --seconds 1 --tap Fire3@0.5", 0, "demo: 1.00 s simulated"},
       {"--bench-render 1e18", 2, "--bench-render takes a number of seconds from 0 to 3600"},
       {"--headless --save-dir ''", 2, "--save-dir needs a value that is not empty"},
       {"--headless --scene ''", 2, "--scene needs a value that is not empty"},

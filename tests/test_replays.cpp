@@ -9,12 +9,14 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay_bot.h"
+#include "core/frame_time.h"
 #include "core/random.h"
 #include "core/replay_file.h"
 #include "core/run_tape.h"
@@ -100,6 +102,23 @@ Played PlayToTheEnd(Engine& engine) {
   }
   return p;
 }
+
+// A bare run scene: the tape records it, or plays the file queued for it; nothing else is in it.
+void RegisterBareRun(Engine& engine) {
+  engine.RegisterScene("BareRun", [&engine](Scene& scene) { engine.Tape().MarkRunScene(scene); });
+}
+
+// Frames of 1/60 s with no controls, as the tape records a run nobody touched.
+ReplayFile Frames(std::uint32_t frames) {
+  ReplayFile f;
+  f.steps = {{1.0f / 60.0f, false, frames}};
+  f.controls = {{0, 0, false, 0, 0, frames}};
+  f.cause = "quit";
+  return f;
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
 
@@ -253,7 +272,66 @@ TEST(ReplayFileTest, NewerDamagedAndTruncatedFilesAreRefused) {
       {"an event after the end", [](ReplayFile& e) { e.events[1].frame = 500; }, "after the last frame"},
       {"a steering value of 7", [](ReplayFile& e) { e.controls[0].axisRaw = 7; }, "steering value out of range"},
       {"a negative time step", [](ReplayFile& e) { e.steps[0].seconds = -1; }, "time step out of range"},
+      {"an endless time step", [](ReplayFile& e) { e.steps[0].seconds = kInf; }, "time step out of range"},
       {"an unknown saved type", [](ReplayFile& e) { e.prefs[0].type = 9; }, "unknown type"},
+      // What goes straight into the engine's clocks.
+      {"an endless carry", [](ReplayFile& e) { e.physicsCarry = kInf; }, "carried over out of range"},
+      {"a carry of 1e9 s", [](ReplayFile& e) { e.physicsCarry = 1e9; }, "carried over out of range"},
+      {"a carry of NaN", [](ReplayFile& e) { e.physicsCarry = kNaN; }, "carried over out of range"},
+      {"a carry of a whole step", [](ReplayFile& e) { e.physicsCarry = e.fixedDelta; }, "carried over out of range"},
+      {"a carry below nothing", [](ReplayFile& e) { e.physicsCarry = -1; }, "carried over out of range"},
+      {"a first frame of 1e30 s", [](ReplayFile& e) { e.deltaTime = 1e30f; }, "first frame's time step"},
+      {"a first frame of NaN", [](ReplayFile& e) { e.deltaTime = kNaN; }, "first frame's time step"},
+      {"a first frame longer than the cap", [](ReplayFile& e) { e.deltaTime = 1; }, "first frame's time step"},
+      {"an endless first real frame", [](ReplayFile& e) { e.unscaledDeltaTime = kInf; }, "first frame's time step"},
+      {"an endless clock", [](ReplayFile& e) { e.time = kInf; }, "a clock out of range"},
+      {"a clock of 1e300 s", [](ReplayFile& e) { e.unscaledTime = 1e300; }, "a clock out of range"},
+      {"a clock of NaN", [](ReplayFile& e) { e.fixedTime = kNaN; }, "a clock out of range"},
+      {"a clock below nothing", [](ReplayFile& e) { e.fixedTime = -1; }, "a clock out of range"},
+      {"an endless time scale", [](ReplayFile& e) { e.timeScale = e.gameTimeScale = kInf; }, "a time scale out of range"},
+      {"a negative time scale", [](ReplayFile& e) { e.timeScale = e.gameTimeScale = -1; }, "a time scale out of range"},
+      {"a time scale the game's is not", [](ReplayFile& e) { e.timeScale = 2; }, "a time scale out of range"},
+      {"a physics step of 1e-30 s", [](ReplayFile& e) { e.fixedDelta = 1e-30f; }, "physics step out of range"},
+      // Frames no run reaches, and stretches that count none.
+      {"4e9 frames",
+       [](ReplayFile& e) {
+         e.steps[0].frames = 4000000000u - 20;
+         e.controls[0].frames = 4000000000u - 60;
+       },
+       "more frames than a run is kept for"},
+      {"one frame more than a run is kept for",
+       [](ReplayFile& e) {
+         e.steps[0].frames = ReplayFile::kMostFrames + 1 - 20;
+         e.controls[0].frames = ReplayFile::kMostFrames + 1 - 60;
+       },
+       "more frames than a run is kept for"},
+      {"a stretch of no time steps", [](ReplayFile& e) { e.steps.insert(e.steps.begin(), {1.0f / 60.0f, false, 0}); }, "no frames"},
+      {"a stretch of no controls", [](ReplayFile& e) { e.controls.push_back({0, 0, false, 0, 0, 0}); }, "no frames"},
+      {"a button the tape never records", [](ReplayFile& e) { e.controls[0].held = 1 << 6; }, "a button the game does not record"},
+      // Only the advert's reward is a named call a run records, and only with a reward's kind.
+      {"ChangeScore(1e30)",
+       [](ReplayFile& e) {
+         e.events[1].op = "ChangeScore";
+         e.events[1].number = 1e30f;
+       },
+       "a named call the game never records"},
+      {"a reward of kind 1e30", [](ReplayFile& e) { e.events[1].number = 1e30f; }, "reward of an unknown kind"},
+      {"a reward of kind 1.5", [](ReplayFile& e) { e.events[1].number = 1.5f; }, "reward of an unknown kind"},
+      {"a reward of kind -1", [](ReplayFile& e) { e.events[1].number = -1; }, "reward of an unknown kind"},
+      {"a reward of kind NaN", [](ReplayFile& e) { e.events[1].number = kNaN; }, "reward of an unknown kind"},
+      {"a click carrying a call", [](ReplayFile& e) { e.events[0].op = "ChangeScore"; }, "a button event carrying a call"},
+      {"a click carrying a number", [](ReplayFile& e) { e.events[0].number = 1e30f; }, "a button event carrying a call"},
+      {"an event on no object", [](ReplayFile& e) { e.events[0].path.clear(); }, "an event on no object"},
+      // Saved values the store could not have held.
+      {"coins beyond 32 bits", [](ReplayFile& e) { e.prefs[0].text = "99999999999"; }, "a saved value the store could not hold"},
+      {"coins that are no number", [](ReplayFile& e) { e.prefs[0].text = "lots"; }, "a saved value the store could not hold"},
+      {"an endless distance", [](ReplayFile& e) { e.prefs[1].text = "inf"; }, "a saved value the store could not hold"},
+      {"a distance of NaN", [](ReplayFile& e) { e.prefs[1].text = "nan"; }, "a saved value the store could not hold"},
+      {"a distance with more after it", [](ReplayFile& e) { e.prefs[1].text = "12.5 km"; }, "a saved value the store could not hold"},
+      // How the run ended, as the lists read it.
+      {"a distance of NaN at the end", [](ReplayFile& e) { e.distance = kNaN; }, "an end of the run"},
+      {"an end cause of another kind", [](ReplayFile& e) { e.cause = "fuel\n\x01"; }, "an end of the run"},
+      {"a vehicle below the first", [](ReplayFile& e) { e.vehicle = -5; }, "an end of the run"},
   };
   for (const Edit& e : edits) {
     ReplayFile copy = f;
@@ -262,32 +340,171 @@ TEST(ReplayFileTest, NewerDamagedAndTruncatedFilesAreRefused) {
     EXPECT_FALSE(ReplayFile::Decode(copy.Encode(), problem)) << e.what;
     EXPECT_NE(problem.find(e.says), std::string::npos) << e.what << ": " << problem;
   }
+
+  // The far end of what the game writes is read.
+  ReplayFile edge = f;
+  edge.physicsCarry = std::nextafter(static_cast<double>(edge.fixedDelta), 0.0);
+  edge.deltaTime = FrameTime{}.maximumDeltaTime;
+  edge.unscaledDeltaTime = 1e6f;
+  edge.timeScale = 0;  // held
+  edge.gameTimeScale = 100;
+  edge.time = edge.unscaledTime = edge.fixedTime = 1e9;
+  edge.steps[0].frames = ReplayFile::kMostFrames - 20;
+  edge.controls[0].frames = ReplayFile::kMostFrames - 60;
+  edge.controls[0].held = edge.controls[0].down = 0x3f;
+  edge.prefs[0].text = "-2147483648";
+  edge.prefs[1].text = "3.4028235e+38";
+  edge.events[1].number = 2;
+  edge.cause = "roadblock";
+  const std::string edgeBytes = edge.Encode();
+  const auto edgeBack = ReplayFile::Decode(edgeBytes, why);
+  ASSERT_TRUE(edgeBack) << why;
+  EXPECT_EQ(edgeBack->Encode(), edgeBytes);
 }
 
+// A cut-off file, and a best replay copied from elsewhere, edited and summed again: the command
+// line and the best-runs page refuse both, saying why.
 TEST(ReplayFileTest, TheGameRefusesABadFileWithALineAndNoCrash) {
-  TempDir dir;
-  const auto bad = dir.Path() / "best";
-  {
-    std::ofstream out(bad, std::ios::binary);
-    out << "BRXREPLAY\x01";
+  ReplayFile edited = Frames(600);
+  edited.physicsCarry = 1e9;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } files[] = {
+      {"cut short", "BRXREPLAY\x01", "is refused"},
+      {"edited and summed again", edited.Encode(), "is refused: physics time carried over out of range"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    TempDir dir;
+    const auto bad = dir.Path() / "replays" / "best";
+    std::filesystem::create_directories(bad.parent_path());
+    {
+      std::ofstream out(bad, std::ios::binary);
+      out << f.bytes;
+    }
+    std::string out;
+    EXPECT_EQ(RunBrixvale("--headless --replay '" + bad.string() + "'", &out), 2);
+    EXPECT_NE(out.find(f.says), std::string::npos) << out;
+
+    Engine engine;
+    RegisterScenes(engine);
+    Replays::Watch(engine, bad);  // as a menu button asks: read off the frame
+    EXPECT_TRUE(Replays::Fetching(engine));
+    engine.Tape().FlushFiles();
+    engine.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(Replays::Fetching(engine));
+    EXPECT_NE(Replays::Refusal(engine).find(f.says), std::string::npos) << Replays::Refusal(engine);
+    engine.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(engine.Tape().Playing());
+    EXPECT_EQ(engine.ActiveSceneName(), "") << "no scene was loaded for it";
   }
+  TempDir dir;
   std::string out;
-  EXPECT_EQ(RunBrixvale("--headless --replay '" + bad.string() + "'", &out), 2);
-  EXPECT_NE(out.find("is refused"), std::string::npos) << out;
   EXPECT_EQ(RunBrixvale("--headless --replay '" + (dir.Path() / "none").string() + "'", &out), 2);
   EXPECT_NE(out.find("there is no replay at"), std::string::npos) << out;
+}
 
+// [SECTION] bounded play --------------------------------------------------------------------------
+
+// Clocks no reader should let through, fed to the tape as they are: each frame still takes a
+// bounded number of physics steps, the physics goes on, and the replay ends at its last frame.
+TEST(ReplayTest, ThePhysicsCatchUpEndsWhateverTheClocksSay) {
+  const struct {
+    const char* what;
+    std::function<void(ReplayFile&)> edit;
+  } cases[] = {
+      {"a carry of 10 s", [](ReplayFile& f) { f.physicsCarry = 10; }},
+      {"a carry of 1e9 s", [](ReplayFile& f) { f.physicsCarry = 1e9; }},
+      {"an endless carry", [](ReplayFile& f) { f.physicsCarry = kInf; }},
+      {"a carry of NaN", [](ReplayFile& f) { f.physicsCarry = kNaN; }},
+      {"a carry of -1e30 s", [](ReplayFile& f) { f.physicsCarry = -1e30; }},
+      {"a first frame of 1e30 s", [](ReplayFile& f) { f.deltaTime = 1e30f; }},
+      {"a first frame of NaN", [](ReplayFile& f) { f.deltaTime = kNaN; }},
+      {"an endless time scale", [](ReplayFile& f) { f.timeScale = f.gameTimeScale = kInf; }},
+  };
+  constexpr std::uint32_t kFrames = 120;  // 2 s: 100 steps of 0.02 s
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    RegisterBareRun(engine);
+    ReplayFile file = Frames(kFrames);
+    c.edit(file);
+    engine.Tape().QueuePlayback(file);
+    engine.LoadScene("BareRun");
+    const double step = engine.Time().fixedDeltaTime;
+    // One capped frame and less than a step of carry.
+    const auto most = static_cast<std::uint64_t>((engine.Time().maximumDeltaTime + step) / step);
+    std::uint64_t steps = 0, worst = 0;
+    std::uint32_t frames = 0;
+    for (; frames < 2 * kFrames && !engine.Tape().Ended(); ++frames) {
+      engine.Tick(1.0f / 60.0f);
+      steps += engine.PhysicsStepsLastFrame();
+      worst = std::max(worst, engine.PhysicsStepsLastFrame());
+    }
+    EXPECT_TRUE(engine.Tape().Ended());
+    EXPECT_LE(frames, kFrames + 1) << "the file's frames and the one that finds its end";
+    EXPECT_LE(worst, most) << "physics steps in one frame";
+    EXPECT_GE(steps, 98u) << "the physics goes on stepping";
+  }
+}
+
+// A file with every field at the far end of what the game writes plays the run scene to its end.
+TEST(ReplayTest, AFileAtTheLimitsPlaysTheRunToItsEnd) {
+  ReplayFile file = Frames(600);
+  file.prefs = {{"SavedCoins", 0, "2147483647"}, {"HighestDistance", 1, "3.4028235e+38"}, {"PP_aggred", 0, "1"},
+                {"GamerID", 2, "Dana"}, {"hasTuitorials", 0, "0"}};
+  file.physicsCarry = std::nextafter(static_cast<double>(file.fixedDelta), 0.0);
+  file.deltaTime = FrameTime{}.maximumDeltaTime;
+  file.unscaledDeltaTime = 1e6f;
+  file.time = file.unscaledTime = file.fixedTime = 1e9;
+  file.steps = {{1e6f, false, 1}, {1.0f / 60.0f, false, 599}};
+  file.controls = {{0x3f, 0x3f, true, 1, 1, 300}, {0, 0, false, -1, -1, 300}};
+  std::string why;
+  const auto read = ReplayFile::Decode(file.Encode(), why);
+  ASSERT_TRUE(read) << why;
   Engine engine;
   RegisterScenes(engine);
-  Replays::Watch(engine, bad);  // as a menu button asks: read off the frame
-  EXPECT_TRUE(Replays::Fetching(engine));
+  Replays::Watch(engine, *read);
+  int frames = 0;
+  for (; frames < 1200 && !engine.Tape().Ended(); ++frames) engine.Tick(1.0f / 60.0f);
+  EXPECT_TRUE(engine.Tape().Ended());
+  EXPECT_LE(frames, 601);
+  const BRXGameController* run = BRXGameController::instance.Get();
+  ASSERT_NE(run, nullptr);
+  EXPECT_GT(run->totalDistanceTravelled, 0) << "the run drove";
+  engine.UnloadAll();
+}
+
+// The tape keeps no run it could not read back: one longer than a replay holds is left unkept.
+TEST(ReplayTest, ARunLongerThanAReplayHoldsIsNotKept) {
+  TempDir dir;
+  Engine engine;
+  engine.Tape().SetFolder(dir.Path());
+  RegisterBareRun(engine);
+  engine.RegisterScene("Elsewhere", [](Scene&) {});
+  engine.LoadScene("BareRun");
+  for (std::uint32_t i = 0; i < ReplayFile::kMostFrames + 60; ++i) engine.Tick(1.0f / 60.0f);
+  engine.Tape().NoteResult("quit", 10, 20, 0, -1);
+  engine.LoadScene("Elsewhere");
+  engine.Tick(1.0f / 60.0f);
   engine.Tape().FlushFiles();
+  EXPECT_FALSE(engine.Tape().LastRecorded()) << "nothing for WATCH REPLAY to play";
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "last"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "best"));
+
+  // A run within the bound is kept, and reads back.
+  engine.LoadScene("BareRun");
+  for (int i = 0; i < 600; ++i) engine.Tick(1.0f / 60.0f);
+  engine.Tape().NoteResult("quit", 10, 20, 0, -1);
+  engine.LoadScene("Elsewhere");
   engine.Tick(1.0f / 60.0f);
-  EXPECT_FALSE(Replays::Fetching(engine));
-  EXPECT_NE(Replays::Refusal(engine).find("is refused"), std::string::npos) << Replays::Refusal(engine);
-  engine.Tick(1.0f / 60.0f);
-  EXPECT_FALSE(engine.Tape().Playing());
-  EXPECT_EQ(engine.ActiveSceneName(), "") << "no scene was loaded for it";
+  engine.Tape().FlushFiles();
+  std::string why;
+  const auto back = ReplayFile::Decode(ReadAll(dir.Path() / "last"), why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->FrameCount(), 600u);
 }
 
 // [SECTION] nothing stored changes ------------------------------------------------------------------
