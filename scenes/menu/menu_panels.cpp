@@ -55,9 +55,11 @@ SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
 
 SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
 
-void Focus(SceneObject& panel, UiButton& first) {
-  panel.Add<Brixvale::BRXSelectButton>().selectedButton = first.Owner();
-  if (auto* modal = panel.Get<UiModal>()) modal->firstSelected = first.Owner();
+void Focus(SceneObject& panel, UiButton& first) { Focus(panel, first.Owner()); }
+
+void Focus(SceneObject& panel, SceneObject& first) {
+  panel.Add<Brixvale::BRXSelectButton>().selectedButton = first;
+  if (auto* modal = panel.Get<UiModal>()) modal->firstSelected = first;
 }
 
 namespace {
@@ -358,7 +360,7 @@ void BuildFirstStart(Menu& m) {
   UiButton& submit = Button(m, box, "Submit", {0.5f, 0}, {0, 50}, {260, 64}, "START", kGreen);
   submit.onClick.Add(g, &GameManager::submit_details);
   g.Details_Panel = details;
-  Focus(details, submit);
+  Focus(details, fieldObject);  // the name first: typing goes straight into it
   details.SetActive(false);
   accept.onClick.Add(consent, &SceneObject::SetActive, false);
   accept.onClick.Add(details, &SceneObject::SetActive, true);
