@@ -267,11 +267,13 @@ TEST_F(MenuTest, TheNightDistrictIsBoughtChosenAndDrivenInTheRun) {
   Open(100000);
   Click("MenuCanvas/MainPanel/Street");
   ASSERT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
+  EXPECT_FALSE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Choose")) << "under the lock, out of the keys' reach";
   Click("MenuCanvas/StreetPicker/Box/NightDistrict/Lock/Buy");
   EXPECT_EQ(engine.Prefs().GetInt("Envi_0"), 1);
   EXPECT_EQ(engine.Prefs().GetInt("SelectedEnvironment"), 1);
   EXPECT_FALSE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
   EXPECT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Chosen"));
+  EXPECT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Choose"));
   engine.LoadScene(run_tuning::kSceneName);
   Tick();
   const Camera* camera = engine.MainCamera();

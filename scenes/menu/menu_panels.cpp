@@ -16,6 +16,7 @@
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
+#include "menu/owned_only_control.h"
 #include "menu/settings_states.h"
 #include "menu/text_size_canvas.h"
 #include "menu/toggle_colour_safe.h"
@@ -109,6 +110,10 @@ SceneObject& StreetPicker(Menu& m) {
     UiButton& choose = Button(m, card, "Choose", {0.5f, 0}, {0, 36}, {200, 50}, "DRIVE HERE", kBlue);
     choose.onClick.Add(picker, &EnvironmentPicker::Choose, index);
     if (!firstChoice) firstChoice = &choose;
+    // Under a lock it could still be reached by the keys, unseen: it shows once the street is owned.
+    auto& owned = card.Add<OwnedOnlyControl>();
+    owned.control = choose.Owner();
+    owned.street = index;
     SceneObject& mark = kit::Panel(card, "Chosen", {0, 1}, {74, -26}, {120, 28}, kGreen);
     mark.Get<UiImage>()->raycastTarget = false;
     kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {120, 28}, "CHOSEN", 16);
