@@ -75,10 +75,11 @@ Vec2 AutoplayBot::ScreenPoint(const SceneObject& widget) const {
   return {c.x, engine_.ScreenSize().y - c.y};
 }
 
-// The control a press at the point would reach is this widget: nothing covers it.
+// The control a press at the point would reach is this widget: nothing covers it, and it takes
+// presses already (a screen that just showed, or one still guarded, would drop the tap).
 bool AutoplayBot::UnderPointer(const SceneObject& widget, Vec2 point) const {
   const EventSystem* events = engine_.Events();
-  if (!events) return false;
+  if (!events || !events->TakesPress(widget)) return false;
   for (const SceneObject* at = events->WidgetAt(point); at; at = at->Parent())
     if (at->Get<UiButton>() || at->Get<UiInputField>() || at->Get<UiSlider>()) return at == &widget;
   return false;

@@ -279,6 +279,7 @@ void Engine::Propagate(SceneObject& o, bool parentActive) {
   const bool now = o.activeSelf_ && parentActive;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
+  if (now) o.shownFrame_ = time_.frameCount;
   if (!Building()) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       // A step of this walk turned the object back (an OnEnable deactivated it, an OnDisable
@@ -715,8 +716,10 @@ void Engine::ActivateScene(std::unique_ptr<Scene> next) {
   tape_->SceneTakingOver(*active_);
   // Creation and enable steps for all, before any start step (RunStarts, next in the frame).
   std::vector<SceneObject*> roots;
-  for (const auto& o : active_->objects_)
+  for (const auto& o : active_->objects_) {
+    o->shownFrame_ = time_.frameCount;  // built a frame or more ago, seen from now on
     if (!o->parent_) roots.push_back(o.get());
+  }
   for (SceneObject* r : roots)
     if (!r->destroyRequested_) EnsureLifecycle(*r);
   ++scenesLoaded_;

@@ -13,6 +13,7 @@
 #include "core/ui_image.h"
 #include "core/ui_input_field.h"
 #include "core/ui_modal.h"
+#include "core/ui_press_guard.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
 
@@ -44,9 +45,16 @@ bool Focusable(const SceneObject& o) {
 
 bool Inside(const SceneObject& o, const SceneObject& panel) { return &o == &panel || o.IsChildOf(panel); }
 
-template <class T> T* HandlerAbove(SceneObject* o) {
+template <class T> T* HandlerAbove(const SceneObject* o) {
   for (; o; o = o->Parent())
     if (auto* t = o->Get<T>(); t && t->IsActiveAndEnabled()) return t;
+  return nullptr;
+}
+
+// The button, slider or field a press on this widget works, at or above it.
+const SceneObject* ControlAbove(const SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (o->Get<UiButton>() || o->Get<UiSlider>() || o->Get<UiInputField>()) return o;
   return nullptr;
 }
 
@@ -85,7 +93,30 @@ Vec2 HeldDirection(const Input& in, float stickThreshold) {
 
 EventSystem::EventSystem() { targets_.reserve(64); }
 
-void EventSystem::SetSelected(SceneObject* object) { selected_ = object; }
+// Chosen from outside, nothing was lost: the next frame sees the selection afresh.
+void EventSystem::SetSelected(SceneObject* object) {
+  shownScreen_ = nullptr;
+  Select(object);
+}
+
+// Every change of the selection comes here: a field selected takes text at once, and one left
+// behind stops taking it.
+void EventSystem::Select(SceneObject* object) {
+  selected_ = object;
+  UiInputField* field = object ? object->Get<UiInputField>() : nullptr;
+  if (UiInputField* old = focusedField_.Get(); old && old != field) {
+    old->Blur();
+    focusedField_ = nullptr;
+  }
+  pendingField_ = nullptr;
+  if (!field || !field->interactable || field->Focused()) return;
+  if (!field->IsActiveAndEnabled()) {
+    pendingField_ = field;  // selected as its panel opens, before the field itself is enabled
+    return;
+  }
+  focusedField_ = field;
+  field->Focus();
+}
 
 // [SECTION] focus
 
@@ -133,14 +164,47 @@ void EventSystem::KeepFocusInModal() {
   SceneObject* s = selected_.Get();
   if (!modal) {
     SceneObject* before = beforeModal_.Get();
-    if (before && (!s || !s->ActiveInHierarchy()) && before->ActiveInHierarchy() && Focusable(*before)) selected_ = before;
+    if (before && (!s || !s->ActiveInHierarchy()) && before->ActiveInHierarchy() && Focusable(*before)) Select(before);
     beforeModal_ = nullptr;
     return;
   }
   if (s && s->ActiveInHierarchy() && Inside(*s, *modal)) return;
+  if (s && Inside(*s, *modal) && s == shown_.Get() && shownScreen_.Get()) return;  // lost inside it: its nearest takes over
   if (s && s->ActiveInHierarchy() && !beforeModal_) beforeModal_ = s;
   SceneObject* first = modal->Get<UiModal>()->firstSelected.Get();
-  selected_ = first && first->ActiveInHierarchy() && Focusable(*first) ? first : nullptr;
+  Select(first && first->ActiveInHierarchy() && Focusable(*first) ? first : nullptr);
+}
+
+// The selection hid, went out of use or was destroyed while its screen still shows: the nearest
+// usable control of that screen takes the focus, so that the keys are never left on nothing.
+void EventSystem::HandOnLostFocus() {
+  SceneObject* s = selected_.Get();
+  if (s && s->ActiveInHierarchy() && Focusable(*s)) {
+    if (ScreenBox(*s, shownBox_)) {
+      shown_ = s;
+      shownScreen_ = &s->Root();
+    }
+    return;
+  }
+  const SceneObject* screen = shownScreen_.Get();
+  if (!screen || s != shown_.Get()) return;  // nothing was lost, or the selection was chosen so
+  if (!screen->ActiveInHierarchy()) {
+    shownScreen_ = nullptr;  // the whole screen closed: the keys wait for the next one
+    return;
+  }
+  CollectTargets(nullptr);
+  SceneObject* best = nullptr;
+  float bestDistance = 0;
+  for (const Target& t : targets_) {
+    if (!Inside(*t.object, *screen)) continue;
+    const Vec2 v = t.box.Center() - shownBox_.Center();
+    const float distance = glm::dot(v, v);
+    if (!best || distance < bestDistance) {
+      best = t.object;
+      bestDistance = distance;
+    }
+  }
+  if (best) Select(best);  // seen as usable in the next frame; until one shows, it looks again
 }
 
 // Nothing selected, or the selection hidden: the panel's first control takes over when usable.
@@ -152,7 +216,7 @@ bool EventSystem::TakeFirstSelected() {
   SceneObject* first = firstSelected.Get();
   if (!first || !first->ActiveInHierarchy() || !Focusable(*first) || first == s) return false;
   if (const SceneObject* modal = TopModal(); modal && !Inside(*first, *modal)) return false;  // Submit would reach behind it
-  selected_ = first;
+  Select(first);
   return true;
 }
 
@@ -180,7 +244,7 @@ bool EventSystem::MoveSelection(Vec2 direction) {
     }
   }
   if (!best) return false;
-  selected_ = best;
+  Select(best);
   return true;
 }
 
@@ -212,7 +276,7 @@ bool EventSystem::StepSelection(int step) {
   const int i = static_cast<int>(at - targets_.begin());
   SceneObject* next = targets_[static_cast<std::size_t>(((i + step % n) % n + n) % n)].object;
   if (next == from) return false;
-  selected_ = next;
+  Select(next);
   return true;
 }
 
@@ -239,6 +303,16 @@ void EventSystem::Navigate(const Input& in) {
 // [SECTION] pointer, submit, text
 
 bool EventSystem::SubmitTaken() const { return submitFrame_ != 0 && submitFrame_ == GetEngine().FrameCount(); }
+
+bool EventSystem::TakesPress(const SceneObject& widget) const {
+  const SceneObject* control = ControlAbove(&widget);
+  if (!control) control = &widget;
+  // Shown in the last frame, it was drawn after that frame's input was taken: the press now seen
+  // may have gone down before it was there.
+  if (control->ShownSinceFrame() + 1 >= GetEngine().FrameCount()) return false;
+  const UiPressGuard* guard = HandlerAbove<UiPressGuard>(control);
+  return !guard || !guard->Guarding();
+}
 
 bool EventSystem::EditingText() const {
   const UiInputField* f = focusedField_.Get();
@@ -278,7 +352,7 @@ void EventSystem::Process() {
 
   if (in.PointerDown()) {
     SceneObject* hit = WidgetAt(in.PointerPosition());
-    if (!tape.TakesRealInput(hit)) hit = nullptr;
+    if (!tape.TakesRealInput(hit) || (hit && !TakesPress(*hit))) hit = nullptr;
     UiInputField* field = HandlerAbove<UiInputField>(hit);
     if (UiInputField* old = focusedField_.Get(); old && old != field) old->Blur();
     focusedField_ = nullptr;
@@ -319,23 +393,22 @@ void EventSystem::Process() {
     pressedButton_ = nullptr;
   }
 
+  if (UiInputField* f = pendingField_.Get(); f && selected_.Get() == &f->Owner() && f->IsActiveAndEnabled()) Select(&f->Owner());
   KeepFocusInModal();
+  HandOnLostFocus();
   // A one-line field has no use for Tab, Up or Down: they end the edit and move on.
   const bool leaveField = in.GetKeyDown(Key::Tab) || in.GetKeyDown(Key::Up) || in.GetKeyDown(Key::Down) ||
                           in.GetPadButton(PadButton::DpadUp) || in.GetPadButton(PadButton::DpadDown);
-  const SceneObject* before = selected_.Get();
   UiInputField* left = focusedField_.Get();
   if (left && leaveField) {
     left->Blur();
     focusedField_ = nullptr;
+  } else {
+    left = nullptr;
   }
   if (!EditingText()) Navigate(in);
-  // Reached by the keys, a field starts taking text at once; one left towards nothing goes on.
-  if (SceneObject* s = selected_.Get(); s && (s != before || (left && s == &left->Owner())))
-    if (UiInputField* f = s->Get<UiInputField>(); f && f->interactable && !f->Focused()) {
-      focusedField_ = f;
-      f->Focus();
-    }
+  // A field left towards nothing goes on taking text.
+  if (left && selected_.Get() == &left->Owner()) Select(&left->Owner());
 
   if (UiInputField* f = focusedField_.Get()) {
     if (!f->IsActiveAndEnabled()) {
@@ -350,15 +423,16 @@ void EventSystem::Process() {
       }
     }
   } else if (in.GetButtonDown("Submit")) {
-    if (SceneObject* s = selected_.Get(); s && tape.TakesRealInput(s)) {
-      if (UiButton* b = s->Get<UiButton>(); b && b->Usable()) {
-        submitFrame_ = GetEngine().FrameCount();
+    if (SceneObject* s = selected_.Get(); s && tape.TakesRealInput(s) && s->ActiveInHierarchy() && Focusable(*s)) {
+      // Held back (too soon after the screen came up), the press still belongs to the screen:
+      // the game behind it does not act on it (a restart under the game-over screen).
+      submitFrame_ = GetEngine().FrameCount();
+      const bool takes = TakesPress(*s);
+      if (UiButton* b = s->Get<UiButton>(); b && takes) {
         tape.RecordWidget(*b, ReplayFile::EventKind::Click);
         b->Click();
-      } else if (UiInputField* field = s->Get<UiInputField>(); field && field->interactable && s->ActiveInHierarchy()) {
-        submitFrame_ = GetEngine().FrameCount();
-        focusedField_ = field;
-        field->Focus();
+      } else if (takes) {
+        Select(s);  // a field: back to taking text
       }
     }
   }
@@ -366,6 +440,6 @@ void EventSystem::Process() {
 
 void EventSystem::OnEnable() {
   GetEngine().RegisterEvents(*this, true);
-  if (!selected_) selected_ = firstSelected;
+  if (!selected_) Select(firstSelected.Get());
 }
 void EventSystem::OnDisable() { GetEngine().RegisterEvents(*this, false); }

@@ -24,7 +24,7 @@ Vec3 SafeDivide(Vec3 v, Vec3 by) {
 }  // namespace
 
 SceneObject::SceneObject(Scene& scene, std::string name, std::uint64_t id)
-    : scene_(&scene), name_(std::move(name)), id_(id) {}
+    : scene_(&scene), name_(std::move(name)), id_(id), shownFrame_(scene.GetEngine().FrameCount()) {}
 
 SceneObject::~SceneObject() = default;
 

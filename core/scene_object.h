@@ -45,6 +45,9 @@ class SceneObject : public Object {
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);          // runs enable/disable steps of the subtree where it changes
+  // The frame it last came into view: made, its scene took over, or it turned active in the
+  // hierarchy (what the widget event system asks of a press that may have begun before it).
+  std::uint64_t ShownSinceFrame() const { return shownFrame_; }
   bool DestroyRequested() const { return destroyRequested_; }
 
   // [SECTION] hierarchy
@@ -144,6 +147,7 @@ class SceneObject : public Object {
   std::uint64_t id_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  std::uint64_t shownFrame_ = 0;
   bool destroyRequested_ = false;
   bool dead_ = false;  // destroy steps done; freed at the end of the frame
   SceneObject* parent_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/scene_object.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
+#include "progress/loadout.h"
 
 namespace {
 bool OwnedAt(const SavedPrefs& prefs, const std::vector<std::string>& keys, int index) {
@@ -19,5 +20,6 @@ void OwnedOnlyControl::OnLateFrame() {
   bool owned = false;
   if (const VehicleSelection* v = vehicles.Get()) owned = OwnedAt(prefs, v->Vehicle_Playerprefs, v->id);
   if (const WeaponSelection* w = weapons.Get()) owned = OwnedAt(prefs, w->Weapon_Playerprefs, w->id);
+  if (street >= 0) owned = Loadout::Owned(prefs, street);
   if (c->ActiveSelf() != owned) c->SetActive(owned);
 }

@@ -14,6 +14,7 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_modal.h"
+#include "core/ui_press_guard.h"
 #include "core/ui_rect.h"
 #include "core/ui_text.h"
 #include "progress/player_settings.h"
@@ -279,6 +280,7 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
     Badge(root, {0, 1}, {60, -40}, 40);
     SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {1000, 260}, Vec4{0}, true);
     body.Add<UiButton>().onClick.Add(onBody("BRIXVALE"));
+    body.Add<UiPressGuard>();  // a tap meant for the game under a card that just came up opens no offer
     Label(body, "Title", {0.5f, 0.5f}, {0, 40}, {960, 150}, "BRIXVALE", 120, kOrange);
     Label(body, "Tagline", {0.5f, 0.5f}, {0, -70}, {900, 50}, "ONE STREET. NO END. NO BRAKES.", 30, Vec4{0.9f, 0.88f, 0.82f, 1});
     shown.body = body;
@@ -293,6 +295,7 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
         const HouseOffer& offer = NextOffer();
         SceneObject& row = Panel(box, "Offer", {0.5f, 1}, {0, -112.0f - i * 86.0f}, {740, 74}, kCardTint, true);
         row.Add<UiButton>().onClick.Add(onBody(offer.title));
+        row.Add<UiPressGuard>();
         SpanLabel(row, "Title", {0.04f, 0.45f}, {0.96f, 1}, offer.title, 28, kOrange, UiText::Align::Left);
         SpanLabel(row, "Line", {0.04f, 0}, {0.96f, 0.5f}, offer.line, 18, kWhite, UiText::Align::Left);
         if (i == 0) shown.body = row;
@@ -301,6 +304,7 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
       const HouseOffer& offer = NextOffer();
       SceneObject& body = Panel(box, "Advert", {0.5f, 0.5f}, {0, 40}, {740, 250}, kCardTint, true);
       body.Add<UiButton>().onClick.Add(onBody(offer.title));
+      body.Add<UiPressGuard>();
       Label(body, "Title", {0.5f, 0.5f}, {0, 36}, {700, 90}, offer.title, 64, kOrange);
       Label(body, "Line", {0.5f, 0.5f}, {0, -44}, {700, 40}, offer.line, 26);
       shown.body = body;

@@ -318,12 +318,16 @@ class PayoutTest : public EngineTest {
   BRXGameController& C() { return *BRXGameController::instance.Get(); }
   SceneObject& Control(const char* path) { return *C().gameOverCanvas->Find(path); }
   UiButton& Button(const char* path) { return *Control(path).Get<UiButton>(); }
-  void Tap(const char* path) {
+  Vec2 PixelsOf(const char* path) {
     const SceneObject& widget = Control(path);
     const Canvas* canvas = nullptr;
     for (const SceneObject* at = &widget; at && !canvas; at = at->Parent()) canvas = at->Get<Canvas>();
     const Vec2 c = widget.Get<UiRect>()->Box().Center() * canvas->ScaleFactor();
-    script.Click({c.x, engine.ScreenSize().y - c.y}, engine.FrameCount() + 1);
+    return {c.x, engine.ScreenSize().y - c.y};
+  }
+  void Tap(const char* path) {
+    TickUntilItTakesPresses(Control(path));
+    script.Click(PixelsOf(path), engine.FrameCount() + 1);
     Tick(2);
   }
   int Coins() { return engine.Prefs().GetInt("SavedCoins"); }
@@ -378,6 +382,28 @@ TEST_F(PayoutTest, CollectBeforeTheDoubleRewardCameLeavesTwiceOverNotThrice) {
   fake.mediation.CloseRewardedVideo();
   Leave();
   EXPECT_EQ(Coins(), 3400);
+}
+
+// The run ends under the player's thumb: taps where 2× COINS comes up, and Enter on the focused
+// COLLECT, seen as the screen shows and within its short guard, take nothing (no advert, no
+// payout, no restart behind it) and leave REVIVE on offer. Once the guard has run out they work.
+TEST_F(PayoutTest, PressesAsTheScreenComesUpTakeNothingFromIt) {
+  const Vec2 at = PixelsOf(kDouble);
+  const std::uint64_t loads = engine.ScenesLoaded();
+  for (int after : {1, 2, 12}) {  // frames from the one the screen showed in
+    SCOPED_TRACE(after);
+    const std::uint64_t shown = engine.FrameCount();
+    script.Click(at, shown + static_cast<std::uint64_t>(after));
+    Tick(after + 1);
+    EXPECT_EQ(fake.journal.Count("mediation.ShowRewardedVideo"), 0);
+    EXPECT_TRUE(Button(kAdRevive).Usable());
+    script.TapKey(Key::Enter, engine.FrameCount() + 1);
+    Tick(2);
+    EXPECT_EQ(Coins(), 1000);
+    EXPECT_EQ(engine.ScenesLoaded(), loads);
+  }
+  Tap(kDouble);
+  EXPECT_EQ(fake.journal.Count("mediation.ShowRewardedVideo"), 1);
 }
 
 TEST_F(PayoutTest, AdvertReviveAndFreeCoinsFromTheScreen) {
@@ -485,6 +511,7 @@ TEST(HouseRewardEndToEnd, ARevivingAdvertClosedByKeyRevivesAndTheKeyActsOnNothin
     EXPECT_TRUE(c->isGameOver) << "the card holds the game";
     for (int i = 0; i < 120 && !stage.CloseShowing(); ++i) tick();
     ASSERT_TRUE(stage.CloseShowing());
+    tick();  // seen before it is pressed
     script.TapButton(key, engine.FrameCount() + 1);
     tick(3);
     EXPECT_FALSE(stage.CardShowing());

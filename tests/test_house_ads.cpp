@@ -103,6 +103,7 @@ class HouseAdsTest : public EngineTest {
     return {box.Center().x, 720 - box.Center().y};
   }
   void ClickOn(const SceneObject& o) {
+    TickUntilItTakesPresses(o);
     script.Click(PixelsOf(o), engine.FrameCount() + 1);
     Tick(2);
   }

@@ -42,6 +42,7 @@ class GameTest : public EngineTest {
       ADD_FAILURE() << path << " is not on screen";
       return false;
     }
+    TickUntilItTakesPresses(*w);
     script.Click(PixelsOf(*w), engine.FrameCount() + 1);
     Tick(3);
     return true;
@@ -117,8 +118,8 @@ TEST_F(GameTest, AKeyboardAloneGetsThroughTheFirstStart) {
   key(Key::Enter);  // ACCEPT has the focus, not PLAY behind the dialog
   ASSERT_TRUE(Shown("FirstStartCanvas/Details"));
   EXPECT_EQ(engine.ActiveSceneName(), kMenuSceneName);
-  for (int i = 0; i < 6; ++i) key(Key::Up);  // up to the name field, which takes text at once
-  Type("Κώστας");
+  EXPECT_EQ(engine.Events()->Selected(), At("FirstStartCanvas/Details/Box/GamerIdField"));
+  Type("Κώστας");  // the entry opens on the name field, which takes text at once
   key(Key::Tab);
   key(Key::Enter);  // the first gender
   key(Key::Down);
@@ -170,6 +171,7 @@ TEST_F(GameTest, EnterOnAFocusedGameOverControlDoesThatAlone) {
   ASSERT_TRUE(TickUntil([&] { return c->gameOverCanvas->ActiveSelf(); }, 120));
   const std::uint64_t loads = engine.ScenesLoaded();
   const int coins = engine.Prefs().GetInt("SavedCoins");
+  TickUntilItTakesPresses(*c->gameOverCanvas->Find("Base/Wallet/Collect"));
   script.TapKey(Key::Enter, engine.FrameCount() + 1);  // COLLECT has the focus
   Tick(3);
   EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), coins + 300);
@@ -266,11 +268,13 @@ TEST_F(MenuTest, TheNightDistrictIsBoughtChosenAndDrivenInTheRun) {
   Open(100000);
   Click("MenuCanvas/MainPanel/Street");
   ASSERT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
+  EXPECT_FALSE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Choose")) << "under the lock, out of the keys' reach";
   Click("MenuCanvas/StreetPicker/Box/NightDistrict/Lock/Buy");
   EXPECT_EQ(engine.Prefs().GetInt("Envi_0"), 1);
   EXPECT_EQ(engine.Prefs().GetInt("SelectedEnvironment"), 1);
   EXPECT_FALSE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
   EXPECT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Chosen"));
+  EXPECT_TRUE(Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Choose"));
   engine.LoadScene(run_tuning::kSceneName);
   Tick();
   const Camera* camera = engine.MainCamera();
@@ -351,6 +355,48 @@ TEST_F(MenuTest, SoundOffSilencesEverySoundOfTheMenu) {
         EXPECT_FALSE(a->Silent()) << o->Name();
       }
     }
+  }
+}
+
+// Bought with the keys, BUY hides: the focus goes on to what shows in its place, so that Enter
+// and the arrows go on working (SELECT in the garages, the district's own control in the picker).
+TEST_F(MenuTest, BuyingWithTheKeysLeavesTheFocusOnAShownControl) {
+  struct Case {
+    const char* where;
+    const char* open;
+    const char* page;  // to an item not owned yet, or none
+    const char* buy;
+    int price;
+    const char* focus;  // what has it after the purchase
+    const char* key;    // stored by Enter on it
+  };
+  const Case cases[] = {
+      {"vehicle garage", "MenuCanvas/MainPanel/Garage", "MenuCanvas/VehiclePanelArrows/Next", "MenuCanvas/VehiclePanel/Buy", 100000,
+       "MenuCanvas/VehiclePanel/Select", "SelectedVehicle"},
+      {"weapon garage", "MenuCanvas/MainPanel/Weapons", nullptr, "MenuCanvas/WeaponPanel/Buy", 75000,
+       "MenuCanvas/WeaponPanel/Select", "WeaponSelected"},
+      {"street picker", "MenuCanvas/MainPanel/Street", nullptr, "MenuCanvas/StreetPicker/Box/NightDistrict/Lock/Buy", 100000,
+       "MenuCanvas/StreetPicker/Box/NightDistrict/Choose", "SelectedEnvironment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    engine.Prefs().DeleteKey(c.key);
+    Open(200000);
+    Click(c.open);
+    if (c.page) Click(c.page);
+    SceneObject* buy = At(c.buy);
+    ASSERT_TRUE(buy && buy->ActiveInHierarchy());
+    engine.Events()->SetSelected(buy);  // the arrows brought the focus here
+    script.TapKey(Key::Enter, engine.FrameCount() + 1);
+    Tick(3);
+    EXPECT_EQ(engine.Prefs().GetInt("SavedCoins"), 200000 - c.price);
+    EXPECT_FALSE(buy->ActiveInHierarchy());
+    ASSERT_NE(engine.Events()->Selected(), nullptr);
+    EXPECT_EQ(engine.Events()->Selected(), At(c.focus));
+    engine.Prefs().DeleteKey(c.key);
+    script.TapKey(Key::Enter, engine.FrameCount() + 1);
+    Tick(3);
+    EXPECT_EQ(engine.Prefs().GetInt(c.key, -1), 1) << "Enter reached it";
   }
 }
 

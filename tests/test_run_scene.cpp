@@ -28,6 +28,7 @@ class RunSceneTest : public EngineTest {
     return {c.x, engine.ScreenSize().y - c.y};
   }
   void Tap(const SceneObject& widget) {
+    TickUntilItTakesPresses(widget);
     const Vec2 at = PixelsOf(widget);
     script.Click(at, engine.FrameCount() + 1);
     Tick(2);
@@ -89,7 +90,7 @@ TEST_F(RunSceneTest, ControlHeldThroughTheStartRollSteersOnceSteeringIsAllowed) 
   };
   for (const Case& c : cases) {
     engine.LoadScene(run_tuning::kSceneName);
-    Tick();
+    Tick(2);  // on screen before the press
     script = ScriptedInput{};
     c.hold(script, engine.FrameCount() + 1);
     for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();

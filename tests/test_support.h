@@ -10,6 +10,7 @@
 #include "core/behaviour.h"
 #include "core/collider.h"
 #include "core/engine.h"
+#include "core/event_system.h"
 #include "core/log.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -23,6 +24,11 @@ class EngineTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60.0f);
   }
   SceneObject& Make(const char* name, SceneObject* parent = nullptr) { return engine.CreateObject(name, parent); }
+  // Ticks until a press would reach the widget (see EventSystem::TakesPress): as a player, the
+  // tests tap a screen once it has been seen and its guard has run out.
+  void TickUntilItTakesPresses(const SceneObject& widget) {
+    for (int i = 0; i < 120 && engine.Events() && !engine.Events()->TakesPress(widget); ++i) Tick();
+  }
 
   Engine engine;
   HeadlessMedia media;

@@ -35,6 +35,7 @@ class TutorialTest : public EngineTest {
     Run(1);
     for (int i = 0; i < 180 && !Shown(); ++i) Tick();
     ASSERT_TRUE(Shown());
+    TickUntilItTakesPresses(Control("Next"));
   }
   BRXGameController& C() { return *BRXGameController::instance.Get(); }
   SceneObject& Canvas() { return *engine.ActiveScene().FindByName("TutorialCanvas"); }
@@ -51,6 +52,7 @@ class TutorialTest : public EngineTest {
   }
   int Pages() { return static_cast<int>(Tutorial().arrayOfPanels.size()); }
   void Tap(const SceneObject& widget) {
+    TickUntilItTakesPresses(widget);
     const ::Canvas* canvas = nullptr;
     for (const SceneObject* o = &widget; o && !canvas; o = o->Parent()) canvas = o->Get<::Canvas>();
     const Vec2 c = widget.Get<UiRect>()->Box().Center() * canvas->ScaleFactor();

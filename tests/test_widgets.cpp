@@ -11,6 +11,7 @@
 #include "core/ui_image.h"
 #include "core/ui_input_field.h"
 #include "core/ui_modal.h"
+#include "core/ui_press_guard.h"
 #include "core/ui_rect.h"
 #include "core/ui_slider.h"
 
@@ -236,6 +237,7 @@ TEST_F(WidgetTest, HeldButtonThatGoesInactiveRunsItsRelease) {
       {"its object deactivated", [this](bool on) { buttonObject->SetActive(on); }},
       {"the button disabled", [this](bool on) { button->SetEnabled(on); }},
   };
+  Tick();  // the button on screen before the first press
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     clicks = presses = releases = 0;
@@ -257,6 +259,72 @@ TEST_F(WidgetTest, HeldButtonThatGoesInactiveRunsItsRelease) {
     Tick(3);
     EXPECT_EQ(clicks, 1);  // usable again
   }
+}
+
+// Shows `to` in the late frame once `from` has hidden, as a garage offers SELECT after a purchase.
+class SwapOnLateFrame : public Behaviour {
+ public:
+  Ref<SceneObject> from, to;
+  void OnLateFrame() override {
+    if (from.Get() && to.Get() && !from.Get()->ActiveSelf()) to.Get()->SetActive(true);
+  }
+};
+
+// A tap or key that went down before a panel was on screen was meant for what lay there before:
+// the panel's controls take presses from the second frame after the one it showed in, and a
+// guarded panel's once its guard has run out. Buttons pressed directly (as a replay presses its
+// recorded ones) still click.
+TEST_F(WidgetTest, APressFromBeforeAPanelShowedOrInsideItsGuardClicksNothing) {
+  SceneObject& panel = Make("Panel", canvas);
+  panel.Add<UiRect>().Stretch();
+  SceneObject& offer = Make("Offer", &panel);
+  offer.Add<UiRect>().Place({0, 0}, {640, 360}, {200, 80});
+  int offers = 0;
+  offer.Add<UiButton>().onClick.Add([&] { ++offers; });
+  auto& guard = panel.Add<UiPressGuard>();
+  panel.SetActive(false);
+  struct Case {
+    bool pointer;     // else Submit on the selected control
+    float guardSeconds;
+    int after;        // frames from the one the panel showed in to the one the press is seen in
+    int clicks;
+  };
+  const Case cases[] = {
+      {true, 0, 0, 0},     {true, 0, 1, 0},     {true, 0, 2, 1},      {false, 0, 0, 0},     {false, 0, 1, 0},
+      {false, 0, 2, 1},    {true, 0.5f, 20, 0}, {true, 0.5f, 40, 1},  {false, 0.5f, 20, 0}, {false, 0.5f, 40, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.pointer ? "pointer" : "Submit") << ", guard " << c.guardSeconds << " s, "
+                                    << c.after << " frames after");
+    guard.seconds = c.guardSeconds;
+    offers = 0;
+    const std::uint64_t shows = engine.FrameCount() + 1;
+    script.At(shows, [&](Input&) {
+      panel.SetActive(true);  // inside a frame, as a behaviour opens it
+      events->SetSelected(&offer);
+    });
+    if (c.pointer)
+      script.Click(Pixels({640, 360}), shows + static_cast<std::uint64_t>(c.after));
+    else
+      script.TapButton("Submit", shows + static_cast<std::uint64_t>(c.after));
+    Tick(c.after + 3);
+    EXPECT_EQ(offers, c.clicks);
+    panel.SetActive(false);
+    Tick();
+  }
+  // Held back, Submit still belongs to the panel: what watches that key behind it leaves it alone.
+  guard.seconds = 0.5f;
+  script.At(engine.FrameCount() + 1, [&](Input&) {
+    panel.SetActive(true);
+    events->SetSelected(&offer);
+  });
+  script.TapButton("Submit", engine.FrameCount() + 5);
+  offers = 0;
+  Tick(5);
+  EXPECT_TRUE(events->SubmitTaken());
+  EXPECT_EQ(offers, 0);
+  offer.Get<UiButton>()->Click();
+  EXPECT_EQ(offers, 1);
 }
 
 // Five buttons in a cross on a 1280×720 canvas, each noting its clicks.
@@ -454,6 +522,63 @@ TEST_F(FocusTest, AModalKeepsTheFocusSubmitAndTabInsideItAndGivesTheFocusBack) {
   dialog.SetActive(false);
   Tick();
   EXPECT_EQ(SelectedName(), "Mid");  // back to what had it before the dialog
+}
+
+// The focused control hides, goes out of use or goes away while its screen still shows: the
+// nearest usable control of that screen takes the focus, so that the arrows, Tab and Enter go on
+// working (a BUY that gives way to SELECT). A whole screen closing leaves the keys alone.
+TEST_F(FocusTest, AControlThatGoesHandsTheFocusToTheNearestShownOne) {
+  struct Case {
+    const char* how;
+    std::function<void(SceneObject&)> lose;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"hidden", [](SceneObject& o) { o.SetActive(false); }, "Top"},
+      {"not interactable", [](SceneObject& o) { o.Get<UiButton>()->interactable = false; }, "Top"},
+      {"disabled", [](SceneObject& o) { o.Get<UiButton>()->SetEnabled(false); }, "Top"},
+      {"destroyed", [this](SceneObject& o) { engine.Destroy(o); }, "Top"},
+      {"its whole screen closed", [this](SceneObject&) { canvas->SetActive(false); }, "Going"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SceneObject& going = AddButton("Going", {640, 470}).Owner();  // nearer Top than Mid
+    events->SetSelected(&going);
+    Tick();
+    c.lose(going);
+    Tick(2);  // a destroyed object goes at the end of the frame
+    EXPECT_EQ(SelectedName(), c.to);
+    if (!canvas->ActiveSelf()) {
+      canvas->SetActive(true);
+      continue;
+    }
+    clicked.clear();
+    Press(kDownArrow.down, kDownArrow.up);
+    EXPECT_EQ(SelectedName(), "Mid");
+    script.TapButton("Submit", engine.FrameCount() + 1);
+    Tick(2);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Mid"}));
+    if (SceneObject* left = At("Going")) engine.Destroy(*left);
+    Tick();
+  }
+  // A control that gives way to another in its place hands the focus to that one, even when the
+  // other shows only later in the frame.
+  SceneObject& buy = AddButton("Buy", {1100, 600}).Owner();
+  SceneObject& select = AddButton("Select", {1100, 600}).Owner();
+  select.SetActive(false);
+  buy.Get<UiButton>()->onClick.Add([&] { buy.SetActive(false); });
+  auto& swap = Make("Swap").Add<SwapOnLateFrame>();
+  swap.from = buy;
+  swap.to = select;
+  events->SetSelected(&buy);
+  Tick(2);
+  clicked.clear();
+  script.TapButton("Submit", engine.FrameCount() + 1);
+  Tick(3);
+  EXPECT_EQ(SelectedName(), "Select");
+  script.TapButton("Submit", engine.FrameCount() + 1);
+  Tick(2);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Buy", "Select"}));
 }
 
 TEST_F(FocusTest, KeysReachATextFieldWhichTakesTextAtOnce) {

@@ -17,6 +17,7 @@
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
 #include "menu/opacity_changer.h"
+#include "menu/owned_only_control.h"
 #include "menu/settings_states.h"
 #include "menu/text_size_canvas.h"
 #include "menu/toggle_colour_safe.h"
@@ -57,9 +58,11 @@ SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
 
 SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
 
-void Focus(SceneObject& panel, UiButton& first) {
-  panel.Add<Brixvale::BRXSelectButton>().selectedButton = first.Owner();
-  if (auto* modal = panel.Get<UiModal>()) modal->firstSelected = first.Owner();
+void Focus(SceneObject& panel, UiButton& first) { Focus(panel, first.Owner()); }
+
+void Focus(SceneObject& panel, SceneObject& first) {
+  panel.Add<Brixvale::BRXSelectButton>().selectedButton = first;
+  if (auto* modal = panel.Get<UiModal>()) modal->firstSelected = first;
 }
 
 namespace {
@@ -109,6 +112,10 @@ SceneObject& StreetPicker(Menu& m) {
     UiButton& choose = Button(m, card, "Choose", {0.5f, 0}, {0, 36}, {200, 50}, "DRIVE HERE", kBlue);
     choose.onClick.Add(picker, &EnvironmentPicker::Choose, index);
     if (!firstChoice) firstChoice = &choose;
+    // Under a lock it could still be reached by the keys, unseen: it shows once the street is owned.
+    auto& owned = card.Add<OwnedOnlyControl>();
+    owned.control = choose.Owner();
+    owned.street = index;
     SceneObject& mark = kit::Panel(card, "Chosen", {0, 1}, {74, -26}, {120, 28}, kGreen);
     mark.Get<UiImage>()->raycastTarget = false;
     kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {120, 28}, "CHOSEN", 16);
@@ -371,7 +378,7 @@ void BuildFirstStart(Menu& m) {
   UiButton& submit = Button(m, box, "Submit", {0.5f, 0}, {0, 50}, {260, 64}, "START", kGreen);
   submit.onClick.Add(g, &GameManager::submit_details);
   g.Details_Panel = details;
-  Focus(details, submit);
+  Focus(details, fieldObject);  // the name first: typing goes straight into it
   details.SetActive(false);
   accept.onClick.Add(consent, &SceneObject::SetActive, false);
   accept.onClick.Add(details, &SceneObject::SetActive, true);

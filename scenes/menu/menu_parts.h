@@ -63,6 +63,7 @@ SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size);
 SceneObject& BoxOf(SceneObject& dialog);
 // The control that has the keys' focus when panel opens.
 void Focus(SceneObject& panel, UiButton& first);
+void Focus(SceneObject& panel, SceneObject& first);  // a text field, say
 
 // [SECTION] pieces
 // The settings' CONTROLS control (in settingsBox) and the page of controls it opens over them.

@@ -8,6 +8,7 @@
 #include "core/scene_object.h"
 #include "core/ui_button.h"
 #include "core/ui_image.h"
+#include "core/ui_press_guard.h"
 #include "menu/daily_rewards.h"
 #include "menu/game_manager.h"
 #include "menu/menu_manager.h"
@@ -101,6 +102,7 @@ void BuildDailyRewards(Menu& m) {
   BackOnCancel(back);
   Popup(rewards, box);
   Focus(dialog, back);
+  dialog.Add<UiPressGuard>();  // its claims pay: the tap that opened it does not claim too
   rewards.DailyReward_panel = dialog;
 
   // The way in, beside the main panel; its caption pulses ("play") while a claim waits.

@@ -11,6 +11,7 @@
 #include "core/ui_button.h"
 #include "core/ui_image.h"
 #include "core/ui_modal.h"
+#include "core/ui_press_guard.h"
 #include "core/ui_rect.h"
 #include "menu/coin_collector.h"
 #include "menu/run_payout.h"
@@ -415,6 +416,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   }
   base.Add<Brixvale::BRXSelectButton>().selectedButton = collect.Owner();
   base.Add<UiModal>().firstSelected = collect.Owner();
+  base.Add<UiPressGuard>();  // it offers coins and adverts: a tap meant for the run's last moment does not take them
 }
 
 // Over a replay: the badge and its controls at the top, and the panel that says it has ended. Its
