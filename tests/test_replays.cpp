@@ -549,28 +549,44 @@ TEST(ReplayTest, WatchingARunChangesNothingStored) {
   engine.UnloadAll();
 }
 
-// The menu's best-runs page plays the best replay, and says so when there is none to play.
-TEST(ReplayTest, WatchBestOnTheBestRunsPagePlaysTheBestRun) {
-  TempDir dir;
-  SavedPrefs prefs;
-  ASSERT_TRUE(prefs.Open(dir.Path()));
-  Engine engine;
-  engine.SetPrefs(&prefs);
-  engine.Tape().SetFolder(dir.Path() / "replays");
-  LateGame(prefs);
-  engine.Rng().Seed(8);
-  const ReplayFile run = RecordARun(engine);
-  ASSERT_FALSE(run.cause.empty());
-  engine.Tape().FlushFiles();
-  for (bool kept : {true, false}) {
-    SCOPED_TRACE(kept ? "a best replay kept" : "its file gone");
-    if (!kept) std::filesystem::remove(dir.Path() / "replays" / "best");
+// A save on file with the late game, in which the bot has driven one run to its end; its replays
+// are written.
+class RecordedRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(prefs.Open(dir.Path()));
+    engine.SetPrefs(&prefs);
+    engine.Tape().SetFolder(dir.Path() / "replays");
+    LateGame(prefs);
+    engine.Rng().Seed(8);
+    run = RecordARun(engine);
+    ASSERT_FALSE(run.cause.empty());
+    engine.Tape().FlushFiles();
+  }
+  void TearDown() override { engine.UnloadAll(); }
+  // The start menu with its best-runs page open.
+  SceneObject* OpenBestRuns() {
     engine.LoadScene("BRXStartMenu");
     for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60.0f);
     SceneObject* page = engine.FindByName("MenuCanvas")->Find("BestRuns");
-    ASSERT_NE(page, nullptr);
+    if (!page) return nullptr;
     page->SetActive(true);
     engine.Tick(1.0f / 60.0f);
+    return page;
+  }
+  TempDir dir;
+  SavedPrefs prefs;
+  Engine engine;  // after the store it uses, so it goes first
+  ReplayFile run;
+};
+
+// The menu's best-runs page plays the best replay, and says so when there is none to play.
+TEST_F(RecordedRunTest, WatchBestOnTheBestRunsPagePlaysTheBestRun) {
+  for (bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "a best replay kept" : "its file gone");
+    if (!kept) std::filesystem::remove(dir.Path() / "replays" / "best");
+    SceneObject* page = OpenBestRuns();
+    ASSERT_NE(page, nullptr);
     SceneObject* watch = page->Find("Box/WatchBest");
     ASSERT_TRUE(watch && watch->ActiveInHierarchy()) << "shown while a run is kept";
     watch->Get<UiButton>()->Click();
@@ -592,35 +608,19 @@ TEST(ReplayTest, WatchBestOnTheBestRunsPagePlaysTheBestRun) {
       EXPECT_TRUE(note->ActiveInHierarchy()) << "the page says the replay cannot be played";
     }
   }
-  engine.UnloadAll();
 }
 
 // The best file is the table's first run: a table restored from elsewhere ranks other runs, and
 // WATCH BEST then says no replay of its best is kept rather than playing another run; a later run
 // that the table does not rank first is no best file either, even where none is kept.
-TEST(ReplayTest, TheBestFileFollowsTheBestRunsTableAcrossARestore) {
-  TempDir dir;
-  SavedPrefs prefs;
-  ASSERT_TRUE(prefs.Open(dir.Path()));
-  Engine engine;
-  engine.SetPrefs(&prefs);
-  engine.Tape().SetFolder(dir.Path() / "replays");
-  LateGame(prefs);
-  engine.Rng().Seed(8);
-  const ReplayFile first = RecordARun(engine);
-  ASSERT_FALSE(first.cause.empty());
-  engine.Tape().FlushFiles();
+TEST_F(RecordedRunTest, TheBestFileFollowsTheBestRunsTableAcrossARestore) {
   BestRun restored = prefs.BestRunRows().front();
   restored.id = 0;
-  restored.score = first.score + 100000;
+  restored.score = run.score + 100000;
   ASSERT_TRUE(prefs.ReplaceBestRuns({restored}));
 
-  engine.LoadScene("BRXStartMenu");
-  for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60.0f);
-  SceneObject* page = engine.FindByName("MenuCanvas")->Find("BestRuns");
+  SceneObject* page = OpenBestRuns();
   ASSERT_NE(page, nullptr);
-  page->SetActive(true);
-  engine.Tick(1.0f / 60.0f);
   page->Find("Box/WatchBest")->Get<UiButton>()->Click();
   for (int i = 0; i < 120 && (Replays::Fetching(engine) || i < 2); ++i) {
     engine.Tick(1.0f / 60.0f);
@@ -637,15 +637,14 @@ TEST(ReplayTest, TheBestFileFollowsTheBestRunsTableAcrossARestore) {
   engine.SetInputSource(&bot);
   for (int i = 0; i < kMostFrames; ++i) {
     engine.Tick(1.0f / 60.0f);
-    if (const auto& last = engine.Tape().LastRecorded(); last && last->seed != first.seed && !last->cause.empty()) break;
+    if (const auto& last = engine.Tape().LastRecorded(); last && last->seed != run.seed && !last->cause.empty()) break;
   }
   engine.SetInputSource(nullptr);
-  ASSERT_NE(engine.Tape().LastRecorded()->seed, first.seed);
+  ASSERT_NE(engine.Tape().LastRecorded()->seed, run.seed);
   ASSERT_LT(engine.Tape().LastRecorded()->score, restored.score);
   engine.Tape().FlushFiles();
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "replays" / "last"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "replays" / "best")) << "a run the table ranks below its best";
-  engine.UnloadAll();
 }
 
 // [SECTION] the game-over screen's WATCH REPLAY ------------------------------------------------------
