@@ -20,23 +20,11 @@
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
+using Result = CommandResult;
 
 // Runs brixvale with args (stderr folded into the output), from a shell, after an optional env prefix.
 Result RunBrixvale(const std::string& args, const std::string& env = "") {
-  const std::string command = env + BRX_BINARY + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result r{-1, {}};
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCommand(env + BRX_BINARY + " " + args + " 2>&1");
 }
 
 // No display and no driver asked for: SDL would settle on its offscreen driver and play unseen for

@@ -164,10 +164,7 @@ TEST(DamagedStoreTest, TheGameStartsKeepsTheDamagedFileAsideAndSaysWhatHappened)
 
 // [SECTION] a save folder that cannot be written
 
-struct Result {
-  int code = -1;
-  std::string out;  // stdout and stderr
-};
+using Result = CommandResult;  // stdout and stderr
 
 std::string ReadAll(FILE* from) {
   std::string out;
@@ -177,15 +174,7 @@ std::string ReadAll(FILE* from) {
   return out;
 }
 
-Result Brixvale(const std::string& args) {
-  FILE* pipe = popen((std::string(BRX_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  Result r;
-  if (!pipe) return r;
-  r.out = ReadAll(pipe);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+Result Brixvale(const std::string& args) { return RunCommand(std::string(BRX_BINARY) + " " + args + " 2>&1"); }
 
 // Every file under dir with its bytes (a directory as itself).
 std::map<std::string, std::string> Listing(const fs::path& dir) {

@@ -399,15 +399,8 @@ struct Command {
 };
 
 Command RunGame(const std::string& args) {
-  Command c;
-  FILE* pipe = popen((std::string(BRX_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return c;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) c.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return c;
+  const CommandResult r = RunCommand(std::string(BRX_BINARY) + " " + args + " 2>&1");
+  return {r.code, r.out};
 }
 
 TEST(PrefsBackupCommandTest, ExportAndImportThroughTheCommandLine) {

@@ -33,16 +33,9 @@ using Brixvale::Replays;
 namespace {
 
 int RunBrixvale(const std::string& args, std::string* out = nullptr) {
-  const std::string command = std::string(BRX_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  std::string text;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) text.append(buf.data(), n);
-  const int status = pclose(pipe);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  CommandResult r = RunCommand(std::string(BRX_BINARY) + " " + args + " 2>&1");
+  if (out) *out = std::move(r.out);
+  return r.code;
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

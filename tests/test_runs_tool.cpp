@@ -13,23 +13,11 @@
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
+using Result = CommandResult;
 
 // Runs brixvale with args; its output is stdout alone (the table), or with stderr folded in.
 Result Brixvale(const std::string& args, bool withErrors = false) {
-  const std::string command = std::string(BRX_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-  Result r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunCommand(std::string(BRX_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::vector<std::vector<std::string>> Lines(const std::string& table) {

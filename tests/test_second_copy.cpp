@@ -18,15 +18,9 @@ TEST(SecondCopyTest, TheGameRefusesToStartOnASaveFolderInUse) {
   running.SetInt("SavedCoins", 4321);
   const std::string command = std::string(BRX_BINARY) + " --headless --autoplay --seed 7 --seconds 5 --save-dir '" +
                               dir.Path().string() + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0) << out;
+  const auto [code, out] = RunCommand(command);
+  ASSERT_NE(code, -1);
+  EXPECT_NE(code, 0) << out;
   EXPECT_NE(out.find("already running with this save folder"), std::string::npos) << out;
   EXPECT_EQ(out.find("run 1:"), std::string::npos) << out;  // it played nothing
   EXPECT_EQ(running.GetInt("SavedCoins"), 4321);

@@ -251,13 +251,8 @@ TEST(StoreCrashSafetyTest, TheGameRemovesWhatKilledWritersLeftAtItsStart) {
     for (auto p = list; p != list + 3; ++p) std::ofstream(*p) << "half";
   const std::string command = "XDG_DOCUMENTS_DIR='" + documents.Path().string() + "' " + BRX_BINARY +
                               " --headless --seconds 0.1 --verbose --save-dir '" + save.Path().string() + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(pclose(pipe), 0) << out;
+  const auto [code, out] = RunCommand(command);
+  EXPECT_EQ(code, 0) << out;
   for (const auto& p : leftovers) {
     EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_NE(out.find("removed " + p.string() + ", left half-written by a process that ended"), std::string::npos) << out;
