@@ -150,7 +150,8 @@ const Option kOptions[] = {
           [](const std::string& v, AppOptions& o, std::string&) { return Between(v, 0, 3600, o.benchRender); },
           "the bot drives S seconds of the run as fast as the window draws; prints BENCH render"),
     Value("--tap", "BUTTON@S", "BUTTON@SECONDS", ReadTap,
-          "press a named button (Submit, Cancel, Pause) after S seconds of play; repeatable"),
+          "press a named button (Submit, Cancel, Pause, Jump, Fire1, Fire2, Fire3)\n"
+          "after S seconds of play; repeatable"),
     Value("--seconds", "S", "a number of seconds from 0 to 31536000 (a year)",
           [](const std::string& v, AppOptions& o, std::string&) { return Between(v, 0, kMaxSeconds, o.seconds); },
           "play S seconds of simulated time (at most a year), then quit"),
