@@ -1,6 +1,6 @@
 // Road objects, effects and pickups of the run: their templates, the pool and the spawn lists.
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 #include "actors/big_running_zombie.h"
 #include "actors/body_animator.h"
@@ -96,7 +96,7 @@ struct Member {
   float scale;
 };
 
-void Cluster(SceneObject& root, Vec3 box, std::initializer_list<Member> members) {
+void Cluster(SceneObject& root, Vec3 box, const std::vector<Member>& members) {
   root.Add<Collider>().SetBox(box, {0, box.y * 0.5f, 0}).SetTrigger();
   for (const Member& m : members)
     Figure(root, zombie_body::kZombieLook[m.look], Build::Walker, m.scale, "Member").SetLocalPosition({m.at.x, 0, m.at.y});
@@ -241,41 +241,45 @@ PoolKind SingleZombieKind(Scene& scene, int which) {
 }
 
 // Clusters: plough through one for its score, or steer round it; none is wider than leaves a lane.
-PoolKind ZombiePairKind(Scene& scene) {
-  return Pooled(scene, "ZombiePair", kClusterCopies, [](SceneObject& root) {
+struct ClusterKindShape {
+  const char* name;
+  int copies;
+  int score;
+  bool horde;  // a ZombieHorde: the group and the pack
+  Vec3 box;
+  std::vector<Member> members;
+};
+
+PoolKind ZombieClusterKind(Scene& scene, ClusterKindShape shape) {
+  const char* name = shape.name;
+  const int copies = shape.copies;
+  return Pooled(scene, name, copies, [shape = std::move(shape)](SceneObject& root) {
     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-    t.functionParameter = kPairScore;
+    t.functionParameter = shape.score;
     t.onTouchSpawnName = "DeathEffect";
-    Cluster(root, {1.3f, 1.8f, 0.8f}, {{{-0.32f, 0.1f}, 4, 1.0f}, {{0.32f, -0.1f}, 1, 0.95f}});
+    if (shape.horde) root.Add<ZombieHorde>();
+    Cluster(root, shape.box, shape.members);
     Walker(root, -1, kWalkerSpeed);
   });
+}
+
+PoolKind ZombiePairKind(Scene& scene) {
+  return ZombieClusterKind(scene, {"ZombiePair", kClusterCopies, kPairScore, false, {1.3f, 1.8f, 0.8f},
+                                   {{{-0.32f, 0.1f}, 4, 1.0f}, {{0.32f, -0.1f}, 1, 0.95f}}});
 }
 
 PoolKind ZombieGroupKind(Scene& scene) {
-  return Pooled(scene, "ZombieGroup", kClusterCopies, [](SceneObject& root) {
-    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-    t.functionParameter = kHordeScore;
-    t.onTouchSpawnName = "DeathEffect";
-    root.Add<ZombieHorde>();
-    Cluster(root, {1.9f, 1.8f, 0.9f}, {{{-0.6f, 0}, 0, 0.95f}, {{0, 0.3f}, 1, 0.95f}, {{0.6f, 0}, 2, 0.95f}});
-    Walker(root, -1, kWalkerSpeed);
-  });
+  return ZombieClusterKind(scene, {"ZombieGroup", kClusterCopies, kHordeScore, true, {1.9f, 1.8f, 0.9f},
+                                   {{{-0.6f, 0}, 0, 0.95f}, {{0, 0.3f}, 1, 0.95f}, {{0.6f, 0}, 2, 0.95f}}});
 }
 
 PoolKind ZombiePackKind(Scene& scene) {
-  return Pooled(scene, "ZombiePack", kPackCopies, [](SceneObject& root) {
-    auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
-    t.functionParameter = kPackScore;
-    t.onTouchSpawnName = "DeathEffect";
-    root.Add<ZombieHorde>();
-    Cluster(root, {2.5f, 1.8f, 1.5f},
-            {{{-0.9f, -0.3f}, 3, 0.9f},
-             {{-0.35f, 0.35f}, 5, 1.05f},
-             {{0.2f, -0.4f}, 6, 0.95f},
-             {{0.55f, 0.4f}, 7, 1.0f},
-             {{0.95f, -0.2f}, 0, 0.9f}});
-    Walker(root, -1, kWalkerSpeed);
-  });
+  return ZombieClusterKind(scene, {"ZombiePack", kPackCopies, kPackScore, true, {2.5f, 1.8f, 1.5f},
+                                   {{{-0.9f, -0.3f}, 3, 0.9f},
+                                    {{-0.35f, 0.35f}, 5, 1.05f},
+                                    {{0.2f, -0.4f}, 6, 0.95f},
+                                    {{0.55f, 0.4f}, 7, 1.0f},
+                                    {{0.95f, -0.2f}, 0, 0.9f}}});
 }
 
 // Big ones and the boss: running into one costs much of the vehicle's health.
