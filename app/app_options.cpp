@@ -134,6 +134,15 @@ const Option kOptions[] = {
     Switch("--autoplay", &AppOptions::autoplay,
            "a bot plays: the first start, the garages, and the runs (steers, rams,\n"
            "shoots, revives, collects)"),
+    Value("--bot-skill", "SKILL", "novice, careful or expert",
+          [](const std::string& v, AppOptions& o, std::string&) {
+            const auto skill = BotSkillNamed(v);
+            if (skill) o.botSkill = *skill;
+            return skill.has_value();
+          },
+          "the bot plays as a novice (late, sometimes wrong, seldom revives), a careful\n"
+          "player (the default; revives once with score) or an expert (revives twice\n"
+          "with score, then once by advert)"),
     Text("--report", "FILE", &AppOptions::report, "write a JSON report of what happened"),
     Text("--replay", "FILE", &AppOptions::replay,
          "play a recorded run (replays/last or replays/best in the save folder);\n"

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/bot_skill.h"
 #include "core/date_time.h"
 
 struct AppOptions {
   bool headless = false;
   bool autoplay = false;       // a bot plays
+  BotSkill botSkill = BotSkill::Careful;  // the kind of player it plays as
   bool verbose = false;        // echo the game's info log lines in headless play
   std::string report;          // write a JSON report of the play here
   std::string replay;          // play this recorded run instead of the game

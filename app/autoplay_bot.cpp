@@ -30,7 +30,6 @@ using Brixvale::BRXPlayer;
 using Brixvale::BRXTouchable;
 
 namespace {
-constexpr float kLookAhead = 26;   // units of street the bot reads
 constexpr float kVehicleHalf = 0.65f;
 constexpr int kLanes = 13;
 
@@ -57,7 +56,17 @@ Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(Engine& engine) : engine_(engine) {
+AutoplayBot::Style AutoplayBot::StyleOf(BotSkill skill) {
+  switch (skill) {
+    case BotSkill::Novice: return {14, 15, 0.08f, 1, 0.25f, false, 0.5f};
+    case BotSkill::Careful: return {5, 26, 0, 1, 1, false, 1};
+    case BotSkill::Expert: break;
+  }
+  return {5, 26, 0, 2, 1, true, 1};
+}
+
+AutoplayBot::AutoplayBot(Engine& engine, BotSkill skill, std::uint64_t seed)
+    : style(StyleOf(skill)), engine_(engine), chance_(seed ^ 0x9e3779b97f4a7c15ull) {
   seen_.reserve(256);
   pickups_.reserve(64);
   judged_.reserve(320);
@@ -162,7 +171,7 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
   for (const SceneObject* o : seen_) {
     const Vec3 p = o->Position();
     const float dz = p.z - v.z;
-    if (dz < -0.5f || dz > kLookAhead) continue;
+    if (dz < -0.5f || dz > style.lookAhead) continue;
     const Judgement j = Judge(*o, fuelShare, healthShare);
     if (j.value != 0) judged_.push_back({p, j.value, j.halfWidth});
   }
@@ -189,7 +198,7 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
       if (!met) continue;
       const float reachable = std::max(0.0f, dz) / speed * lateralSpeed + 0.3f;
       if (std::fabs(x - v.x) > reachable && j.value > 0) continue;
-      score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / kLookAhead));
+      score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / style.lookAhead));
     }
     if (score > bestScore) {
       bestScore = score;
@@ -235,7 +244,7 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
     SceneObject* tips = engine_.ActiveScene().FindByName("TutorialCanvas");
     tutorial_ = tips ? tips->Get<TutorialManager>() : nullptr;
     revives_ = 0;
-    advertRevived_ = advertDoubled_ = false;
+    advertRevived_ = advertDoubled_ = gameOverJudged_ = false;
     leaving_ = false;
     holding_ = Steer::None;
     ++runsSinceMenu_;
@@ -248,23 +257,31 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
   }
 
   SceneObject* gameOver = c->gameOverCanvas.Get();
+  if (!c->isGameOver) gameOverJudged_ = false;
   if (c->isGameOver) {
     SteerTo(input, Steer::None);
     input.SetVirtualButton("Fire1", false);
     if (!gameOver || !gameOver->ActiveInHierarchy() || holding_ != Steer::None || leaving_) return;
-    // Revive with score a few times, then once by advert (sooner when the score cannot pay); then
-    // cash the run in (twice over by advert when one plays) and go again, or shop first.
+    if (!gameOverJudged_) {  // what this player makes of this game over, decided once
+      gameOverJudged_ = true;
+      reviveWanted_ = chance_.Value() < style.reviveChance;
+      doubleWanted_ = chance_.Value() < style.doublesByAdvert;
+    }
+    // Revive with score while its style allows, then maybe once by advert (sooner when the score
+    // cannot pay); then cash the run in (twice over by advert when one plays) and go again, or
+    // shop first.
     UiButton* pay = c->payToContinue.Get();
-    if (revives_ < maxRevivesPerRun && pay && TapWhenReady(input, &pay->Owner(), frame)) {
+    if (reviveWanted_ && revives_ < style.revivesWithScore && pay && TapWhenReady(input, &pay->Owner(), frame)) {
       ++revives_;
       return;
     }
-    if (!advertRevived_ && (revives_ >= maxRevivesPerRun || !(pay && pay->Usable())) &&
+    if (style.revivesByAdvert && !advertRevived_ && (revives_ >= style.revivesWithScore || !(pay && pay->Usable())) &&
         TapWhenReady(input, gameOver, "Base/Revive/ReviveByAdvert", frame)) {
       advertRevived_ = true;
       return;
     }
-    if (!advertDoubled_ && c->RunScore() > 0 && TapWhenReady(input, gameOver, "Base/Wallet/DoubleCoins", frame)) {
+    if (doubleWanted_ && !advertDoubled_ && c->RunScore() > 0 &&
+        TapWhenReady(input, gameOver, "Base/Wallet/DoubleCoins", frame)) {
       advertDoubled_ = true;
       return;
     }
@@ -279,11 +296,14 @@ void AutoplayBot::PlayRun(Input& input, std::uint64_t frame) {
   const SceneObject& vehicle = player->Owner();
   const float fuelShare = player->fuelMax > 0 ? player->fuel / player->fuelMax : 1;
   const float healthShare = player->healthMax > 0 ? player->health / player->healthMax : 1;
-  if (frame % static_cast<std::uint64_t>(std::max(1, reactionFrames)) == 0) {
+  if (frame % static_cast<std::uint64_t>(std::max(1, style.reactionFrames)) == 0) {
     const float target = ChooseLane(vehicle, std::max(1.0f, player->speed), fuelShare, healthShare);
     ++decisions_;
     const float dx = target - vehicle.Position().x;
     decided_ = dx > 0.3f ? Steer::Right : dx < -0.3f ? Steer::Left : Steer::None;
+    if (style.wrongTurns > 0 && chance_.Value() < style.wrongTurns)
+      decided_ = decided_ == Steer::Right ? Steer::Left : decided_ == Steer::Left ? Steer::Right
+                 : chance_.Value() < 0.5f ? Steer::Left : Steer::Right;
   }
   SteerTo(input, decided_);
   Fight(input, frame);

@@ -7,10 +7,15 @@
 //
 // In the run (app/autoplay_bot.cpp): steers around obstacles, road blocks and civilians, rams
 // zombies, takes fuel and health when low, holds the trigger while the gun has a target, fires
-// the launcher when it is ready, shocks clinging zombies off, revives with score a few times and
-// then once by advert, collects the coins (twice over by advert where one plays); then goes back to
-// the menu at least every third run (sooner when it can afford something), and otherwise restarts.
-// Started in the run scene directly (--scene), it only drives and restarts.
+// the launcher when it is ready, shocks clinging zombies off, revives, collects the coins (twice
+// over by advert where one plays); then goes back to the menu at least every third run (sooner
+// when it can afford something), and otherwise restarts. Started in the run scene directly
+// (--scene), it only drives and restarts.
+//
+// Its skill is a kind of player: a novice reads less of the street, reacts late and now and then
+// steers the wrong way, seldom revives and never by advert; a careful player drives well and
+// revives once with score; an expert revives with score twice and then once by advert. Its
+// chances come from a generator of its own, seeded with the game's seed, so a seeded run replays.
 //
 // A house advert that covers the game is watched to its end and closed with its close control.
 //
@@ -28,6 +33,8 @@
 
 #include "core/input.h"
 #include "core/maths.h"
+#include "app/bot_skill.h"
+#include "core/random.h"
 #include "core/ref.h"
 
 class Engine;
@@ -44,12 +51,23 @@ class WeaponSelection;
 
 class AutoplayBot : public InputSource {
  public:
-  explicit AutoplayBot(Engine& engine);
+  // How a kind of player plays.
+  struct Style {
+    int reactionFrames;      // it looks again every few frames, as a player would
+    float lookAhead;         // units of street it reads
+    float wrongTurns;        // share of decisions that steer the wrong way
+    int revivesWithScore;    // at most, per run; then it cashes the run in
+    float reviveChance;      // share of game overs it revives with score when it can pay
+    bool revivesByAdvert;    // once per run, when the score cannot pay or its revives are spent
+    float doublesByAdvert;   // share of runs whose coins it doubles by advert
+  };
+  static Style StyleOf(BotSkill skill);
+
+  explicit AutoplayBot(Engine& engine, BotSkill skill = BotSkill::Careful, std::uint64_t seed = 1);
   void Feed(Input& input, std::uint64_t frame) override;
 
   std::uint64_t Decisions() const { return decisions_; }
-  int maxRevivesPerRun = 2;   // then it cashes the run in
-  int reactionFrames = 5;     // it looks again every few frames, as a player would
+  Style style;
   int runsBetweenMenus = 3;   // back to the menu after this many runs at the latest
   static constexpr std::string_view kDriverName = "Autoplay Bot";
 
@@ -87,6 +105,7 @@ class AutoplayBot : public InputSource {
   Vec2 ScreenPoint(const SceneObject& widget) const;
 
   Engine& engine_;
+  Random chance_;
   Steer holding_ = Steer::None;
   std::uint64_t nextClickFrame_ = 0;
   bool pointerDown_ = false;
@@ -95,6 +114,8 @@ class AutoplayBot : public InputSource {
   int revives_ = 0;
   bool advertRevived_ = false;  // this run's one revive by advert is asked for
   bool advertDoubled_ = false;  // this run's coins asked to be doubled by advert
+  bool gameOverJudged_ = false;  // this game over's revive and doubling are decided
+  bool reviveWanted_ = false, doubleWanted_ = false;
   bool leaving_ = false;     // RESTART or MENU pressed; waits for the load
   Steer decided_ = Steer::None;
   const char* tap_ = nullptr;  // a combat control to tap next

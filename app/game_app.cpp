@@ -213,7 +213,7 @@ int GameApp::RunWindowed(const AppOptions& options) {
     }
     Brixvale::Replays::Watch(engine, std::move(*file));  // instead of the start-up scene
   }
-  AutoplayBot bot(engine);
+  AutoplayBot bot(engine, options.botSkill, seed);
   ScriptedInput taps = TapsOf(options);
   const bool bench = options.benchRender >= 0;
   InputSource* play = options.autoplay || bench ? static_cast<InputSource*>(&bot) : options.taps.empty() ? nullptr : &taps;
@@ -306,7 +306,7 @@ int GameApp::RunHeadless(const AppOptions& options) {
   RunReport report(engine);  // before the store opens: its error lines count too
   if (!StartGame(engine, prefs, options, seed, services)) return 2;
 
-  AutoplayBot bot(engine);
+  AutoplayBot bot(engine, options.botSkill, seed);
   ScriptedInput taps = TapsOf(options);
   if (options.autoplay)
     engine.SetInputSource(&bot);

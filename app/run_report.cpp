@@ -1,6 +1,7 @@
 #include "app/run_report.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -64,7 +65,8 @@ void RunReport::ObserveOwnership(const std::vector<std::string>& keys, const std
       owned_.push_back({keys[i], owned});
       continue;
     }
-    if (owned && !at->owned) purchases_.push_back({keys[i], prices[i], prefs.GetInt(SavedKeys::SavedCoins, 0)});
+    if (owned && !at->owned)
+      purchases_.push_back({keys[i], prices[i], prefs.GetInt(SavedKeys::SavedCoins, 0), engine_.Time().unscaledTime / 60});
     at->owned = owned;
   }
 }
@@ -150,20 +152,44 @@ void RunReport::Observe() {
     for (std::size_t i = 0; i < std::size(kGameOverCauses); ++i) causesSeen_[i] = counters.Get("game_over", EndCauseName(kGameOverCauses[i]));
     revivesSeen_ = counters.Get("revives");
     coinsSeen_ = counters.Get("coins_paid");
+    lifeFrom_ = engine_.Time().time;
+    lastDistance_ = c->totalDistanceTravelled;
+    lastHealth_ = vehicle ? vehicle->health : 0;
   }
   Run& run = runs_.back();
+  ObserveDamage(*c);
   run.distance = c->totalDistanceTravelled;
   run.score = c->RunScore();
   const long long revives = counters.Get("revives") - revivesSeen_;
-  if (revives != run.revives) run.gameOverCause.reset();  // revived: the run goes on
+  if (revives != run.revives) {  // revived: the run goes on
+    run.gameOverCause.reset();
+    lifeFrom_ = engine_.Time().time;
+  }
   run.revives = revives;
   for (std::size_t i = 0; i < std::size(kGameOverCauses); ++i) {
     const std::string_view cause = EndCauseName(kGameOverCauses[i]);
     const long long n = counters.Get("game_over", cause);
-    if (n != causesSeen_[i] && !run.gameOverCause) run.gameOverCause = cause;
+    if (n != causesSeen_[i] && !run.gameOverCause) {
+      run.gameOverCause = cause;
+      gameOvers_.push_back({std::string(cause), run.distance, engine_.Time().time - lifeFrom_, revives});
+    }
     causesSeen_[i] = n;
   }
   run.coinsPaid = counters.Get("coins_paid") - coinsSeen_;
+}
+
+void RunReport::ObserveDamage(const BRXGameController& c) {
+  const auto* vehicle = c.GetPlayer();
+  if (!vehicle) return;
+  const float distance = c.totalDistanceTravelled, health = vehicle->health;
+  if (distance > lastDistance_ && std::isfinite(distance)) {
+    const auto band = static_cast<std::size_t>(std::min(distance / kBand, 1000.0f));
+    if (bands_.size() <= band) bands_.resize(band + 1);
+    bands_[band].units += distance - lastDistance_;
+    if (health < lastHealth_) bands_[band].damage += lastHealth_ - health;
+  }
+  lastDistance_ = distance;
+  lastHealth_ = health;
 }
 
 void RunReport::Close() {
@@ -204,12 +230,23 @@ std::string RunReport::Json(std::uint64_t seed, double seconds) const {
     j[plain] = counters.Get(plain);
   nlohmann::ordered_json endings = nlohmann::ordered_json::object();
   for (EndCause cause : kGameOverCauses) endings[std::string(EndCauseName(cause))] = counters.Get("game_over", EndCauseName(cause));
-  j["game_overs"] = endings;
+  j["game_over_counts"] = endings;
+  auto gameOvers = nlohmann::ordered_json::array();
+  for (const GameOver& g : gameOvers_)
+    gameOvers.push_back({{"cause", g.cause}, {"distance", g.distance}, {"seconds_driven", g.secondsDriven},
+                         {"revives_before", g.revivesBefore}});
+  j["game_overs"] = gameOvers;
+  auto bands = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < bands_.size(); ++i)
+    if (bands_[i].units > 0)
+      bands.push_back({{"from", static_cast<double>(i) * kBand}, {"units", bands_[i].units},
+                       {"damage_per_100_units", bands_[i].damage * 100 / bands_[i].units}});
+  j["damage_by_distance"] = bands;
   j["edge_bounces"] = counters.Get("edge_bounces");
   j["level_ups"] = counters.Get("level_ups");
   j["menu_visits"] = menuVisits_;
   auto purchases = nlohmann::ordered_json::array();
-  for (const Purchase& p : purchases_) purchases.push_back({{"key", p.key}, {"price", p.price}, {"balance_after", p.balanceAfter}});
+  for (const Purchase& p : purchases_) purchases.push_back({{"key", p.key}, {"price", p.price}, {"balance_after", p.balanceAfter}, {"at_minute", p.atMinute}});
   j["purchases"] = purchases;
   auto selections = nlohmann::ordered_json::array();
   for (const Selection& s : selections_) selections.push_back({{"key", s.key}, {"index", s.index}});

@@ -98,6 +98,8 @@ TEST(AppTest, HelpAndBadOptions) {
       {"--window 540x", 2, "not '540x'"},
       {"--window 0x720", 2, "not '0x720'"},
       {"--window 100000x720", 2, "not '100000x720'"},
+      {"--help", 0, "--bot-skill SKILL"},
+      {"--headless --autoplay --bot-skill pro", 2, "--bot-skill takes novice, careful or expert, not 'pro'"},
       {"--help", 0, "--start-distance M"},
       {"--start-distance -5", 2, "--start-distance takes a distance from 0 to 1000000, not '-5'"},
       {"--start-distance far", 2, "not 'far'"},
@@ -161,9 +163,47 @@ TEST(AppTest, SeededAutoplayReportIsReproducibleAndComplete) {
     const auto& cause = run["game_over_cause"];
     EXPECT_TRUE(cause.is_null() || cause == "damage" || cause == "fuel" || cause == "roadblock") << cause;
   }
+  // Every game over is listed, each life's drive timed from its run's start or its revive.
+  std::size_t ended = 0;
+  for (const auto& run : report["runs"]) ended += 1 + run["revives"].get<std::size_t>() - run["game_over_cause"].is_null();
+  ASSERT_EQ(report["game_overs"].size(), ended);
+  for (const auto& g : report["game_overs"]) {
+    EXPECT_TRUE(g["cause"] == "damage" || g["cause"] == "fuel" || g["cause"] == "roadblock") << g;
+    EXPECT_GT(g["distance"].get<double>(), 0) << g;
+    EXPECT_GT(g["seconds_driven"].get<double>(), 0) << g;
+    EXPECT_LT(g["seconds_driven"].get<double>(), 150) << g;
+    EXPECT_GE(g["revives_before"].get<int>(), 0) << g;
+  }
   EXPECT_GT(report["kills"]["ram"].get<int>(), 0);
   EXPECT_GT(report["runs"][0]["distance"].get<double>(), 300.0);  // the bot drives, not just sits
   ExpectOnlyTheFirstStartsTitleCardRefused(report, firstOut);
+}
+
+// The three kinds of player revive as their kind does, and the novice drives the shortest runs.
+TEST(AppTest, EachBotSkillRevivesAsItsKindOfPlayerDoes) {
+  struct Case {
+    const char* skill;
+    int mostRevivesPerRun;
+    bool byAdvert;  // revives by advert at all
+  };
+  const Case cases[] = {{"novice", 1, false}, {"careful", 1, false}, {"expert", 3, true}};
+  std::map<std::string, double> longest;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skill);
+    TempDir dir;
+    const auto file = dir.Path() / "report.json";
+    const Result r = RunBrixvale(std::string("--headless --autoplay --ad-fill 1 --seed 5 --seconds 1500 --bot-skill ") +
+                                 c.skill + " --save-dir " + dir.Path().string() + " --report " + file.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto report = nlohmann::json::parse(ReadFile(file));
+    ASSERT_GE(report["runs"].size(), 2u);
+    for (const auto& run : report["runs"]) {
+      EXPECT_LE(run["revives"].get<int>(), c.mostRevivesPerRun);
+      longest[c.skill] = std::max(longest[c.skill], run["distance"].get<double>());
+    }
+    EXPECT_EQ(report["ads"]["rewards"]["revive"].get<int>() > 0, c.byAdvert);
+  }
+  EXPECT_LT(longest["novice"], longest["careful"]);
 }
 
 // Error lines logged while the game starts (a damaged store moved aside) count in the report.
@@ -244,7 +284,11 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
     EXPECT_GE(report["claims"].size(), 1u);  // the reward waiting on a fresh calendar
     EXPECT_GE(report["spins"].size(), 1u);   // and the spin that is ready at first
     EXPECT_EQ(store["hasTuitorials"], "0");  // the tips were read to their close
+    double lastMinute = 0;
     for (const auto& p : report["purchases"]) {
+      EXPECT_GE(p["at_minute"].get<double>(), lastMinute);  // in the order they came, within the play
+      lastMinute = p["at_minute"].get<double>();
+      EXPECT_LE(lastMinute, c.seconds / 60.0);
       const std::string key = p["key"];
       EXPECT_EQ(store[key], "1") << key;
       ASSERT_TRUE(prices.count(key)) << key;
@@ -267,13 +311,15 @@ TEST(AppTest, AutoplayShopsInTheMenuAndTheReportAgreesWithTheStore) {
       EXPECT_EQ(store["WeaponSelected"], "1");
       EXPECT_NE(store["SelectedVehicle"], "0");  // with a weapon it drives a vehicle that carries one
     }
-    // The last run drove what the store holds.
+    // The last run drove what the store holds (unless play stopped in the menu, after a choice).
     const auto& drove = runs.back();
-    EXPECT_EQ(std::to_string(drove["vehicle"].get<int>()), store.count("SelectedVehicle") ? store["SelectedVehicle"] : "0");
-    if (store["WeaponSelected"] == "1")
-      EXPECT_EQ(drove["weapon"], std::stoi(store["SelectedWeapon"]));
-    else
-      EXPECT_TRUE(drove["weapon"].is_null());
+    if (report["end"]["scene"] == "BRXRun") {
+      EXPECT_EQ(std::to_string(drove["vehicle"].get<int>()), store.count("SelectedVehicle") ? store["SelectedVehicle"] : "0");
+      if (store["WeaponSelected"] == "1")
+        EXPECT_EQ(drove["weapon"], std::stoi(store["SelectedWeapon"]));
+      else
+        EXPECT_TRUE(drove["weapon"].is_null());
+    }
     ExpectOnlyTheFirstStartsTitleCardRefused(report, r.out);
 
     // Every key the play wrote is one the game declares, stored as the type it is declared with.
