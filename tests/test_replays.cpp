@@ -65,7 +65,7 @@ constexpr int kMostFrames = 60 * 60 * 20;
 
 // The bot drives runs in the run scene alone until one has ended and been left.
 ReplayFile RecordARun(Engine& engine) {
-  AutoplayBot bot(engine);
+  AutoplayBot bot(engine, BotSkill::Expert);
   engine.SetInputSource(&bot);
   RegisterScenes(engine);
   engine.LoadScene("BRXRun");
@@ -125,7 +125,7 @@ TEST(ReplayTest, AHeadlessReplayReportsTheRunAsItWasPlayed) {
                            "HighestDistance float 60000"})
       ASSERT_EQ(RunBrixvale(std::string("prefs set ") + kv + " " + save), 0);
     const auto played = dir.Path() / "played.json", replayed = dir.Path() / "replayed.json";
-    ASSERT_EQ(RunBrixvale("--headless --autoplay --seed " + std::to_string(seed) + " --seconds 1200 --report '" +
+    ASSERT_EQ(RunBrixvale("--headless --autoplay --bot-skill expert --seed " + std::to_string(seed) + " --seconds 1200 --report '" +
                           played.string() + "' " + save), 0);
     const auto a = nlohmann::json::parse(ReadAll(played));
     ASSERT_FALSE(a["runs"].empty());
@@ -159,7 +159,7 @@ TEST(ReplayTest, TheAdvertsReviveIsPlayedFromTheFile) {
   const std::string save = "--save-dir '" + dir.Path().string() + "'";
   for (const char* kv : {"SavedCoins int 2000000", "SelectedVehicle int 2", "WeaponSelected int 1", "SelectedWeapon int 3"})
     ASSERT_EQ(RunBrixvale(std::string("prefs set ") + kv + " " + save), 0);
-  ASSERT_EQ(RunBrixvale("--headless --autoplay --seed 5 --seconds 1200 --ad-fill 1 --ad-delay 0 " + save), 0);
+  ASSERT_EQ(RunBrixvale("--headless --autoplay --bot-skill expert --seed 5 --seconds 1200 --ad-fill 1 --ad-delay 0 " + save), 0);
   const auto replayed = dir.Path() / "replayed.json";
   int revives = 0;
   for (const char* file : {"last", "best"}) {
@@ -626,7 +626,7 @@ TEST_F(RecordedRunTest, TheBestFileFollowsTheBestRunsTableAcrossARestore) {
 
   std::filesystem::remove(dir.Path() / "replays" / "best");
   engine.LoadScene("BRXRun");
-  AutoplayBot bot(engine);
+  AutoplayBot bot(engine, BotSkill::Expert);
   engine.SetInputSource(&bot);
   for (int i = 0; i < kMostFrames; ++i) {
     engine.Tick(1.0f / 60.0f);
@@ -648,7 +648,7 @@ TEST(ReplayTest, WatchReplayOnTheGameOverScreenPaysOnceAndPlaysTheRunJustFinishe
   engine.SetPrefs(&stored);
   LateGame(stored);
   engine.Rng().Seed(12);
-  AutoplayBot bot(engine);
+  AutoplayBot bot(engine, BotSkill::Expert);
   engine.SetInputSource(&bot);
   RegisterScenes(engine);
   engine.LoadScene("BRXRun");
