@@ -13,7 +13,8 @@ void Climbable::OnEnable() {
   climbed = false;
   const int r = RunRng().Range(0, 100);
   const BRXGameController* c = BRXGameController::instance.Get();
-  const bool past = c && c->CanSpawnClimbers();
+  const bool past = c && c->CanSpawnClimbers() &&
+                    c->totalDistanceTravelled >= c->climbingZombiesSpawnDistance + climbsAfter;
   if (r <= 5 && past) canClimbCars = true;
   if (past) Log::Info("climber spawned");
 }

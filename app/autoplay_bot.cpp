@@ -58,7 +58,7 @@ Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
 
 AutoplayBot::Style AutoplayBot::StyleOf(BotSkill skill) {
   switch (skill) {
-    case BotSkill::Novice: return {14, 15, 0.08f, 1, 0.25f, false, 0.5f};
+    case BotSkill::Novice: return {14, 15, 0.08f, 1, 0.25f, false, 1};
     case BotSkill::Careful: return {5, 26, 0, 1, 1, false, 1};
     case BotSkill::Expert: break;
   }

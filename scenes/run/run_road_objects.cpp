@@ -230,11 +230,11 @@ PoolKind SingleZombieKind(Scene& scene, int which) {
       {{2, 0.95f}, {5, 1.05f}},
   };
   const int direction = which == 2 ? 0 : -1;
-  return Pooled(scene, names[which], kSingleCopies, [looks = variants[which], direction](SceneObject& root) {
+  return Pooled(scene, names[which], kSingleCopies, [looks = variants[which], direction, climbsAfter = kClimbersAfter[which]](SceneObject& root) {
     auto& t = RoadObject(root, "Zombie", kLayerZombie, kRoadObjectLife);
     t.functionParameter = kZombieScore;
     t.onTouchSpawnName = "HitEffect";
-    root.Add<Climbable>();
+    root.Add<Climbable>().climbsAfter = climbsAfter;
     LookedZombie(root, looks);
     Walker(root, direction, kWalkerSpeed);
   });

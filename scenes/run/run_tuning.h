@@ -50,7 +50,11 @@ inline constexpr float kBossFrom = 1000;             // bosses only past this di
 inline constexpr float kHordesFrom = 300;          // zombie groups and packs
 inline constexpr float kStandingBigFrom = 150;     // standing big zombies
 inline constexpr float kCiviliansFrom = 3000;      // civilians on the street
-inline constexpr float kClimbersFrom = 6000;       // climbing zombies; also the electrify unlock (best distance)
+inline constexpr float kClimbersFrom = 3000;       // climbing zombies; also the electrify unlock (best distance)
+// Each single kind climbs this much later, the rarest first: one kind at a time, so that the
+// damage a stretch of street does grows gently.
+inline constexpr float kClimbersAfter[3] = {3000, 1500, 0};
+inline constexpr float kClimberBiteEvery = 4;      // seconds between a clinging zombie's bites
 inline constexpr float kLauncherFrom = 12000;      // the missile launcher's unlock (best distance)
 inline constexpr float kRoadObjectLife = 5.0f;       // a road object left behind returns to the pool (past the camera
                                                      // at the slowest vehicle's speed)
@@ -67,16 +71,16 @@ inline constexpr float kPickupLife = 6.0f;           // a pickup left behind van
 // [SECTION] vitals and rewards
 inline constexpr float kEdgeDamage = 1;
 inline constexpr float kDamageGrace = 1;
-inline constexpr int kZombieScore = 100;
-inline constexpr int kBigZombieScore = 300;
-inline constexpr int kBossScore = 800;
+inline constexpr int kZombieScore = 15;
+inline constexpr int kBigZombieScore = 40;
+inline constexpr int kBossScore = 100;
 inline constexpr float kBarrierDamage = -18;
 inline constexpr float kDrumDamage = -10;
 inline constexpr float kFuelPickup = 30;
 inline constexpr float kHealthPickup = 25;
 inline constexpr int kAmmoPickup = 40;
-inline constexpr int kScorePickup = 250;
-inline constexpr int kRevivePrice = 1000;            // score points
+inline constexpr int kScorePickup = 30;
+inline constexpr int kRevivePrice = 5000;            // score points: a quarter of a careful life's; one novice life in fifteen makes it
 inline constexpr float kContinueSeconds = 3;
 
 // [SECTION] the six vehicles, in garage order
@@ -121,10 +125,10 @@ inline constexpr float kShockCoolDown = 5;
 inline constexpr float kWalkerSpeed = 1.2f;    // zombies shuffle toward the vehicle
 inline constexpr float kRunnerSpeed = 3.5f;    // big running zombies
 inline constexpr float kCivilianSpeed = 1.5f;  // civilians walk down the street
-inline constexpr int kCivilianPenalty = -500;  // score lost for hitting one
-inline constexpr int kHordeScore = 300;          // the group of three
-inline constexpr int kPairScore = 200;
-inline constexpr int kPackScore = 500;           // the pack of five
+inline constexpr int kCivilianPenalty = -60;   // score lost for hitting one
+inline constexpr int kHordeScore = 40;           // the group of three
+inline constexpr int kPairScore = 25;
+inline constexpr int kPackScore = 60;            // the pack of five
 inline constexpr float kShamblesPerSecond = 0.9f;   // a walker's steps
 inline constexpr int kPavementZombies = 14;         // scenery on both pavements
 inline constexpr float kPavementCrowdAhead = 40;    // how far ahead the pavements are peopled

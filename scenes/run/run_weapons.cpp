@@ -160,6 +160,7 @@ void Arm(SceneObject& car, Vec3 size, const Armoury& armoury) {
   // [SECTION] climb points and the shock
   auto& climbers = car.Add<ZombieClimbings>();
   climbers.electricCoolerTimer = kShockCoolDown;
+  climbers.ClimbedZombieAttackTimer = kClimberBiteEvery;
   const Vec3 points[] = {{-size.x * 0.45f, size.y * 0.8f, size.z * 0.2f},
                          {size.x * 0.45f, size.y * 0.8f, -size.z * 0.1f},
                          {0, size.y + 0.3f, -size.z * 0.35f}};
