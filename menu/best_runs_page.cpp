@@ -31,14 +31,8 @@ std::string Spaced(std::string_view name) {
 }  // namespace
 
 std::string BestRunsPage::EndedText(std::string_view cause) {
-  switch (EndCauseOf(cause)) {
-    case EndCause::Damage: return "WRECKED";
-    case EndCause::Fuel: return "OUT OF FUEL";
-    case EndCause::RoadBlock: return "ROAD BLOCK";
-    case EndCause::Quit: return "QUIT";
-    case EndCause::None: break;
-  }
-  return Upper(cause);
+  const EndCause known = EndCauseOf(cause);
+  return known == EndCause::None ? Upper(cause) : std::string(EndCauseWords(known));
 }
 
 std::array<std::string, BestRunsPage::kColumns> BestRunsPage::Cells(int place, const BestRun& run) {

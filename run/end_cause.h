@@ -1,5 +1,5 @@
-// EndCause — how a run ended, and the text it is kept as in best-runs rows, replay files, the runs
-// tool and the report.
+// EndCause — how a run ended, the text it is kept as in best-runs rows, replay files, the runs
+// tool and the report, and the words the screens show for it.
 #pragma once
 
 #include <string_view>
@@ -13,6 +13,18 @@ constexpr std::string_view EndCauseName(EndCause cause) {
     case EndCause::Fuel: return "fuel";
     case EndCause::RoadBlock: return "roadblock";
     case EndCause::Quit: return "quit";
+    case EndCause::None: break;
+  }
+  return "";
+}
+
+// How a player reads it: "WRECKED", "OUT OF FUEL", "ROAD BLOCK", "QUIT"; empty for None.
+constexpr std::string_view EndCauseWords(EndCause cause) {
+  switch (cause) {
+    case EndCause::Damage: return "WRECKED";
+    case EndCause::Fuel: return "OUT OF FUEL";
+    case EndCause::RoadBlock: return "ROAD BLOCK";
+    case EndCause::Quit: return "QUIT";
     case EndCause::None: break;
   }
   return "";

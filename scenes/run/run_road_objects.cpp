@@ -9,6 +9,7 @@
 #include "actors/climbable.h"
 #include "actors/move_in_direction.h"
 #include "actors/randomize_visuals.h"
+#include "actors/road_block_gate.h"
 #include "actors/zombie_horde.h"
 #include "actors/zombie_random_audio.h"
 #include "core/audio_player.h"
@@ -365,6 +366,19 @@ PoolKind OilDrumKind(Scene& scene) {
   });
 }
 
+// High over a road block, a glowing warning diamond with its "!" on two posts: it stands above
+// the zombies and reads from where road objects appear, in the warning colour of either palette.
+void WarningSign(SceneObject& root) {
+  const Vec4 warning = ColourPalette::Of(ColourPalette::Role::Warning, false);
+  const Vec4 dark = Rgb(0.08f, 0.08f, 0.08f);
+  for (float side : {-0.5f, 0.5f}) kit::Box(root, "SignPost", {side, 1.9f, 0.05f}, {0.08f, 1.6f, 0.08f}, Rgb(0.3f, 0.3f, 0.32f));
+  SceneObject& board = Glowing(kit::Box(root, "SignBoard", {0, 3.1f, 0}, {1.25f, 1.25f, 0.06f}, warning));
+  board.SetLocalEulerAngles({0, 0, 45});
+  kit::Box(root, "SignMark", {0, 3.25f, -0.05f}, {0.16f, 0.6f, 0.02f}, dark);
+  kit::Box(root, "SignDot", {0, 2.78f, -0.05f}, {0.16f, 0.16f, 0.02f}, dark);
+  root.Add<Brixvale::PaletteTint>().Tint(ColourPalette::Role::Warning, *board.Get<MeshRenderer>());
+}
+
 PoolKind RoadBlockKind(Scene& scene) {
   return Pooled(scene, "RoadBlock", kRoadBlockCopies, [](SceneObject& root) {
     root.SetTag("RoadBlock");
@@ -383,6 +397,11 @@ PoolKind RoadBlockKind(Scene& scene) {
     kit::Shape(root, "LampR", Mesh::Sphere, {0.8f, 1.2f, 0}, Vec3{0.18f}, Rgb(0.1f, 0.3f, 1))
         .Get<MeshRenderer>()
         ->emissive = true;
+    auto& gate = root.Add<RoadBlockGate>();
+    gate.from = kRoadBlocksFrom;
+    gate.rowDepth = kRoadBlockRow;
+    gate.room = kRoadBlockRoom;
+    WarningSign(root);
   });
 }
 

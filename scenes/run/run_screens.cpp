@@ -23,9 +23,11 @@
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
 #include "run/continue_countdown.h"
+#include "run/end_cause_label.h"
 #include "run/hud_warnings.h"
 #include "run/palette_tint.h"
 #include "run/replay_panel.h"
+#include "run/road_block_warning.h"
 #include "run/run_tally.h"
 #include "run/steering_control.h"
 #include "run/watch_replay.h"
@@ -174,6 +176,27 @@ void Hud(Scene& scene, BRXGameController& c) {
   says.lowHealth = Warning(warnings, "LowHealth", kWarningTop - kWarningStep, "icon_health", "LOW HEALTH", tint);
   says.lowFuel = Warning(warnings, "LowFuel", kWarningTop - 2 * kWarningStep, "icon_fuel", "LOW FUEL", tint);
   says.overheated = Warning(warnings, "Overheated", kWarningTop - 3 * kWarningStep, "icon_heat", "OVERHEATED", tint);
+
+  // Under the score: a road block out on the street ahead, and where it stands. Its own place, as
+  // the column under the distance is full at the HUD's smallest room.
+  SceneObject& lookout = scene.CreateObject("RoadBlockWarning", &hud);
+  lookout.SetTag("RoadBlockWarning");
+  lookout.Add<UiRect>().Stretch();
+  auto& roadBlock = lookout.Add<Brixvale::RoadBlockWarning>();
+  roadBlock.reach = kRoadBlockWarningReach;
+  SceneObject& sign = kit::Panel(lookout, "Strip", {0, 1}, {126, -120}, {220, 52}, Rgb(0, 0, 0, 0.7f));
+  sign.Get<UiImage>()->raycastTarget = false;
+  auto& icon = *kit::Panel(sign, "Icon", {0, 0.5f}, {20, 0}, {28, 28}, Rgb(1, 1, 1)).Get<UiImage>();
+  icon.picture = "icon_warning";
+  icon.raycastTarget = false;
+  UiText& what = kit::Label(sign, "Text", {0.5f, 1}, {18, -14}, {176, 24}, "ROAD BLOCK AHEAD", 18);
+  what.overflow = UiText::Overflow::Shrink;
+  UiText& where = kit::Label(sign, "Where", {0.5f, 0}, {18, 13}, {176, 20}, "IN YOUR PATH", 15);
+  where.overflow = UiText::Overflow::Shrink;
+  tint.Tint(Role::Warning, icon).Tint(Role::Warning, what).Tint(Role::Warning, where);
+  sign.SetActive(false);
+  roadBlock.strip = sign;
+  roadBlock.where = where;
 
   // Steering: the lower left and right of the screen, held down to steer; they start above the
   // bottom banner's 50-unit strip, so on a narrow portrait screen the advert covers neither.
@@ -357,6 +380,10 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   kit::Label(base, "TextDistances", {0.5f, 1}, {180, -152}, {340, 36}, "DISTANCE 0", 26);
   auto& newBest = base.Add<Brixvale::BRXGetHighScore>();
   newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -188}, {600, 28}, "", 20);
+  // How the run ended, in the row left free over the revive panel.
+  UiText& ended = kit::Label(base, "TextEndCause", {0.5f, 1}, {0, -215}, {600, 24}, "", 22);
+  ended.color = Rgb(1, 0.55f, 0.45f);
+  base.Add<Brixvale::EndCauseLabel>().label = ended;
   // The run took the first place of the best runs: the controller shows it with the screen, in the
   // top left corner (WATCH REPLAY has the right one).
   SceneObject& badge = kit::Panel(base, "NewBest", {0, 1}, {110, -40}, {190, 48}, kGold);

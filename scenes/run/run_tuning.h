@@ -56,6 +56,11 @@ inline constexpr float kClimbersFrom = 3000;       // climbing zombies; also the
 inline constexpr float kClimbersAfter[3] = {3000, 1500, 0};
 inline constexpr float kClimberBiteEvery = 4;      // seconds between a clinging zombie's bites
 inline constexpr float kLauncherFrom = 12000;      // the missile launcher's unlock (best distance)
+inline constexpr float kRoadBlocksFrom = 200;       // road blocks: none before this, for a first look at the street
+inline constexpr float kRoadBlockRow = 12;          // blocks nearer than this along the street count as one row: at
+                                                    // top speed the vehicle cannot weave between them
+inline constexpr float kRoadBlockRoom = 0.25f;      // spare width each side a gap between blocks must leave the vehicle
+inline constexpr float kRoadBlockWarningReach = kSpawnOffset + 6;  // the HUD's warning sees every block placed ahead
 inline constexpr float kRoadObjectLife = 5.0f;       // a road object left behind returns to the pool (past the camera
                                                      // at the slowest vehicle's speed)
 // Pool copies: enough for the busiest street at top speed (idle copies cost nothing per frame).
