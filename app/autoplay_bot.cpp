@@ -40,7 +40,7 @@ struct Judgement {
 };
 
 Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
-  if (o.Get<Brixvale::GameOverOverride>()) return {-1000, 0.95f};
+  if (o.Get<Brixvale::GameOverOverride>()) return {-1000, 1.25f};  // wider than it is: a steering vehicle's corners reach out
   const BRXTouchable* t = o.Get<BRXTouchable>();
   if (!t) return {0, 0};
   if (o.CompareTag("Pickup")) {
@@ -58,11 +58,11 @@ Judgement Judge(const SceneObject& o, float fuelShare, float healthShare) {
 
 AutoplayBot::Style AutoplayBot::StyleOf(BotSkill skill) {
   switch (skill) {
-    case BotSkill::Novice: return {14, 15, 0.08f, 1, 0.25f, false, 1};
-    case BotSkill::Careful: return {5, 26, 0, 1, 1, false, 1};
+    case BotSkill::Novice: return {14, 15, 22, 0.08f, 1, 0.25f, false, 1};
+    case BotSkill::Careful: return {5, 26, 40, 0, 1, 1, false, 1};
     case BotSkill::Expert: break;
   }
-  return {5, 26, 0, 2, 1, true, 1};
+  return {5, 26, 40, 0, 2, 1, true, 1};
 }
 
 AutoplayBot::AutoplayBot(Engine& engine, BotSkill skill, std::uint64_t seed)
@@ -171,9 +171,11 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
   for (const SceneObject* o : seen_) {
     const Vec3 p = o->Position();
     const float dz = p.z - v.z;
-    if (dz < -0.5f || dz > style.lookAhead) continue;
+    const bool roadBlock = o->Get<Brixvale::GameOverOverride>() != nullptr;
+    const float reach = roadBlock ? std::max(style.lookAhead, style.roadBlockReach) : style.lookAhead;
+    if (dz < -0.5f || dz > reach) continue;
     const Judgement j = Judge(*o, fuelShare, healthShare);
-    if (j.value != 0) judged_.push_back({p, j.value, j.halfWidth});
+    if (j.value != 0) judged_.push_back({p, j.value, j.halfWidth, reach});
   }
 
   float bestX = v.x, bestScore = -1e30f;
@@ -198,7 +200,7 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
       if (!met) continue;
       const float reachable = std::max(0.0f, dz) / speed * lateralSpeed + 0.3f;
       if (std::fabs(x - v.x) > reachable && j.value > 0) continue;
-      score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / style.lookAhead));
+      score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / j.reach));
     }
     if (score > bestScore) {
       bestScore = score;

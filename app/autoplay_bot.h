@@ -55,6 +55,7 @@ class AutoplayBot : public InputSource {
   struct Style {
     int reactionFrames;      // it looks again every few frames, as a player would
     float lookAhead;         // units of street it reads
+    float roadBlockReach;    // units ahead it heeds a road block (the HUD warns of them early)
     float wrongTurns;        // share of decisions that steer the wrong way
     int revivesWithScore;    // at most, per run; then it cashes the run in
     float reviveChance;      // share of game overs it revives with score when it can pay
@@ -126,6 +127,7 @@ class AutoplayBot : public InputSource {
     Vec3 position;
     float value;
     float halfWidth;
+    float reach;  // how far ahead objects of its kind are read
   };
   std::vector<Judged> judged_;
 

@@ -74,10 +74,10 @@ Figures Read(const nlohmann::json& j) {
   f.coinsPerMinute = paid / (f.hours * 60);
   f.interstitialsPerHour = j["ads"]["interstitials_shown"].get<double>() / f.hours;
   f.rewardedPerHour = j["ads"]["rewarded_watched"].get<double>() / f.hours;
-  // Bands with a few hundred units driven at least, so that one unlucky run does not make a step.
+  // Bands with a thousand units driven at least, so that one unlucky run does not make a step.
   std::map<double, double> damage;
   for (const auto& b : j["damage_by_distance"])
-    if (b["units"].get<double>() >= 300) damage[b["from"].get<double>()] = b["damage_per_100_units"].get<double>();
+    if (b["units"].get<double>() >= 1000) damage[b["from"].get<double>()] = b["damage_per_100_units"].get<double>();
   for (const auto& [from, d] : damage)
     for (const auto& [to, e] : damage)
       if (to > from && to - from <= 1000 && d > 0) f.worstDamageStep = std::max(f.worstDamageStep, e / d);

@@ -28,7 +28,10 @@ void SteeringControl::OnFrame() {
     heldByAxis_ = false;
     b->Release(false);
   }
-  if (b->Pressed() && !steering_) Press();
+  // Held while the other side let go (a stick flicked across): that release straightened the
+  // vehicle, so this side steers again.
+  const BRXGameController* c = BRXGameController::instance.Get();
+  if (b->Pressed() && (!steering_ || (c && !c->buttonHold))) Press();
 }
 
 void SteeringControl::Press() {

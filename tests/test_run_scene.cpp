@@ -73,6 +73,26 @@ TEST_F(RunSceneTest, SteeringControlsTurnTheVehicleWhileHeld) {
   EXPECT_TRUE(yaw < 0.01f || yaw > 359.99f) << yaw;
 }
 
+// Steering straight over from one side to the other (a stick flicked across, a thumb slid from
+// one arrow to the other) steers to the new side: the old side's release does not straighten it.
+TEST_F(RunSceneTest, SteeringReversedInOneFrameTurnsToTheNewSide) {
+  for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
+  const float range = C().GetPlayer()->turnRange;
+  struct Case {
+    const char* from;
+    float first, second;  // the axis held, then the one it flips to
+    float yaw;            // where the vehicle then points
+  };
+  const Case cases[] = {{"left to right", -1, 1, range}, {"right to left", 1, -1, 360 - range}};
+  for (const Case& c : cases) {
+    script.At(engine.FrameCount() + 1, [v = c.first](Input& in) { in.SetVirtualAxis("Horizontal", v); });
+    Tick(10);
+    script.At(engine.FrameCount() + 1, [v = c.second](Input& in) { in.SetVirtualAxis("Horizontal", v); });
+    Tick(30);
+    EXPECT_NEAR(Vehicle().EulerAngles().y, c.yaw, 1e-2) << c.from;
+  }
+}
+
 TEST_F(RunSceneTest, ControlHeldThroughTheStartRollSteersOnceSteeringIsAllowed) {
   ASSERT_FALSE(C().canSteer);
   const float range = C().GetPlayer()->turnRange;
@@ -113,7 +133,7 @@ TEST_F(RunSceneTest, ARunThatNeverSteersEndsWithinAMinute) {
 
 TEST_F(RunSceneTest, PaidReviveCountsDownAndTheRunDrivesOn) {
   for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
-  C().ChangeScore(1500);
+  C().ChangeScore(run_tuning::kRevivePrice + 500);
   C().ChangeHealth(-1000);  // wrecked
   for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
   ASSERT_TRUE(C().payToContinue->Usable());
@@ -137,7 +157,7 @@ TEST_F(RunSceneTest, PaidReviveCountsDownAndTheRunDrivesOn) {
 
 TEST_F(RunSceneTest, PauseInsideTheContinueCountdownKeepsTheRunHeld) {
   for (int i = 0; i < 120 && !C().canSteer; ++i) Tick();
-  C().ChangeScore(1500);
+  C().ChangeScore(run_tuning::kRevivePrice + 500);
   C().ChangeHealth(-1000);
   for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
   Tap(C().payToContinue->Owner());

@@ -24,7 +24,7 @@ namespace menu_parts {
 namespace {
 // Coins of each segment, clockwise from the top; the painted wheel has eight segments. Each is
 // worth a few of a new player's runs.
-constexpr int kPrizes[] = {5000, 20000, 10000, 40000, 7500, 15000, 25000, 60000};
+constexpr int kPrizes[] = {12500, 30000, 17500, 60000, 15000, 25000, 40000, 100000};
 constexpr int kNeedleDirections = 32;  // the painted needle's directions
 constexpr float kWheelSize = 400;
 constexpr Vec4 kPurple = Rgb(0.5f, 0.22f, 0.72f);

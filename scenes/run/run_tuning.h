@@ -53,9 +53,9 @@ inline constexpr float kCiviliansFrom = 3000;      // civilians on the street
 inline constexpr float kClimbersFrom = 3000;       // climbing zombies; also the electrify unlock (best distance)
 // Each single kind climbs this much later, the rarest first: one kind at a time, so that the
 // damage a stretch of street does grows gently.
-inline constexpr float kClimbersAfter[3] = {3000, 1500, 0};
-inline constexpr float kClimberBiteEvery = 4;      // seconds between a clinging zombie's bites
-inline constexpr float kLauncherFrom = 12000;      // the missile launcher's unlock (best distance)
+inline constexpr float kClimbersAfter[3] = {3500, 1750, 0};
+inline constexpr float kClimberBiteEvery = 5;      // seconds between a clinging zombie's bites
+inline constexpr float kLauncherFrom = 7000;       // the missile launcher's unlock (best distance): a good run's
 inline constexpr float kRoadBlocksFrom = 200;       // road blocks: none before this, for a first look at the street
 inline constexpr float kRoadBlockRow = 12;          // blocks nearer than this along the street count as one row: at
                                                     // top speed the vehicle cannot weave between them
@@ -76,16 +76,16 @@ inline constexpr float kPickupLife = 6.0f;           // a pickup left behind van
 // [SECTION] vitals and rewards
 inline constexpr float kEdgeDamage = 1;
 inline constexpr float kDamageGrace = 1;
-inline constexpr int kZombieScore = 15;
-inline constexpr int kBigZombieScore = 40;
-inline constexpr int kBossScore = 100;
+inline constexpr int kZombieScore = 16;
+inline constexpr int kBigZombieScore = 44;
+inline constexpr int kBossScore = 110;
 inline constexpr float kBarrierDamage = -18;
 inline constexpr float kDrumDamage = -10;
 inline constexpr float kFuelPickup = 30;
 inline constexpr float kHealthPickup = 25;
 inline constexpr int kAmmoPickup = 40;
-inline constexpr int kScorePickup = 30;
-inline constexpr int kRevivePrice = 5000;            // score points: a quarter of a careful life's; one novice life in fifteen makes it
+inline constexpr int kScorePickup = 32;
+inline constexpr int kRevivePrice = 10000;           // score points: half a careful player's run; one novice run in ten makes it
 inline constexpr float kContinueSeconds = 3;
 
 // [SECTION] the six vehicles, in garage order
@@ -95,13 +95,15 @@ struct VehicleTuning {
   Vec3 size;      // body box
   Vec4 color;
 };
+// Each dearer vehicle drives longer runs than the cheaper ones; the two free ones rank together
+// (the van carries no gun, the bus is slow and heavy to steer).
 inline constexpr VehicleTuning kVehicles[6] = {
-    {"Van", 100, 100, 10, 100, 30, {1.2f, 1.3f, 2.4f}, {0.93f, 0.93f, 0.9f, 1}},       // the gentle starter
-    {"Buggy", 80, 90, 12, 130, 33, {1.1f, 0.6f, 1.9f}, {0.95f, 0.55f, 0.1f, 1}},
-    {"Suv", 140, 110, 10.5f, 90, 28, {1.3f, 1.2f, 2.5f}, {0.15f, 0.2f, 0.25f, 1}},
-    {"HotRod", 60, 85, 15, 150, 34, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},     // fast and fragile
-    {"MuscleCar", 110, 100, 13, 110, 30, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
-    {"PrisonBus", 200, 130, 8, 70, 24, {1.5f, 1.8f, 3.6f}, {0.95f, 0.65f, 0.1f, 1}},   // slow and tough
+    {"Van", 120, 100, 10, 100, 30, {1.2f, 1.3f, 2.4f}, {0.93f, 0.93f, 0.9f, 1}},       // the gentle starter
+    {"Buggy", 100, 110, 11, 130, 33, {1.1f, 0.6f, 1.9f}, {0.95f, 0.55f, 0.1f, 1}},
+    {"Suv", 160, 120, 10.5f, 100, 30, {1.3f, 1.2f, 2.5f}, {0.15f, 0.2f, 0.25f, 1}},
+    {"HotRod", 240, 130, 12, 150, 34, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},   // quick and nimble
+    {"MuscleCar", 300, 150, 12.5f, 130, 32, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
+    {"PrisonBus", 60, 110, 8, 70, 24, {1.5f, 1.8f, 3.6f}, {0.95f, 0.65f, 0.1f, 1}},   // slow and heavy to steer
 };
 
 // [SECTION] weapons, in weapon-garage order (the dearer, the stronger)
@@ -130,10 +132,10 @@ inline constexpr float kShockCoolDown = 5;
 inline constexpr float kWalkerSpeed = 1.2f;    // zombies shuffle toward the vehicle
 inline constexpr float kRunnerSpeed = 3.5f;    // big running zombies
 inline constexpr float kCivilianSpeed = 1.5f;  // civilians walk down the street
-inline constexpr int kCivilianPenalty = -60;   // score lost for hitting one
-inline constexpr int kHordeScore = 40;           // the group of three
-inline constexpr int kPairScore = 25;
-inline constexpr int kPackScore = 60;            // the pack of five
+inline constexpr int kCivilianPenalty = -65;   // score lost for hitting one
+inline constexpr int kHordeScore = 44;           // the group of three
+inline constexpr int kPairScore = 27;
+inline constexpr int kPackScore = 65;            // the pack of five
 inline constexpr float kShamblesPerSecond = 0.9f;   // a walker's steps
 inline constexpr int kPavementZombies = 14;         // scenery on both pavements
 inline constexpr float kPavementCrowdAhead = 40;    // how far ahead the pavements are peopled
