@@ -206,7 +206,7 @@ int GameApp::RunWindowed(const AppOptions& options) {
   if (!StartGame(engine, prefs, options, seed, services)) return 2;
   if (!options.replay.empty()) {
     std::string why;
-    auto file = Brixvale::Replays::Read(options.replay, why);
+    auto file = Brixvale::Replays::Read(options.replay, why, run_tuning::kRulesVersion);
     if (!file) {
       if (options.seconds < 0) SdlPlatform::ShowStartError(why.c_str());
       return 2;
@@ -266,7 +266,7 @@ namespace {
 // outside service started, and the report is that of the run as it was played.
 int PlayReplayHeadless(const AppOptions& options, Engine& engine) {
   std::string why;
-  auto file = Brixvale::Replays::Read(options.replay, why);
+  auto file = Brixvale::Replays::Read(options.replay, why, run_tuning::kRulesVersion);
   if (!file) return 2;
   RunReport report(engine);
   SceneSettings settings;

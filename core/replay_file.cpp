@@ -116,6 +116,13 @@ class Reader {
 
 std::uint64_t ReplayFile::Checksum(std::string_view bytes) { return Fnv1a(bytes); }
 
+std::string ReplayFile::RulesRefusal(std::int32_t fileRules, std::int32_t rules) {
+  const std::string plays = "; this game plays rules " + std::to_string(rules) + ")";
+  if (fileRules == kNoRules) return "it was recorded under other rules (it names none" + plays;
+  if (fileRules != rules) return "it was recorded under other rules (rules " + std::to_string(fileRules) + plays;
+  return {};
+}
+
 std::uint32_t ReplayFile::FrameCount() const {
   std::uint64_t n = 0;
   for (const Step& s : steps) n += s.frames;
@@ -128,6 +135,7 @@ std::string ReplayFile::Encode() const {
   out.append(kMagic);
   Writer w(out);
   w.Put(kVersion);
+  w.Put(rules);
   w.Put(seed);
   w.Put(time);
   w.Put(unscaledTime);
@@ -197,6 +205,7 @@ std::optional<ReplayFile> ReplayFile::Decode(std::string_view bytes, std::string
   ReplayFile f;
   Reader r(body.substr(kMagic.size() + sizeof version));
   std::string bad;
+  if (version >= 2) r.Get(f.rules);
   r.Get(f.seed);
   r.Get(f.time);
   r.Get(f.unscaledTime);

@@ -4,8 +4,10 @@
 //   std::string why;
 //   std::optional<ReplayFile> back = ReplayFile::Decode(bytes, why);   // none: why says what is wrong
 //
-// The form is little-endian binary: "BRXREPLAY" then a 16-bit version, the body, and a 64-bit
-// FNV-1a checksum of everything before it. A file of a newer version, a checksum that does not
+// The form is little-endian binary: "BRXREPLAY" then a 16-bit version, the 32-bit rules version
+// of the game that recorded it (from version 2 on), the body, and a 64-bit FNV-1a checksum of
+// everything before it. Decode reads the rules as the file has them (version 1: kNoRules); which
+// rules a game plays is the game's to say, and RulesRefusal compares them. A file of a newer version, a checksum that does not
 // match (damaged), a cut-off body or a count larger than the file can hold is refused: Decode
 // never reads past the bytes it is given and never trusts a length it has not checked.
 //
@@ -28,7 +30,8 @@
 class ReplayFile {
  public:
   static constexpr std::string_view kMagic = "BRXREPLAY";
-  static constexpr std::uint16_t kVersion = 1;
+  static constexpr std::uint16_t kVersion = 2;
+  static constexpr std::int32_t kNoRules = 0;           // a file that names no rules (version 1)
   // Over nine hours at 60 frames a second; a run kept longer (left paused overnight) is not kept.
   // Even with a time step of its own in every frame, such a file stays under kLargestFile.
   static constexpr std::uint32_t kMostFrames = 1u << 21;
@@ -39,6 +42,7 @@ class ReplayFile {
   static constexpr int kRewardKinds = 3;                // its number: 0 coins, 1 revive, 2 double coins
 
   // [SECTION] how the run started
+  std::int32_t rules = kNoRules;   // the rules (tuning) it was played under
   std::uint64_t seed = 0;          // the run's own random stream
   double time = 0, unscaledTime = 0, fixedTime = 0;  // the engine's clocks at the first frame
   double physicsCarry = 0;         // physics time not yet stepped at the first frame
@@ -91,4 +95,7 @@ class ReplayFile {
   static std::uint64_t Checksum(std::string_view bytes);  // the FNV-1a 64 the file ends with
   std::string Encode() const;
   static std::optional<ReplayFile> Decode(std::string_view bytes, std::string& why);
+  // Empty when a file of fileRules plays under rules; otherwise why not, for the refusal's line.
+  // A file that names none is of other rules whatever the game plays.
+  static std::string RulesRefusal(std::int32_t fileRules, std::int32_t rules);
 };

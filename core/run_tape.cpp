@@ -101,14 +101,18 @@ void RunTape::WatchFile(std::filesystem::path path, std::string runScene, std::o
   fetchScene_ = std::move(runScene);
   fetchMustBe_ = mustBe;
   refusal_.clear();
-  anotherRun_ = false;
-  fetch_ = engine_.Files().Run<Fetched>([path = std::move(path)] {
+  anotherRun_ = otherRules_ = false;
+  fetch_ = engine_.Files().Run<Fetched>([path = std::move(path), rules = rules_] {
     Fetched f;
     const auto bytes = WholeFile::Read(path, ReplayFile::kLargestFile);
     if (!bytes) {
       f.why = "there is no replay at " + path.string() + " (or it cannot be read)";
     } else if (!(f.file = ReplayFile::Decode(*bytes, f.why))) {
       f.why = "the replay at " + path.string() + " is refused: " + f.why;
+    } else if (std::string other = ReplayFile::RulesRefusal(f.file->rules, rules); !other.empty()) {
+      f.why = "the replay at " + path.string() + " is refused: " + other;
+      f.otherRules = true;
+      f.file.reset();
     }
     return f;
   });
@@ -118,6 +122,7 @@ void RunTape::TakeFetch() {
   if (!fetch_->done) return;
   std::optional<ReplayFile> file = std::move(fetch_->result.file);
   refusal_ = std::move(fetch_->result.why);
+  otherRules_ = fetch_->result.otherRules;
   fetch_.reset();
   if (file && fetchMustBe_ && (file->score != fetchMustBe_->score || file->distance != fetchMustBe_->distance)) {
     refusal_ = "the replay kept is of another run (score " + std::to_string(file->score) + ") than the best run (score " +
@@ -166,6 +171,7 @@ void RunTape::StartRecording() {
   mode_ = Mode::Recording;
   const FrameTime& t = engine_.time_;
   rec_ = ReplayFile{};
+  rec_.rules = rules_;
   rec_.seed = (static_cast<std::uint64_t>(engine_.Rng().NextBits()) << 32) | engine_.Rng().NextBits();
   engine_.RunRng().Seed(rec_.seed);
   rec_.time = t.time;

@@ -55,6 +55,10 @@ class RunTape {
   bool SubmitTaken() const;                       // a focused control took this frame's Submit
 
   // [SECTION] runs
+  // The rules (tuning) the game's runs play under, from the game's content: every recording names
+  // them, and a file of other rules (or of none) is refused, RefusedAsOtherRules() saying so.
+  void SetRules(std::int32_t rules) { rules_ = rules; }
+  std::int32_t Rules() const { return rules_; }
   void MarkRunScene(Scene& scene);        // from the run scene's builder
   SavedPrefs& RunPrefs();                 // what the run's builder reads: a replay's own values
   void QueuePlayback(ReplayFile file);    // the next run scene plays it
@@ -70,6 +74,7 @@ class RunTape {
   bool Fetching() const { return fetch_ != nullptr; }
   const std::string& Refusal() const { return refusal_; }
   bool RefusedAsAnotherRun() const { return anotherRun_; }
+  bool RefusedAsOtherRules() const { return otherRules_; }
   void QueuePlaybackOfLast();             // the next run scene plays the run now ending
   bool Recording() const { return mode_ == Mode::Recording; }
   bool Playing() const { return mode_ == Mode::Playing; }   // also once the replay has ended
@@ -147,12 +152,14 @@ class RunTape {
   struct Fetched {
     std::optional<ReplayFile> file;
     std::string why;  // when refused
+    bool otherRules = false;
   };
   void TakeFetch();
   std::shared_ptr<FileTask<Fetched>> fetch_;
   std::string fetchScene_, refusal_;
   std::optional<RunResult> fetchMustBe_;
-  bool anotherRun_ = false;
+  bool anotherRun_ = false, otherRules_ = false;
+  std::int32_t rules_ = ReplayFile::kNoRules;
 
   std::uint32_t frame_ = 0;
   std::filesystem::path folder_;

@@ -70,7 +70,12 @@ void BestRunsPage::OnFrame() {
   UiText* note = watchNote.Get();
   if (!note || !asked_ || !watchRefusal || watchRefusal().empty()) return;
   asked_ = false;
-  note->SetText(watchAnotherRun && watchAnotherRun() ? "NO REPLAY OF THIS BEST RUN IS KEPT" : "THE BEST RUN'S REPLAY CANNOT BE PLAYED");
+  if (watchOtherRules && watchOtherRules())
+    note->SetText(kOtherRulesNote);
+  else if (watchAnotherRun && watchAnotherRun())
+    note->SetText("NO REPLAY OF THIS BEST RUN IS KEPT");
+  else
+    note->SetText("THE BEST RUN'S REPLAY CANNOT BE PLAYED");
   note->Owner().SetActive(true);
 }
 

@@ -33,6 +33,8 @@ class BestRunsPage : public Behaviour {
   // The refusal was of a file that holds another run than the table's best (progress restored
   // from elsewhere): the page says so rather than that it cannot be played.
   std::function<bool()> watchAnotherRun;
+  // The refusal was of a file recorded under other rules (an older or newer tuning of the game).
+  std::function<bool()> watchOtherRules;
   Ref<UiText> watchNote;
 
   void OnEnable() override { Fill(); }
@@ -43,6 +45,7 @@ class BestRunsPage : public Behaviour {
   // What a row shows of a stored run, column by column.
   static std::array<std::string, kColumns> Cells(int place, const BestRun& run);
   static std::string EndedText(std::string_view cause);  // "damage" → "WRECKED" …
+  static constexpr const char* kOtherRulesNote = "THIS REPLAY WAS RECORDED UNDER OTHER RULES";
 
  private:
   void ShowWatch();

@@ -20,7 +20,7 @@ std::filesystem::path Replays::LastPath(Engine& engine) {
   return folder.empty() ? folder : folder / "last";
 }
 
-std::optional<ReplayFile> Replays::Read(const std::filesystem::path& path, std::string& why) {
+std::optional<ReplayFile> Replays::Read(const std::filesystem::path& path, std::string& why, std::int32_t rules) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -32,7 +32,9 @@ std::optional<ReplayFile> Replays::Read(const std::filesystem::path& path, std::
   } else {
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     std::string problem;
-    if (auto file = ReplayFile::Decode(bytes, problem)) return file;
+    auto file = ReplayFile::Decode(bytes, problem);
+    if (file) problem = ReplayFile::RulesRefusal(file->rules, rules);
+    if (problem.empty()) return file;
     why = "the replay at " + path.string() + " is refused: " + problem;
   }
   Log::Error(why);
@@ -48,6 +50,8 @@ void Replays::WatchBest(Engine& engine) {
 }
 
 bool Replays::BestIsAnotherRun(Engine& engine) { return engine.Tape().RefusedAsAnotherRun(); }
+
+bool Replays::RefusedAsOtherRules(Engine& engine) { return engine.Tape().RefusedAsOtherRules(); }
 
 bool Replays::Fetching(Engine& engine) { return engine.Tape().Fetching(); }
 

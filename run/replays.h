@@ -11,6 +11,7 @@
 // values: nothing stored changes. Leave() goes back to the start menu.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,8 +29,9 @@ class Replays {
 
   static std::filesystem::path BestPath(Engine& engine);  // empty when the game keeps no files
   static std::filesystem::path LastPath(Engine& engine);
-  // The file, checked whole; none (why says what is wrong, and the log has a line) when refused.
-  static std::optional<ReplayFile> Read(const std::filesystem::path& path, std::string& why);
+  // The file, checked whole and against the rules the game plays; none (why says what is wrong,
+  // and the log has a line) when refused.
+  static std::optional<ReplayFile> Read(const std::filesystem::path& path, std::string& why, std::int32_t rules);
   // Reads and checks the file off the frame, then plays it in the run scene (loaded a frame or
   // more later). A refused file changes nothing: a log line, and Refusal() says why.
   static void Watch(Engine& engine, const std::filesystem::path& path);
@@ -37,6 +39,7 @@ class Replays {
   // (BestIsAnotherRun) rather than played as if it were that one.
   static void WatchBest(Engine& engine);
   static bool BestIsAnotherRun(Engine& engine);
+  static bool RefusedAsOtherRules(Engine& engine);      // the file asked for was recorded under other rules
   static bool Fetching(Engine& engine);                 // the file is still being read
   static const std::string& Refusal(Engine& engine);    // why the last file asked for was refused; empty: none
   static void Watch(Engine& engine, ReplayFile file);  // one read already (the command line, tests)

@@ -33,13 +33,15 @@ HouseAdSettings Checked(HouseAdSettings s) {
   Keep(s.interstitialCloseAfter, 0, kLong, defaults.interstitialCloseAfter, "interstitial close delay");
   Keep(s.rewardedSeconds, 0, kLong, defaults.rewardedSeconds, "rewarded countdown");
   Keep(s.appOpenCloseAfter, 0, kLong, defaults.appOpenCloseAfter, "app-open close delay");
+  Keep(s.interstitialEvery, 0, kLong, defaults.interstitialEvery, "interstitial cap");
   return s;
 }
 }  // namespace
 
 DesktopServices::DesktopServices(Engine& engine, std::filesystem::path saveDir, HouseAdSettings settings,
                                  std::vector<HouseOffer> offers)
-    : engine_(engine), settings_(Checked(settings)), offers_(std::move(offers)), fillDraws_(engine.Rng().NextBits()) {
+    : engine_(engine), settings_(Checked(settings)), offers_(std::move(offers)), fillDraws_(engine.Rng().NextBits()),
+      cap_(settings_.interstitialEvery, settings_.interstitialFirstRunFree) {
   auto stage = [this]() -> HouseAdStage& { return Stage(); };
   mediation_ = std::make_unique<HouseMediationNetwork>(stage);
   mobileAds_ = std::make_unique<HouseMobileAds>(engine, stage);
@@ -64,7 +66,7 @@ HouseAdStage& DesktopServices::Stage() {
   if (HouseAdStage* stage = stage_.Get(); stage && !stage->Owner().DestroyRequested()) return *stage;
   SceneObject& object = engine_.CreateObject(HouseAdStage::kObjectName);
   engine_.KeepAcrossLoads(object);
-  HouseAdStage& stage = object.Add<HouseAdStage>(settings_, fillDraws_, offers_);
+  HouseAdStage& stage = object.Add<HouseAdStage>(settings_, fillDraws_, cap_, offers_);
   stage.onAppPause = [this](bool paused) {
     mobileAds_->OnAppPause(paused);
     push_->OnAppPause(paused);

@@ -1,7 +1,8 @@
 // DesktopServices — the outside services of a desktop build: house adverts for both ad networks,
 // a local social profile, local notifications and a local analytics file.
 //
-// Owns the five clients and what their house adverts share (settings, offers, the fill draws),
+// Owns the five clients and what their house adverts share (settings, offers, the fill draws, the
+// interstitials' cap, which so counts play across scenes and stages),
 // and makes the HouseAdStage they draw on at the first call that needs it, and again after it was
 // destroyed. Made after the engine's prefs are open and its generator seeded (the fill draws are
 // seeded from it, so a seeded run replays); goes after the engine's objects are unloaded, before
@@ -16,6 +17,7 @@
 #include "core/ref.h"
 #include "services/house_ad_settings.h"
 #include "services/house_offer.h"
+#include "services/interstitial_cap.h"
 #include "services/outside_services.h"
 
 class Engine;
@@ -44,6 +46,7 @@ class DesktopServices {
   LocalPushService& Push() { return *push_; }
   LocalAnalytics& Analytics() { return *analytics_; }
   const HouseAdSettings& Settings() const { return settings_; }
+  const InterstitialCap& Cap() const { return cap_; }
   HouseAdStage& Stage();                      // made on first need
   HouseAdStage* ExistingStage() const { return stage_.Get(); }
 
@@ -52,6 +55,7 @@ class DesktopServices {
   HouseAdSettings settings_;
   std::vector<HouseOffer> offers_;
   Random fillDraws_;
+  InterstitialCap cap_;
   Ref<HouseAdStage> stage_;
   std::unique_ptr<HouseMediationNetwork> mediation_;
   std::unique_ptr<HouseMobileAds> mobileAds_;

@@ -19,6 +19,8 @@
 #include "core/ui_text.h"
 #include "progress/player_settings.h"
 #include "progress/saved_keys.h"
+#include "run/brx_game_controller.h"
+#include "services/interstitial_cap.h"
 
 namespace {
 // What the card counts down to: the reward, or the close control of an advert nobody asked for.
@@ -108,8 +110,9 @@ const char* Header(HouseAdStage::CardKind kind) {
 }
 }  // namespace
 
-HouseAdStage::HouseAdStage(const HouseAdSettings& settings, Random& fillDraws, const std::vector<HouseOffer>& offers)
-    : settings_(settings), fillDraws_(fillDraws), offers_(offers) {
+HouseAdStage::HouseAdStage(const HouseAdSettings& settings, Random& fillDraws, InterstitialCap& cap,
+                           const std::vector<HouseOffer>& offers)
+    : settings_(settings), fillDraws_(fillDraws), cap_(cap), offers_(offers) {
   queue_.reserve(64);
   due_.reserve(64);
   banners_.reserve(8);
@@ -563,6 +566,8 @@ void HouseAdStage::OnCreate() {
 }
 
 void HouseAdStage::OnFrame() {
+  const Brixvale::BRXGameController* run = Brixvale::BRXGameController::instance.Get();
+  cap_.Advance(Time().deltaTime, run ? run->Owner().Id() : 0);
   RaiseDue();
   TickCard();
   TickTimed();

@@ -24,6 +24,9 @@
 // [SECTION] toasts   a title and a line at the top (below the banners there) for a few seconds;
 //                    notices, a small card in the middle. Neither takes input.
 //
+// [SECTION] cap      the interstitials' frequency cap (its owner's), told each frame the game time
+//                    it took and the run now on.
+//
 // Frames with nothing due and nothing changing allocate nothing.
 #pragma once
 
@@ -39,6 +42,7 @@
 #include "services/house_offer.h"
 
 class EventSystem;
+class InterstitialCap;
 class Random;
 class UiImage;
 class UiText;
@@ -48,12 +52,14 @@ class HouseAdStage : public Behaviour {
   static constexpr int kBannerOrder = 90, kCardOrder = 100, kToastOrder = 110;
   static constexpr const char* kObjectName = "HouseAdStage";
 
-  // Settings, the fill draws and the offers belong to the owner and outlive the stage.
-  HouseAdStage(const HouseAdSettings& settings, Random& fillDraws, const std::vector<HouseOffer>& offers);
+  // Settings, the fill draws, the cap and the offers belong to the owner and outlive the stage.
+  HouseAdStage(const HouseAdSettings& settings, Random& fillDraws, InterstitialCap& cap,
+               const std::vector<HouseOffer>& offers);
 
   // [SECTION] what the networks share
   const HouseAdSettings& Settings() const { return settings_; }
   bool Fills();                    // one draw: whether a load fills (fill 0 never, 1 always)
+  InterstitialCap& Cap() { return cap_; }
   bool AdvertsOn() const;          // the saved "AdvertsOn" (1, on, when absent)
   // "PP_aggred" is stored: the player accepted the terms on the first start. A load asked before
   // fills nothing, so no advert covers the first start's panels.
@@ -157,6 +163,7 @@ class HouseAdStage : public Behaviour {
 
   const HouseAdSettings& settings_;
   Random& fillDraws_;
+  InterstitialCap& cap_;
   const std::vector<HouseOffer>& offers_;
   std::size_t nextOffer_ = 0;
 

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/maths.h"
 #include "services/house_ad_stage.h"
+#include "services/interstitial_cap.h"
 
 namespace {
 constexpr float kRewardedRetry = 5;  // seconds between loads while no rewarded video fills
@@ -134,7 +135,10 @@ void HouseMediationNetwork::ShowInterstitial() {
     return fail(SwitchedOff());
   }
   if (stage.CardShowing()) return fail(AnotherShowing());
+  // Capped: a no-fill, raised as such (the hub logs it); the ready one waits for the cap to open.
+  if (std::string capped = stage.Cap().Refusal(); !capped.empty()) return fail({509, "no fill: " + capped});
   interstitialReady_ = false;
+  stage.Cap().Shown();
   stage.Post(0, [this] {
     interstitialAdOpened.Raise();
     interstitialAdShowSucceeded.Raise();

@@ -3,7 +3,9 @@
 //
 // Interstitial: a load answers after the settings' loadDelay, ready or failed (509 "no fill"; 1001
 // while the adverts setting is off; 508 before Init with the interstitial unit); showing a ready
-// one puts up its card (opened, show succeeded … closed), showing none raises show failed.
+// one puts up its card (opened, show succeeded … closed), showing none raises show failed. While
+// the interstitials' cap holds (InterstitialCap) a show is a no-fill: show failed, 509 "no fill:"
+// and the cap's reason; the ready one stays ready.
 // Rewarded video: after Init with its unit the network loads one by itself, again after each
 // close and, while none fills, every few seconds; every change of availability is raised. Showing
 // one puts up a card with a countdown: opened, availability false, started, then ended and

@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "services/house_ad_stage.h"
+#include "services/interstitial_cap.h"
 
 namespace {
 using Link = HouseMobileAds::Link;
@@ -60,7 +61,12 @@ class HouseInterstitial : public MobileInterstitial, public std::enable_shared_f
       Log::Info("house ads: interstitial '", unit_, "' not shown: ", kAnotherShowing);
       return;
     }
+    if (const std::string capped = stage.Cap().Refusal(); !capped.empty()) {
+      Log::Info("house ads: interstitial '", unit_, "' got no fill: ", capped);
+      return;
+    }
     loaded_ = false;  // an interstitial shows once
+    stage.Cap().Shown();
     // A shown advert lives until it closes, whoever still holds its handle: the game replaces its
     // handle at the moment of showing and destroys the one that closes.
     const std::shared_ptr<HouseInterstitial> self = shared_from_this();

@@ -3,7 +3,8 @@
 //
 // Initialize completes a frame later. An interstitial's load answers after the settings'
 // loadDelay (loaded, or failed to load: "no fill", or "adverts are switched off in the settings"
-// while the adverts setting is off); Show on a loaded one puts up its card (opening … closed) once;
+// while the adverts setting is off); Show on a loaded one puts up its card (opening … closed) once,
+// unless the interstitials' cap (InterstitialCap) holds: then it is a no-fill, with a log line;
 // a destroyed or dropped handle raises nothing more. An app-open load answers its callback after
 // loadDelay with an advert or an error text; the advert shows the game's title card (impression,
 // opened … closed), can be shown once, and not once it is four hours old on the engine's clock.

@@ -48,6 +48,8 @@ class HouseAdsTest : public EngineTest {
     s.interstitialCloseAfter = 0;
     s.rewardedSeconds = 1;
     s.appOpenCloseAfter = 0;
+    s.interstitialEvery = 0;  // no cap, but where a case is about it
+    s.interstitialFirstRunFree = false;
     return s;
   }
   void Start() { Start(Quick()); }

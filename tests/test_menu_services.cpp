@@ -1,5 +1,5 @@
 // The start menu's adverts and notifications: the app-open advert at the app's start only, the
-// banner, interstitials on leaving the garages, the ADVERTS setting, and the daily reward's
+// banner, no interstitial on leaving the garages, the ADVERTS setting, and the daily reward's
 // notification.
 #include "progress/saved_keys.h"
 #include "tests/recording_services.h"
@@ -74,23 +74,19 @@ TEST_F(MenuServicesTest, TheAppOpenAdvertComesAtTheAppsStartOnly) {
   EXPECT_EQ(fake.journal.Count("mobileAds.CreateBannerView"), 2);
 }
 
-TEST_F(MenuServicesTest, LeavingAGarageAsksForAnInterstitialAMomentLater) {
+TEST_F(MenuServicesTest, LeavingAGarageAsksForNoInterstitial) {
   Hub();
   fake.mobileAds.interstitials[0]->FinishLoad(true);
   OpenMenu();
-  struct Case {
-    const char* open;
-    const char* back;
-    const char* asked;
-  };
-  for (const Case& c : {Case{"MenuCanvas/MainPanel/Garage", "MenuCanvas/VehiclePanel/Back", "mediation.IsInterstitialReady"},
-                        Case{"MenuCanvas/MainPanel/Weapons", "MenuCanvas/WeaponPanel/Back", "interstitial1.Show"}}) {
-    Click(c.open);
+  for (const auto& [open, back] : {std::pair{"MenuCanvas/MainPanel/Garage", "MenuCanvas/VehiclePanel/Back"},
+                                   std::pair{"MenuCanvas/MainPanel/Weapons", "MenuCanvas/WeaponPanel/Back"}}) {
+    Click(open);
     fake.journal.Clear();
-    Click(c.back);
-    EXPECT_EQ(fake.journal.Count(c.asked), 0) << c.back;
+    Click(back);
     Tick(20);
-    EXPECT_EQ(fake.journal.Count(c.asked), 1) << c.back;
+    EXPECT_EQ(fake.journal.Count("mediation.IsInterstitialReady"), 0) << back;
+    EXPECT_EQ(fake.journal.Count("interstitial1.Show"), 0) << back;
+    EXPECT_TRUE(At("MenuCanvas/MainPanel")->ActiveInHierarchy()) << back << " still leads back to the menu";
   }
 }
 

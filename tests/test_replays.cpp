@@ -25,6 +25,7 @@
 #include "core/ui_text.h"
 #include "run/brx_game_controller.h"
 #include "run/replays.h"
+#include "scenes/run/run_tuning.h"
 #include "scenes/scene_list.h"
 
 using Brixvale::BRXGameController;
@@ -107,6 +108,23 @@ ReplayFile Frames(std::uint32_t frames) {
   f.steps = {{1.0f / 60.0f, false, frames}};
   f.controls = {{0, 0, false, 0, 0, frames}};
   f.cause = "quit";
+  return f;
+}
+
+// The file as the game wrote it before replays named their rules: version 1, no rules field.
+std::string VersionOne(const ReplayFile& f) {
+  std::string s = f.Encode();
+  s.resize(s.size() - sizeof(std::uint64_t));
+  const std::uint16_t one = 1;
+  std::memcpy(s.data() + ReplayFile::kMagic.size(), &one, sizeof one);
+  s.erase(ReplayFile::kMagic.size() + sizeof one, sizeof(std::int32_t));
+  const std::uint64_t sum = ReplayFile::Checksum(s);
+  s.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+  return s;
+}
+
+ReplayFile WithRules(ReplayFile f, std::int32_t rules) {
+  f.rules = rules;
   return f;
 }
 
@@ -214,6 +232,7 @@ TEST(ReplayFileTest, NewerDamagedAndTruncatedFilesAreRefused) {
   f.score = 1200;
   f.distance = 345.5f;
   f.cause = "fuel";
+  f.rules = 5;
   const std::string good = f.Encode();
   std::string why;
   const auto back = ReplayFile::Decode(good, why);
@@ -252,6 +271,12 @@ TEST(ReplayFileTest, NewerDamagedAndTruncatedFilesAreRefused) {
     EXPECT_FALSE(ReplayFile::Decode(c.bytes, problem)) << c.what;
     EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
   }
+
+  // A file of before the rules were named reads whole, as of no rules.
+  const auto old = ReplayFile::Decode(VersionOne(f), why);
+  ASSERT_TRUE(old) << why;
+  EXPECT_EQ(old->rules, ReplayFile::kNoRules);
+  EXPECT_EQ(old->Encode(), WithRules(f, ReplayFile::kNoRules).Encode()) << "every other field comes back";
 
   // An edited file with its checksum made to match still has to add up.
   struct Edit {
@@ -355,18 +380,21 @@ TEST(ReplayFileTest, NewerDamagedAndTruncatedFilesAreRefused) {
   EXPECT_EQ(edgeBack->Encode(), edgeBytes);
 }
 
-// A cut-off file, and a best replay copied from elsewhere, edited and summed again: the command
-// line and the best-runs page refuse both, saying why.
+// A cut-off file, a best replay copied from elsewhere, edited and summed again, and files of other
+// rules or of none: the command line and a menu's watch refuse them all, saying why.
 TEST(ReplayFileTest, TheGameRefusesABadFileWithALineAndNoCrash) {
   ReplayFile edited = Frames(600);
   edited.physicsCarry = 1e9;
   const struct {
     const char* what;
     std::string bytes;
-    const char* says;
+    std::string says;
   } files[] = {
       {"cut short", "BRXREPLAY\x01", "is refused"},
       {"edited and summed again", edited.Encode(), "is refused: physics time carried over out of range"},
+      {"of other rules", WithRules(Frames(600), run_tuning::kRulesVersion + 1).Encode(),
+       "is refused: it was recorded under other rules (rules " + std::to_string(run_tuning::kRulesVersion + 1)},
+      {"of before the rules were named", VersionOne(Frames(600)), "is refused: it was recorded under other rules (it names none"},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.what);
@@ -389,6 +417,7 @@ TEST(ReplayFileTest, TheGameRefusesABadFileWithALineAndNoCrash) {
     engine.Tick(1.0f / 60.0f);
     EXPECT_FALSE(Replays::Fetching(engine));
     EXPECT_NE(Replays::Refusal(engine).find(f.says), std::string::npos) << Replays::Refusal(engine);
+    EXPECT_EQ(Replays::RefusedAsOtherRules(engine), f.says.find("other rules") != std::string::npos);
     engine.Tick(1.0f / 60.0f);
     EXPECT_FALSE(engine.Tape().Playing());
     EXPECT_EQ(engine.ActiveSceneName(), "") << "no scene was loaded for it";
@@ -600,6 +629,31 @@ TEST_F(RecordedRunTest, WatchBestOnTheBestRunsPagePlaysTheBestRun) {
       ASSERT_NE(note, nullptr);
       EXPECT_TRUE(note->ActiveInHierarchy()) << "the page says the replay cannot be played";
     }
+  }
+}
+
+// The best run's file recorded under other rules (another tuning, or one from before files named
+// theirs): WATCH BEST plays nothing and says so.
+TEST_F(RecordedRunTest, WatchBestSaysWhenTheReplayWasRecordedUnderOtherRules) {
+  ASSERT_EQ(run.rules, run_tuning::kRulesVersion) << "a run names the rules it was played under";
+  for (const auto& [what, bytes] : {std::pair{"other rules", WithRules(run, run.rules + 1).Encode()},
+                                    std::pair{"no rules", VersionOne(run)}}) {
+    SCOPED_TRACE(what);
+    {
+      std::ofstream out(dir.Path() / "replays" / "best", std::ios::binary | std::ios::trunc);
+      out << bytes;
+    }
+    SceneObject* page = OpenBestRuns();
+    ASSERT_NE(page, nullptr);
+    page->Find("Box/WatchBest")->Get<UiButton>()->Click();
+    for (int i = 0; i < 120 && (Replays::Fetching(engine) || i < 2); ++i) {
+      engine.Tick(1.0f / 60.0f);
+      engine.Tape().FlushFiles();
+    }
+    EXPECT_FALSE(engine.Tape().Playing());
+    const SceneObject* note = page->Find("Box/WatchNote");
+    ASSERT_TRUE(note && note->ActiveInHierarchy());
+    EXPECT_EQ(note->Get<UiText>()->text, "THIS REPLAY WAS RECORDED UNDER OTHER RULES");
   }
 }
 

@@ -80,6 +80,7 @@ void BuildBestRuns(Menu& m) {
   page.watchBest = [&engine] { Brixvale::Replays::WatchBest(engine); };
   page.watchRefusal = [&engine]() -> const std::string& { return Brixvale::Replays::Refusal(engine); };
   page.watchAnotherRun = [&engine] { return Brixvale::Replays::BestIsAnotherRun(engine); };
+  page.watchOtherRules = [&engine] { return Brixvale::Replays::RefusedAsOtherRules(engine); };
   UiText& note = kit::Label(box, "WatchNote", {0.5f, 0}, {0, 106}, {900, 30}, "", 20);
   note.color = kGold;
   page.watchNote = note;

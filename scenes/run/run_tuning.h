@@ -7,6 +7,9 @@ namespace run_tuning {
 
 // [SECTION] scene
 inline constexpr const char* kSceneName = "BRXRun";
+// The rules every replay names: a file of other rules is not played. Bump when a change alters
+// play (a number here, a field value, a gate, a copy count).
+inline constexpr int kRulesVersion = 1;
 inline constexpr const char* kStartMenu = "BRXStartMenu";
 
 // [SECTION] physics layers
