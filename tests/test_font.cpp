@@ -33,7 +33,30 @@ class FontTest : public ::testing::Test {
       for (int x = x0; x < x1; ++x) sum += atlas[static_cast<std::size_t>(y * GlFont::kAtlasW + x)];
     return sum;
   }
-  static Vec2 Uv(std::string_view character) { return Quads(character).at(0).uv; }
+  static Vec2 Uv(std::string_view character, float pixels = 48) { return Quads(character, pixels).at(0).uv; }
+  // A quad's coverage as the screen shows it: sampled at every pixel centre inside the quad the way
+  // the renderer's sampler does (bilinear, no mipmaps, clamped), 1 a fully covered pixel.
+  static double DrawnInk(const UiVertex* quad) {
+    const auto& atlas = font->Atlas();
+    auto texel = [&](int x, int y) {
+      x = std::clamp(x, 0, GlFont::kAtlasW - 1), y = std::clamp(y, 0, GlFont::kAtlasH - 1);
+      return atlas[static_cast<std::size_t>(y * GlFont::kAtlasW + x)] / 255.0;
+    };
+    const Vec2 p0 = quad[0].position, p1 = quad[2].position, uv0 = quad[0].uv, uv1 = quad[2].uv;
+    double sum = 0;
+    for (int py = static_cast<int>(std::floor(p0.y)); py < std::ceil(p1.y); ++py)
+      for (int px = static_cast<int>(std::floor(p0.x)); px < std::ceil(p1.x); ++px) {
+        const float cx = static_cast<float>(px) + 0.5f, cy = static_cast<float>(py) + 0.5f;
+        if (cx < p0.x || cx >= p1.x || cy < p0.y || cy >= p1.y) continue;
+        const float tx = (uv0.x + (cx - p0.x) / (p1.x - p0.x) * (uv1.x - uv0.x)) * GlFont::kAtlasW - 0.5f;
+        const float ty = (uv0.y + (cy - p0.y) / (p1.y - p0.y) * (uv1.y - uv0.y)) * GlFont::kAtlasH - 0.5f;
+        const int ix = static_cast<int>(std::floor(tx)), iy = static_cast<int>(std::floor(ty));
+        const double fx = tx - static_cast<float>(ix), fy = ty - static_cast<float>(iy);
+        sum += (texel(ix, iy) * (1 - fx) + texel(ix + 1, iy) * fx) * (1 - fy) +
+               (texel(ix, iy + 1) * (1 - fx) + texel(ix + 1, iy + 1) * fx) * fy;
+      }
+    return sum;
+  }
 
   static inline GlFont* font = nullptr;
 };
@@ -181,7 +204,7 @@ TEST_F(FontTest, OverflowShrinksOrEndsWithAnEllipsisAndShortTextKeepsItsAlignmen
   const auto shrunk = label(UiText::Overflow::Shrink);
   EXPECT_EQ(shrunk.size(), Quads(name).size()) << "every glyph shows, smaller";
   const auto dotted = label(UiText::Overflow::Ellipsis);
-  EXPECT_EQ(dotted[dotted.size() - 6].uv, Uv("…"));
+  EXPECT_EQ(dotted[dotted.size() - 6].uv, Uv("…", 40));
   EXPECT_LT(dotted.size(), Quads(name).size());
   const auto clipped = label(UiText::Overflow::Clip, UiText::Align::Right);
   EXPECT_NEAR(clipped[0].position.x, Quads(name)[0].position.x, 1e-3f) << "an overflowing text starts at the left edge";
@@ -193,6 +216,34 @@ TEST_F(FontTest, OverflowShrinksOrEndsWithAnEllipsisAndShortTextKeepsItsAlignmen
     for (const UiVertex& v : right) maxX = std::max(maxX, v.position.x);
     EXPECT_NEAR(maxX, 200, 4);
     EXPECT_EQ(right.size(), 18u);
+  }
+}
+
+// The screens' own labels at the smallest sizes they are drawn: 12 pixels, and the 16-unit captions
+// of a 1280-wide layout scaled to a 540-wide window. Every glyph must keep the share of its em that
+// it covers at 48 pixels: a stroke that falls between the sampled texels shows as a glyph with
+// too little ink ("CONT NUE", "HEA_TH").
+TEST_F(FontTest, SmallTextKeepsTheInkOfEveryGlyph) {
+  const char* labels[] = {"CONTINUE",   "YOUR SCORE", "HEALTH",     "FUEL",         "SPEED",    "TURNING",
+                          "110",        "COINS",      "BALANCE",    "DRIVER",       "ACTION",   "KEYBOARD",
+                          "GAMEPAD",    "READY",      "OFF",        "REDUCE SHAKE", "FIRE MODE", "WATCH REPLAY",
+                          "STEER LEFT", "CONFIRM",    "HIGH SCORE", "DISTANCE 0",   "Tester"};
+  constexpr float kLarge = 48;
+  for (const float small : {12.0f, 16.0f * 540 / 1280}) {
+    for (const char* label : labels) {
+      std::vector<UiVertex> large, drawn;
+      font->Append(large, label, 0, 100, kLarge, Vec4{1});
+      // An ordinary spot in a label's box: pens rarely start on whole pixels.
+      font->Append(drawn, label, 17.37f, 40.61f, small, Vec4{1});
+      std::string inked = label;  // the letters with quads, in order
+      std::erase(inked, ' ');
+      ASSERT_EQ(drawn.size(), 6 * inked.size()) << label;
+      ASSERT_EQ(large.size(), drawn.size()) << label;
+      for (std::size_t q = 0; q < drawn.size(); q += 6) {
+        const double want = DrawnInk(&large[q]) / (kLarge * kLarge), got = DrawnInk(&drawn[q]) / (small * small);
+        EXPECT_NEAR(got / want, 1, 0.15) << label << " at " << small << " px: " << inked[q / 6];
+      }
+    }
   }
 }
 

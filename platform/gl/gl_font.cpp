@@ -4,6 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "core/log.h"
@@ -40,6 +41,7 @@ GlFont::~GlFont() {
 
 bool GlFont::Pack(const char* ttfPath) {
   codes_.clear();
+  advances_.clear();
   glyphs_.clear();
   placeholder_ = -1;
   bitmap_.assign(static_cast<std::size_t>(kAtlasW * kAtlasH), 0);
@@ -66,31 +68,36 @@ bool GlFont::Pack(const char* ttfPath) {
     for (char32_t c = r.first; c <= r.last; ++c)
       if (c == Utf8::kReplacement || stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0)
         wanted.push_back(static_cast<int>(c));
-  std::vector<stbtt_packedchar> packed(wanted.size());
-  stbtt_pack_range range{};
-  range.font_size = kBakePixels;
-  range.array_of_unicode_codepoints = wanted.data();
-  range.num_chars = static_cast<int>(wanted.size());
-  range.chardata_for_range = packed.data();
+  std::vector<stbtt_packedchar> packed(wanted.size() * kBakeCount);
+  stbtt_pack_range ranges[kBakeCount] = {};
+  for (int b = 0; b < kBakeCount; ++b) {
+    ranges[b].font_size = kBakes[b];
+    ranges[b].array_of_unicode_codepoints = wanted.data();
+    ranges[b].num_chars = static_cast<int>(wanted.size());
+    ranges[b].chardata_for_range = packed.data() + static_cast<std::size_t>(b) * wanted.size();
+  }
   stbtt_pack_context pack;
   bool ok = stbtt_PackBegin(&pack, bitmap_.data(), kAtlasW, kAtlasH - kWhiteRows, kAtlasW, kPadding, nullptr) != 0;
   if (ok) {
-    ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, &range, 1) != 0;
+    ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, kBakeCount) != 0;
     stbtt_PackEnd(&pack);
   }
   if (!ok) {
     Log::Error("the glyphs of ", ttfPath, " do not fit the ", kAtlasW, "x", kAtlasH, " atlas; some are not drawn");
   }
-  codes_.reserve(wanted.size());
-  glyphs_.reserve(wanted.size());
+  const float largest = kBakes[kBakeCount - 1];
+  codes_.assign(wanted.begin(), wanted.end());
+  advances_.reserve(wanted.size());
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const stbtt_packedchar& p = packed[i];
-    codes_.push_back(static_cast<char32_t>(wanted[i]));
-    glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance,
-                       {static_cast<float>(p.x0) / kAtlasW, static_cast<float>(p.y0) / kAtlasH},
-                       {static_cast<float>(p.x1) / kAtlasW, static_cast<float>(p.y1) / kAtlasH}});
+    // One advance for every size, from the largest bake (stb_truetype leaves them unrounded).
+    advances_.push_back(packed[static_cast<std::size_t>(kBakeCount - 1) * wanted.size() + i].xadvance / largest);
     if (wanted[i] == static_cast<int>(Utf8::kReplacement)) placeholder_ = static_cast<int>(i);
   }
+  glyphs_.reserve(packed.size());
+  for (const stbtt_packedchar& p : packed)
+    glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2,
+                       {static_cast<float>(p.x0) / kAtlasW, static_cast<float>(p.y0) / kAtlasH},
+                       {static_cast<float>(p.x1) / kAtlasW, static_cast<float>(p.y1) / kAtlasH}});
   return true;
 }
 
@@ -112,40 +119,47 @@ Vec2 GlFont::WhiteUv() const { return {(kAtlasW - 2.0f) / kAtlasW, (kAtlasH - 2.
 
 bool GlFont::Has(char32_t c) const { return std::binary_search(codes_.begin(), codes_.end(), c); }
 
-const GlFont::Glyph* GlFont::Find(char32_t c) const {
-  if (IsControl(c)) return nullptr;
+int GlFont::Find(char32_t c) const {
+  if (IsControl(c)) return -1;
   const auto it = std::lower_bound(codes_.begin(), codes_.end(), c);
-  if (it != codes_.end() && *it == c) return &glyphs_[static_cast<std::size_t>(it - codes_.begin())];
-  return placeholder_ >= 0 ? &glyphs_[static_cast<std::size_t>(placeholder_)] : nullptr;
+  if (it != codes_.end() && *it == c) return static_cast<int>(it - codes_.begin());
+  return placeholder_;
 }
 
-// Calls visit(glyph, pen, first byte of its code point) for every glyph of text, pen in bake
-// pixels; stops when visit returns false. The one walk over text that Width, Fit and Append share.
+int GlFont::BakeFor(float pixels) const {
+  int best = 0;
+  for (int b = 1; b < kBakeCount; ++b)
+    if (std::abs(std::log(pixels / kBakes[b])) < std::abs(std::log(pixels / kBakes[best]))) best = b;
+  return best;
+}
+
+// Calls visit(index in codes_, pen in ems, first byte of its code point) for every glyph of text;
+// stops when visit returns false. The one walk over text that Width, Fit and Append share.
 template <class Visit> void GlFont::Layout(std::string_view text, Visit&& visit) const {
   float pen = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t start = at;
-    const Glyph* g = Find(Utf8::Next(text, at));
-    if (!g) continue;
-    if (!visit(*g, pen, start)) return;
-    pen += g->advance;
+    const int index = Find(Utf8::Next(text, at));
+    if (index < 0) continue;
+    if (!visit(index, pen, start)) return;
+    pen += advances_[static_cast<std::size_t>(index)];
   }
 }
 
 float GlFont::Width(std::string_view text, float pixels) const {
   float w = 0;
-  Layout(text, [&](const Glyph& g, float pen, std::size_t) {
-    w = pen + g.advance;
+  Layout(text, [&](int index, float pen, std::size_t) {
+    w = pen + advances_[static_cast<std::size_t>(index)];
     return true;
   });
-  return w * pixels / kBakePixels;
+  return w * pixels;
 }
 
 std::size_t GlFont::Fit(std::string_view text, float pixels, float width) const {
-  const float limit = width * kBakePixels / std::max(pixels, 1e-6f);
+  const float limit = width / std::max(pixels, 1e-6f);
   std::size_t bytes = text.size();  // all of it, unless a glyph passes the limit
-  Layout(text, [&](const Glyph& g, float pen, std::size_t start) {
-    if (pen + g.advance <= limit) return true;
+  Layout(text, [&](int index, float pen, std::size_t start) {
+    if (pen + advances_[static_cast<std::size_t>(index)] <= limit) return true;
     bytes = start;
     return false;
   });
@@ -154,7 +168,10 @@ std::size_t GlFont::Fit(std::string_view text, float pixels, float width) const 
 
 void GlFont::Quad(std::vector<UiVertex>& out, const Glyph& g, float x, float y, float scale, Vec4 color,
                   const TextClip* clip) const {
-  float x0 = x + g.x0 * scale, y0 = y + g.y0 * scale, x1 = x + g.x1 * scale, y1 = y + g.y1 * scale;
+  // The glyph's corner on a whole pixel: drawn at its bake's size, every texel then lands on one
+  // pixel, and at any size the sampling of a glyph does not depend on where its pen fell.
+  float x0 = std::round(x + g.x0 * scale), y0 = std::round(y + g.y0 * scale);
+  float x1 = x0 + (g.x1 - g.x0) * scale, y1 = y0 + (g.y1 - g.y0) * scale;
   if (x1 <= x0 || y1 <= y0) return;  // blanks
   Vec2 uv0 = g.uv0, uv1 = g.uv1;
   if (clip) {
@@ -175,21 +192,25 @@ void GlFont::Quad(std::vector<UiVertex>& out, const Glyph& g, float x, float y, 
 }
 
 void GlFont::Append(std::vector<UiVertex>& out, std::string_view text, float x, float y, float pixels, Vec4 color) const {
-  const float scale = pixels / kBakePixels;
-  Layout(text, [&](const Glyph& g, float pen, std::size_t) {
-    Quad(out, g, x + pen * scale, y, scale, color, nullptr);
+  if (pixels <= 0) return;
+  const int bake = BakeFor(pixels);
+  const float scale = pixels / kBakes[bake];
+  Layout(text, [&](int index, float pen, std::size_t) {
+    Quad(out, Box(bake, index), x + pen * pixels, y, scale, color, nullptr);
     return true;
   });
 }
 
 void GlFont::Append(std::vector<UiVertex>& out, std::string_view text, float x, float y, float pixels, Vec4 color,
                     const TextClip& clip) const {
-  const float scale = pixels / kBakePixels;
-  Layout(text, [&](const Glyph& g, float pen, std::size_t) {
-    const float at = x + pen * scale;
+  if (pixels <= 0) return;
+  const int bake = BakeFor(pixels);
+  const float scale = pixels / kBakes[bake];
+  Layout(text, [&](int index, float pen, std::size_t) {
+    const float at = x + pen * pixels;
     // No glyph reaches half an em left of its pen: from here on everything is past the edge.
     if (at - pixels * 0.5f >= clip.max.x) return false;
-    Quad(out, g, at, y, scale, color, &clip);
+    Quad(out, Box(bake, index), at, y, scale, color, &clip);
     return true;
   });
 }
