@@ -550,7 +550,7 @@ TEST(BackgroundSoundTest, ClipsPlayBeforeDuringAndAfterTheirSynthesis) {
     const int early = audio.Play(click, 1, false, 1);  // the worker is still on the music
     EXPECT_GE(early, 0);
     EXPECT_TRUE(audio.Playing(early));
-    EXPECT_GE(audio.Play(menu, 1, true, 1), 0);
+    EXPECT_EQ(audio.Play(menu, 1, true, 1), SdlAudio::kNotYet) << "a long clip is not made in the frame";
     while (!audio.Prepared()) {
       audio.Collect();
       std::this_thread::yield();

@@ -9,6 +9,9 @@ namespace run_tuning {
 inline constexpr const char* kSceneName = "BRXRun";
 inline constexpr const char* kStartMenu = "BRXStartMenu";
 
+// [SECTION] sound: the music source's own volume (the clips' levels are in scenes/sounds.h)
+inline constexpr float kMusicVolume = 0.5f;
+
 // [SECTION] physics layers
 inline constexpr int kLayerZombie = 8;  // zombies: what bursts search
 inline constexpr int kLayerPlayer = 9;
