@@ -3,7 +3,7 @@
 // peak, and how long it took to make; one line per clip, then the totals:
 //   BENCH clip name=… seconds=… level_db=… loudness_dbfs=… rms_dbfs=… peak_dbfs=… make_ms=…
 //   BENCH clips count=… seconds=… mono_mb=… make_ms=…
-// The source's own volume comes on top (the run's music source plays at 0.5, −6 dB).
+// The source's own volume comes on top (the run's music source plays at 0.7, −3 dB; the menu's at 0.9).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
