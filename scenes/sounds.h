@@ -47,8 +47,8 @@ inline const AudioClip kGameOverSting{"GameOverSting", 2.4f, -2};
 inline const AudioClip kGameOverBed{"GameOverBed", 8 * 60.0f / 18, -6, 0};               // 72 bpm, 8 bars
 // [SECTION] engines: a second that loops, one voice per vehicle in the garage's order
 inline const AudioClip kEngines[6] = {
-    {"EngineVan", 1, -10, 0},    {"EngineBuggy", 1, -10, 0},     {"EngineSuv", 1, -10, 0},
-    {"EngineHotRod", 1, -10, 0}, {"EngineMuscleCar", 1, -10, 0}, {"EnginePrisonBus", 1, -10, 0},
+    {"EngineVan", 1, -12, 0},    {"EngineBuggy", 1, -12, 0},     {"EngineSuv", 1, -12, 0},
+    {"EngineHotRod", 1, -12, 0}, {"EngineMuscleCar", 1, -12, 0}, {"EnginePrisonBus", 1, -12, 0},
 };
 
 // Every clip above, for the audio backend to prepare at start-up, in the order it makes them: the

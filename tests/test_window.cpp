@@ -497,9 +497,11 @@ TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
       Tick();
       sdlMedia.Update();
     }
+    SceneObject& vehicle = c->GetPlayer()->Owner();
+    vehicle.Find("Engine")->SetActive(false);  // the engine's drone off too
+    sdlMedia.Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the start sound is over
     const auto before = std::filesystem::file_size(out);
-    SceneObject& vehicle = c->GetPlayer()->Owner();
     vehicle.SetPosition({run_tuning::kStreetEdge + 1, 0, vehicle.Position().z});
     Tick();  // bounce
     sdlMedia.Update();
