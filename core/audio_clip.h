@@ -9,4 +9,7 @@ struct AudioClip {
   std::string name;
   float length = 0.5f;  // seconds at pitch 1
   float level = 0;       // dB against the common loudness (negative: further back in the mix)
+  // A clip made to loop (music, engines): each pass after the first starts here, in seconds, so an
+  // intro plays once. −1: a clip not made to loop (a source looping it goes back to its start).
+  float loopFrom = -1;
 };

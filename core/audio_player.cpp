@@ -13,6 +13,11 @@ bool AudioPlayer::Silent() const {
   return mute || !(music ? switches.MusicOn() : switches.SoundOn());
 }
 
+float AudioPlayer::Loudness() const {
+  if (Silent()) return 0;
+  return music ? volume * GetEngine().Audio().MusicGain() : volume;
+}
+
 void AudioPlayer::Play() {
   if (!clip) return;
   const float p = std::fabs(pitch) > 0.01f ? std::fabs(pitch) : 0.01f;

@@ -1,6 +1,7 @@
 // AudioPlayer — an audio source on a scene object. mute, pitch and volume are read live by the
-// backend, so changing them affects what is playing. Over its own mute it follows the engine's
-// SOUND switch, or the MUSIC one when it plays music.
+// backend, so changing them affects what is playing (pitch: while a clip made to loop plays; a
+// one-shot keeps the pitch it started with). Over its own mute it follows the engine's SOUND
+// switch, or the MUSIC one when it plays music, and music is ducked under a full-screen advert.
 #pragma once
 
 #include "core/component.h"
@@ -18,7 +19,7 @@ class AudioPlayer : public Component {
   bool music = false;  // follows MUSIC rather than SOUND
 
   bool Silent() const;                     // muted itself, or its switch is off
-  float Loudness() const { return Silent() ? 0.0f : volume; }
+  float Loudness() const;                  // the volume heard: 0 when silent, music ducked
 
   void Play();                             // clip from the start, replacing what Play played
   void PlayOneShot(const AudioClip& once); // overlapping whatever plays already

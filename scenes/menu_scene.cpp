@@ -49,7 +49,7 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   track.clip = &sounds::kMenuMusic;
   track.loop = true;
   track.music = true;
-  track.volume = 0.3f;
+  track.volume = 0.9f;  // its body near −21 dBFS RMS, well under a click's peak
   track.playOnEnable = true;
   auto& events = scene.CreateObject("EventSystem").Add<EventSystem>();
 

@@ -22,6 +22,7 @@
 #include "run/brx_game_controller.h"
 #include "run/brx_play_sound.h"
 #include "run/camera_shake.h"
+#include "run/run_music.h"
 #include "run/street_districts.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
@@ -68,20 +69,22 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   sound.SetTag("Sound");
   c.allSources.emplace_back(sound.Add<AudioPlayer>());
   sound.Add<AddAudioSource>();  // quiet while the run is paused or over
+  // The street look chosen in the menu holds for the whole run, and its piece with it.
+  const auto look = static_cast<run_parts::StreetLook>(Loadout::ChosenStreet(scene.GetEngine().Tape().RunPrefs()));
   SceneObject& music = scene.CreateObject("MusicSource");
   music.SetTag("Music");
   auto& track = music.Add<AudioPlayer>();
-  track.clip = &sounds::kMusic;
-  track.loop = true;
   track.music = true;
-  track.volume = 0.35f;
-  track.playOnEnable = true;
+  track.volume = kMusicVolume;
+  auto& soundtrack = music.Add<Brixvale::RunMusic>();
+  soundtrack.drive = look == run_parts::StreetLook::NightDistrict ? &sounds::kNightMusic : &sounds::kMusic;
+  soundtrack.sting = &sounds::kGameOverSting;
+  soundtrack.bed = &sounds::kGameOverBed;
+  soundtrack.controller = c;
   scene.CreateObject("EventSystem").Add<EventSystem>();
 
   // [SECTION] street, camera, vehicles
-  // The street look chosen in the menu holds for the whole run. Built after the controller, whose
-  // late frame moves the street before the districts dress it.
-  const auto look = static_cast<run_parts::StreetLook>(Loadout::ChosenStreet(scene.GetEngine().Tape().RunPrefs()));
+  // Built after the controller, whose late frame moves the street before the districts dress it.
   SceneObject& street = run_parts::BuildStreet(scene, look, settings.runStartAhead);
   c.groundObject = street;
   c.groundRepeatDistance = kTileLength;

@@ -38,16 +38,29 @@ inline const AudioClip kPurchase{"Purchase", 0.6f, -6};
 inline const AudioClip kSpinTick{"SpinTick", 0.05f, -12};
 inline const AudioClip kSpinWin{"SpinWin", 1.1f, -5};
 inline const AudioClip kDailyReward{"DailyReward", 0.9f, -5};
-// [SECTION] music (loops)
-inline const AudioClip kMusic{"Music", 16.0f, 0};
-inline const AudioClip kMenuMusic{"MenuMusic", 16.0f, -4};
+// [SECTION] music: an intro once, then a body of 90 s and more that loops (its own sources play
+// it quieter still, and the advert ducks it)
+inline const AudioClip kMenuMusic{"MenuMusic", 40 * 60.0f / 22, 0, 4 * 60.0f / 22};       // 88 bpm, 40 bars
+inline const AudioClip kMusic{"Music", 54 * 60.0f / 31, 0, 4 * 60.0f / 31};               // the day street: 124 bpm, 54 bars
+inline const AudioClip kNightMusic{"NightMusic", 44 * 60.0f / 25, 0, 4 * 60.0f / 25};     // 100 bpm, 44 bars
+inline const AudioClip kGameOverSting{"GameOverSting", 2.4f, -2};
+inline const AudioClip kGameOverBed{"GameOverBed", 8 * 60.0f / 18, -6, 0};               // 72 bpm, 8 bars
+// [SECTION] engines: a second that loops, one voice per vehicle in the garage's order
+inline const AudioClip kEngines[6] = {
+    {"EngineVan", 1, -12, 0},    {"EngineBuggy", 1, -12, 0},     {"EngineSuv", 1, -12, 0},
+    {"EngineHotRod", 1, -12, 0}, {"EngineMuscleCar", 1, -12, 0}, {"EnginePrisonBus", 1, -12, 0},
+};
 
-// Every clip above, for the audio backend to prepare at start-up, in the order it makes them.
+// Every clip above, for the audio backend to prepare at start-up, in the order it makes them: the
+// short ones first, then the music in the order it is first heard.
 inline const AudioClip* const kAll[] = {&kTireScreech, &kEdgeHit,   &kGameOver, &kButtonClick, &kZombieHit,
                                         &kZombieDeath, &kCrash,     &kPickup,   &kGroan1,      &kGroan2,
-                                        &kGroan3,      &kExplosion, &kReadyGo,  &kMusic,
+                                        &kGroan3,      &kExplosion, &kReadyGo,
                                         &kGunShot,     &kHeavyShot, &kMissileLaunch, &kShock,
-                                        &kPurchase,    &kMenuMusic, &kSpinTick, &kSpinWin, &kDailyReward,
+                                        &kPurchase,    &kSpinTick, &kSpinWin, &kDailyReward,
                                         &kVehicleDeath, &kLauncherEquip, &kPause, &kResume,
-                                        &kCountdownTick, &kCoins};
+                                        &kCountdownTick, &kCoins,
+                                        &kEngines[0], &kEngines[1], &kEngines[2], &kEngines[3], &kEngines[4],
+                                        &kEngines[5], &kGameOverSting,
+                                        &kMenuMusic, &kMusic, &kNightMusic, &kGameOverBed};
 }  // namespace sounds

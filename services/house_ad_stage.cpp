@@ -188,6 +188,7 @@ bool HouseAdStage::ShowCard(Card card) {
   BuildCard(card_);
   GetEngine().HoldTime();
   GetEngine().GetInput().Hold();
+  GetEngine().Audio().DuckMusic(true);  // the advert speaks over the game's music
   card_.holding = true;
   // The card's controls need an event system; a scene without one (the splash) borrows the stage's.
   if (EventSystem* own = ownEvents_.Get(); own && !GetEngine().Events()) own->SetEnabled(true);
@@ -216,6 +217,7 @@ void HouseAdStage::EndCard() {
   if (card_.holding) {
     GetEngine().ReleaseTime();
     GetEngine().GetInput().Release();
+    GetEngine().Audio().DuckMusic(false);
   }
   if (EventSystem* own = ownEvents_.Get()) own->SetEnabled(false);
   card_ = ShownCard{};
@@ -602,6 +604,7 @@ void HouseAdStage::OnDestroy() {
   if (card_.holding) {
     GetEngine().ReleaseTime();
     GetEngine().GetInput().Release();
+    GetEngine().Audio().DuckMusic(false);
   }
   card_ = ShownCard{};
   notice_ = {};

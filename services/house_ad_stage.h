@@ -12,7 +12,8 @@
 //                    time (Engine::HoldTime) and input (Input::Hold); its backdrop takes the
 //                    pointer, and it is a UiModal whose close control has the focus once it shows,
 //                    so that control answers to the pointer, Submit (Enter, pad A) and Cancel
-//                    (Escape, pad B). Nothing else behind the card can be reached.
+//                    (Escape, pad B). Nothing else behind the card can be reached. The music is
+//                    ducked under it (AudioSwitches::DuckMusic).
 // [SECTION] banners  strips of an exact size in canvas units, centred at the top or bottom edge
 //                    (stacked when several share one), below the cards; they never take the
 //                    pointer. While the adverts setting is off ("AdvertsOn" 0, read four times a

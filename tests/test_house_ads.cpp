@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "core/audio_player.h"
 #include "core/canvas.h"
 #include "core/clock.h"
 #include "core/event_system.h"
@@ -284,6 +285,37 @@ TEST_F(HouseAdsTest, ACardHoldsTheGameUntilItsCloseControlIsUsed) {
   script.TapKey(Key::Enter, engine.FrameCount() + 1);
   Tick();
   EXPECT_EQ(watcher.submits, 1);  // the game has its keys back
+}
+
+// The music steps back under a card and comes back after, however the card goes; the effects and
+// the music's own volume are left alone.
+TEST_F(HouseAdsTest, TheMusicIsDuckedUnderACardAndComesBackAfter) {
+  auto& music = Make("MusicSource").Add<AudioPlayer>();
+  music.music = true;
+  music.volume = 0.5f;
+  auto& effects = Make("SoundSource").Add<AudioPlayer>();
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"closed", [this] { ASSERT_TRUE(Stage().CloseCard()); }},
+      {"the stage goes with the services", [this] { services.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Start();
+    InitMediation();
+    Mediation().ShowOfferwall();  // closable at once
+    Tick();
+    ASSERT_TRUE(Stage().CardShowing());
+    EXPECT_FLOAT_EQ(music.Loudness(), 0.5f * AudioSwitches::kDuckedGain);
+    EXPECT_FLOAT_EQ(effects.Loudness(), 1);
+    c.end();
+    Tick();
+    EXPECT_FLOAT_EQ(music.Loudness(), 0.5f);
+    EXPECT_FLOAT_EQ(music.volume, 0.5f);
+  }
 }
 
 TEST_F(HouseAdsTest, ASceneWithoutAnEventSystemStillClosesTheCard) {

@@ -497,9 +497,11 @@ TEST_F(EngineTest, EdgeBounceSoundsThroughTheMixer) {
       Tick();
       sdlMedia.Update();
     }
+    SceneObject& vehicle = c->GetPlayer()->Owner();
+    vehicle.Find("Engine")->SetActive(false);  // the engine's drone off too
+    sdlMedia.Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the start sound is over
     const auto before = std::filesystem::file_size(out);
-    SceneObject& vehicle = c->GetPlayer()->Owner();
     vehicle.SetPosition({run_tuning::kStreetEdge + 1, 0, vehicle.Position().z});
     Tick();  // bounce
     sdlMedia.Update();
@@ -550,7 +552,7 @@ TEST(BackgroundSoundTest, ClipsPlayBeforeDuringAndAfterTheirSynthesis) {
     const int early = audio.Play(click, 1, false, 1);  // the worker is still on the music
     EXPECT_GE(early, 0);
     EXPECT_TRUE(audio.Playing(early));
-    EXPECT_GE(audio.Play(menu, 1, true, 1), 0);
+    EXPECT_EQ(audio.Play(menu, 1, true, 1), SdlAudio::kNotYet) << "a long clip is not made in the frame";
     while (!audio.Prepared()) {
       audio.Collect();
       std::this_thread::yield();

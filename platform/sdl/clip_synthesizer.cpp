@@ -43,25 +43,24 @@ std::string ClipSynthesizer::Key(const std::string& name, float pitch) {
 }
 
 ClipSynthesizer::Pcm ClipSynthesizer::Render(const Recipe& recipe, const MixerFormat& format) {
+  if (recipe.stream) return {Key(recipe.name, 1), {}, SoundSynth(format.rate).Make(recipe.name, recipe.seconds, recipe.level)};
   // Pitch by playing the clip faster or slower: a resampled copy per pitch in use.
   const int cents = static_cast<int>(std::lround(std::clamp(recipe.pitch, 0.1f, 4.0f) * 100));
   const float rate = static_cast<float>(cents) / 100.0f;
   const std::vector<float> mono = SoundSynth(format.rate).Make(recipe.name, recipe.seconds, recipe.level);
   const std::size_t frames = static_cast<std::size_t>(static_cast<float>(mono.size()) / rate);
   const auto channels = static_cast<std::size_t>(format.channels);
-  std::vector<float> interleaved(frames * channels);
+  // Made as floats straight into the clip's bytes and converted there once to the mixer's own
+  // format (QuickLoad_RAW converts nothing).
+  const std::size_t bytes = frames * channels * sizeof(float);
+  Pcm pcm{Key(recipe.name, recipe.pitch), std::vector<std::uint8_t>(bytes), {}};
   for (std::size_t i = 0; i < frames; ++i) {
-    const float at = static_cast<float>(i) * rate;
-    const std::size_t k = std::min(mono.size() - 1, static_cast<std::size_t>(at));
-    for (std::size_t c = 0; c < channels; ++c) interleaved[i * channels + c] = mono[k];
+    const float v = mono[std::min(mono.size() - 1, static_cast<std::size_t>(static_cast<float>(i) * rate))];
+    for (std::size_t c = 0; c < channels; ++c) std::memcpy(pcm.bytes.data() + (i * channels + c) * sizeof(float), &v, sizeof v);
   }
-  // Made as floats and converted once to the mixer's own format (QuickLoad_RAW converts nothing).
   SDL_AudioCVT cvt;
   const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(format.channels), format.rate,
                                       format.format, static_cast<Uint8>(format.channels), format.rate);
-  const std::size_t bytes = interleaved.size() * sizeof(float);
-  Pcm pcm{Key(recipe.name, recipe.pitch), std::vector<std::uint8_t>(bytes)};
-  std::memcpy(pcm.bytes.data(), interleaved.data(), bytes);
   if (built > 0) {
     pcm.bytes.resize(bytes * static_cast<std::size_t>(cvt.len_mult));  // the converter's room
     cvt.buf = pcm.bytes.data();

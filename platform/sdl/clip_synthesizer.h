@@ -23,10 +23,12 @@ class ClipSynthesizer {
     float seconds = 0.5f;
     float pitch = 1;
     float level = 0;  // dB against the common loudness
+    bool stream = false;  // a loop for the stream player: mono floats, at pitch 1, as made
   };
   struct Pcm {
     std::string key;  // Key(name, pitch)
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;  // in the mixer's format
+    std::vector<float> mono;          // a stream's samples instead
   };
 
   ClipSynthesizer() = default;

@@ -1,5 +1,7 @@
 // SdlMedia — the media backend of a windowed game: sounds to the mixer (following each source's
 // mute, volume and pitch while they play), particle bursts to the renderer, haptic pulses counted.
+// A source whose clip the mixer has not made yet (long music, still on the worker) waits, and
+// starts from the frame its clip is there, if it still wants it.
 #pragma once
 
 #include <array>
@@ -32,8 +34,14 @@ class SdlMedia : public MediaBackend {
     bool oneShot = false;
     bool used = false;
   };
+  struct Waiting {
+    Ref<AudioPlayer> source;
+    const AudioClip* clip = nullptr;
+  };
+  void Wait(const AudioPlayer& source, const AudioClip& clip);
   SdlAudio& audio_;
   ParticleField& particles_;
   std::array<Channel, 32> channels_{};
+  std::array<Waiting, 4> waiting_{};  // the scene's music sources, at most
   std::uint64_t pulses_ = 0;
 };

@@ -12,6 +12,9 @@ inline constexpr const char* kSceneName = "BRXRun";
 inline constexpr int kRulesVersion = 1;
 inline constexpr const char* kStartMenu = "BRXStartMenu";
 
+// [SECTION] sound: the music source's own volume (the clips' levels are in scenes/sounds.h)
+inline constexpr float kMusicVolume = 0.7f;  // the street's pieces near −23 dBFS RMS, under the hits
+
 // [SECTION] physics layers
 inline constexpr int kLayerZombie = 8;  // zombies: what bursts search
 inline constexpr int kLayerPlayer = 9;

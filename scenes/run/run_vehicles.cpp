@@ -1,16 +1,20 @@
 // The six vehicles of the garage, each with its own tuning and look.
 #include "core/animator_ref.h"
+#include "core/audio_player.h"
 #include "core/collider.h"
 #include "core/particle_emitter.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "combat/rotate_wheels.h"
+#include "menu/add_audio_source.h"
 #include "run/brx_player.h"
+#include "run/engine_sound.h"
 #include "run/road_block_crash.h"
 #include "run/timed_destroy.h"
 #include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
+#include "scenes/sounds.h"
 
 using namespace run_tuning;
 using kit::Rgb;
@@ -199,6 +203,13 @@ std::vector<Ref<SceneObject>> BuildVehicles(Scene& scene, const Armoury& armoury
     car.Add<Brixvale::RoadBlockCrash>();
     auto& spin = car.Add<RotateWheels>();
     BuildVehicleLook(body, i, spin.vehicleWheels);
+    // The engine on a source of its own, which follows its revs.
+    SceneObject& engine = scene.CreateObject("Engine", &car);
+    engine.Add<AudioPlayer>();
+    auto& motor = engine.Add<Brixvale::EngineSound>();
+    motor.vehicle = player;
+    motor.clip = &sounds::kEngines[i];
+    engine.Add<AddAudioSource>();  // quiet while the run is paused or over
     if (i != 0) Arm(car, v.size, armoury);  // every vehicle but the starter van carries the gun
     car.SetActive(false);  // the garage shows the chosen one
     vehicles.emplace_back(car);
