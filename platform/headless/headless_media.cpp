@@ -2,6 +2,7 @@
 
 #include "core/audio_clip.h"
 #include "core/audio_player.h"
+#include "core/camera.h"
 #include "core/particle_emitter.h"
 #include "core/scene_object.h"
 
@@ -18,7 +19,7 @@ void HeadlessMedia::Prepare(std::span<const AudioClip* const> clips) {
 void HeadlessMedia::Clear() {
   events_.clear();
   byClip_.clear();
-  sounds_ = bursts_ = pulses_ = 0;
+  sounds_ = bursts_ = pulses_ = pictures_ = 0;
 }
 
 void HeadlessMedia::PlaySound(const AudioPlayer& source, const AudioClip& clip, bool oneShot) {
@@ -54,4 +55,10 @@ void HeadlessMedia::StopParticles(const ParticleEmitter& emitter) {
 void HeadlessMedia::HapticPulse() {
   ++pulses_;
   if (recording_) events_.push_back({Event::Kind::Haptic, {}, {}, 0});
+}
+
+void HeadlessMedia::RenderPicture(const Camera& camera, std::string_view picture, int, int) {
+  ++pictures_;
+  if (recording_)
+    events_.push_back({Event::Kind::Picture, camera.Owner().Name(), std::string(picture)});
 }

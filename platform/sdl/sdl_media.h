@@ -1,5 +1,6 @@
 // SdlMedia — the media backend of a windowed game: sounds to the mixer (following each source's
-// mute, volume and pitch while they play), particle bursts to the renderer, haptic pulses counted.
+// mute, volume and pitch while they play), particle bursts and views asked for as pictures to the
+// renderer, haptic pulses counted.
 #pragma once
 
 #include <array>
@@ -10,11 +11,14 @@
 
 class AudioPlayer;
 class ParticleField;
+class RenderedViews;
 class SdlAudio;
 
 class SdlMedia : public MediaBackend {
  public:
-  SdlMedia(SdlAudio& audio, ParticleField& particles) : audio_(audio), particles_(particles) {}
+  // Without views, pictures asked for are not drawn.
+  SdlMedia(SdlAudio& audio, ParticleField& particles, RenderedViews* views = nullptr)
+      : audio_(audio), particles_(particles), views_(views) {}
   void Update();  // once a frame: volumes follow their sources, finished channels are let go
   std::uint64_t HapticPulses() const { return pulses_; }
   int ChannelsInUse() const;
@@ -25,6 +29,7 @@ class SdlMedia : public MediaBackend {
   void EmitParticles(const ParticleEmitter& emitter, int count) override;
   void StopParticles(const ParticleEmitter& emitter) override;
   void HapticPulse() override { ++pulses_; }
+  void RenderPicture(const Camera& camera, std::string_view picture, int width, int height) override;
 
  private:
   struct Channel {
@@ -34,6 +39,7 @@ class SdlMedia : public MediaBackend {
   };
   SdlAudio& audio_;
   ParticleField& particles_;
+  RenderedViews* views_;
   std::array<Channel, 32> channels_{};
   std::uint64_t pulses_ = 0;
 };
