@@ -2,7 +2,6 @@
 
 #include "core/audio_clip.h"
 #include "core/audio_player.h"
-#include "core/camera.h"
 #include "core/particle_emitter.h"
 #include "core/scene_object.h"
 
@@ -57,8 +56,7 @@ void HeadlessMedia::HapticPulse() {
   if (recording_) events_.push_back({Event::Kind::Haptic, {}, {}, 0});
 }
 
-void HeadlessMedia::RenderPicture(const Camera& camera, std::string_view picture, int, int) {
+void HeadlessMedia::RenderPicture(const Camera&, std::string_view picture, int, int) {
   ++pictures_;
-  if (recording_)
-    events_.push_back({Event::Kind::Picture, camera.Owner().Name(), std::string(picture)});
+  if (recording_) events_.push_back({Event::Kind::Picture, std::string(picture), {}, 0});
 }

@@ -19,8 +19,8 @@ class HeadlessMedia : public MediaBackend {
  public:
   struct Event {
     enum class Kind { Sound, OneShot, StopSound, Particles, Emit, StopParticles, Haptic, Picture } kind;
-    std::string object;   // name of the source's, emitter's or camera's object
-    std::string clip;     // sound events; the picture's name for Picture
+    std::string object;   // name of the source's or emitter's object; Picture: the picture's name
+    std::string clip;     // sound events
     int count = 0;        // Emit
     bool muted = false;   // sound events: the source was silent (muted, or its switch off)
     float pitch = 1;
