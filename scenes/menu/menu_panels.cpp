@@ -160,14 +160,14 @@ SceneObject& StreetPicker(Menu& m) {
       kit::Panel(lock, "Veil", {0.5f, 1}, {0, -62}, {290, 100}, Rgb(0.02f, 0.02f, 0.04f, 0.45f))
           .Get<UiImage>()
           ->raycastTarget = false;
-      auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-70, -34}, {30, 30}, Rgb(1, 1, 1)).Get<UiImage>();
+      auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-78, -34}, {30, 30}, Rgb(1, 1, 1)).Get<UiImage>();
       padlock.picture = "lock";
       padlock.raycastTarget = false;
-      kit::Label(lock, "Locked", {0.5f, 1}, {20, -34}, {160, 30}, "LOCKED", 24);
+      kit::Label(lock, "Locked", {0.5f, 1}, {20, -34}, {160, 32}, "LOCKED", 26);
       UiText& price = kit::Label(lock, "Price", {0.5f, 1}, {0, -70}, {280, 30}, "100000 COINS", 24);
       price.color = kGold;
       // Under the price, as in the garages: why a BUY would do nothing.
-      UiText& note = kit::Label(lock, "ShortOfCoins", {0.5f, 1}, {0, -99}, {280, 22}, "NOT ENOUGH COINS", 17);
+      UiText& note = kit::Label(lock, "ShortOfCoins", {0.5f, 1}, {0, -99}, {280, 22}, "NOT ENOUGH COINS", 18);
       note.color = Rgb(0.9f, 0.3f, 0.25f);  // the price's own colour while too dear
       note.Owner().SetActive(false);
       UiButton& buy = Button(m, lock, "Buy", {0.5f, 0}, {0, 36}, {200, 50}, "BUY", kGold);
