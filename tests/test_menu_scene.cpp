@@ -3,10 +3,12 @@
 #include "tests/run_fixture.h"
 #include "core/audio_player.h"
 #include "core/canvas.h"
+#include "core/mesh_renderer.h"
 #include "core/event_system.h"
 #include "core/saved_prefs.h"
 #include "core/ui_input_field.h"
 #include "core/ui_rect.h"
+#include "menu/street_preview.h"
 #include "menu/vehicle_selection.h"
 #include "menu/weapon_selection.h"
 #include "scenes/menu_scene.h"
@@ -285,6 +287,102 @@ TEST_F(MenuTest, TheNightDistrictIsBoughtChosenAndDrivenInTheRun) {
   engine.LoadScene(run_tuning::kSceneName);
   Tick();
   EXPECT_GT(engine.MainCamera()->skyTop.b, 0.5f);
+}
+
+// What a player reads on the locked card: every one of its texts, and the street's view, with
+// nothing opaque drawn over a good part of them (the card draws its children in order, later ones
+// on top; a padlock on the view is fine).
+TEST_F(MenuTest, TheLockedStreetShowsItsNameAndViewBesideItsPrice) {
+  Open(1000);
+  Click("MenuCanvas/MainPanel/Street");
+  SceneObject* card = At("MenuCanvas/StreetPicker/Box/NightDistrict");
+  ASSERT_TRUE(card && Shown("MenuCanvas/StreetPicker/Box/NightDistrict/Lock"));
+  std::vector<SceneObject*> drawn;  // in drawing order
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    drawn.push_back(&o);
+    for (int i = 0; i < o.ChildCount(); ++i) walk(*o.Child(i));
+  };
+  walk(*card);
+  auto coveredAfter = [&](const SceneObject& what) -> const SceneObject* {
+    const UiBox a = what.Get<UiRect>()->Box();
+    for (auto it = std::find(drawn.begin(), drawn.end(), &what) + 1; it < drawn.end(); ++it) {
+      const UiImage* image = (*it)->Get<UiImage>();
+      if (!image || !image->Enabled() || image->color.a < 0.9f) continue;
+      const UiBox b = (*it)->Get<UiRect>()->Box();
+      const float across = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+      const float high = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+      if (across > 0 && high > 0 && across * high > 0.25f * a.Size().x * a.Size().y) return *it;
+    }
+    return nullptr;
+  };
+  for (const char* text : {"NIGHT DISTRICT", "LOCKED", "100000 COINS"}) {
+    auto it = std::find_if(drawn.begin(), drawn.end(), [&](SceneObject* o) { return o->Get<UiText>() && o->Get<UiText>()->text == text; });
+    ASSERT_NE(it, drawn.end()) << text << " is not on the locked card";
+    const SceneObject* over = coveredAfter(**it);
+    EXPECT_EQ(over, nullptr) << text << " is hidden under " << (over ? over->Name() : "");
+  }
+  const SceneObject* view = card->FindChild("Preview");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(coveredAfter(*view), nullptr) << "the district's view is hidden under the lock";
+}
+
+// Each card's view is drawn once, from its street woken, dressed and lit as its run, and the
+// street sleeps again: opening the picker again or leaving it open draws nothing more.
+class StreetPreviewTest : public MenuTest {
+ protected:
+  struct Shot {
+    std::string picture, lens;
+    bool awake = false;
+    Vec4 asphalt{1};
+    Vec4 sky{1};
+  };
+  // Notes what the street looks like at the moment its view is to be drawn.
+  class ShotCheck : public HeadlessMedia {
+   public:
+    std::vector<Shot> shots;
+    void RenderPicture(const Camera& camera, std::string_view picture, int width, int height) override {
+      HeadlessMedia::RenderPicture(camera, picture, width, height);
+      SceneObject& street = const_cast<SceneObject&>(camera.Owner()).Root();
+      const SceneObject* asphalt = street.Find("Tile/Asphalt");
+      shots.push_back({std::string(picture), camera.Owner().Name(), street.ActiveInHierarchy(),
+                       asphalt ? asphalt->Get<MeshRenderer>()->color : Vec4{1}, camera.skyTop});
+    }
+  };
+  StreetPreviewTest() { engine.SetMedia(&check); }
+  ~StreetPreviewTest() override { engine.SetMedia(&media); }
+  ShotCheck check;
+};
+
+TEST_F(StreetPreviewTest, EachStreetIsDrawnOnceIntoItsCardAsItsRunShowsIt) {
+  Open(1000);
+  EXPECT_TRUE(check.shots.empty()) << "drawn before the picker shows";
+  Click("MenuCanvas/MainPanel/Street");
+  Tick(60);
+  struct Card {
+    const char* path;
+    bool nightSky;
+  };
+  for (const Card& c : {Card{"MenuCanvas/StreetPicker/Box/CityDay/Preview", false},
+                        Card{"MenuCanvas/StreetPicker/Box/NightDistrict/Preview", true}}) {
+    SCOPED_TRACE(c.path);
+    SceneObject* view = At(c.path);
+    ASSERT_NE(view, nullptr);
+    const std::string& picture = view->Get<UiImage>()->picture;
+    auto shot = std::find_if(check.shots.begin(), check.shots.end(), [&](const Shot& s) { return s.picture == picture; });
+    ASSERT_NE(shot, check.shots.end()) << "the card's picture " << picture << " was never drawn";
+    EXPECT_EQ(std::count_if(check.shots.begin(), check.shots.end(), [&](const Shot& s) { return s.picture == picture; }), 1);
+    EXPECT_TRUE(shot->awake) << "drawn with its street asleep: an empty view";
+    EXPECT_LT(shot->asphalt.r, 0.5f) << "drawn before the street was dressed";
+    EXPECT_EQ(shot->sky.b < 0.2f, c.nightSky) << "not in its run's light";
+    const StreetPreview* preview = view->Get<StreetPreview>();
+    ASSERT_TRUE(preview && preview->street.Get());
+    EXPECT_FALSE(preview->street->ActiveSelf()) << "the street stays awake after its view is drawn";
+  }
+  Click("MenuCanvas/StreetPicker/Box/Back");
+  Click("MenuCanvas/MainPanel/Street");
+  Tick(30);
+  EXPECT_EQ(check.shots.size(), 2u) << "drawn again";
 }
 
 // SOUND off silences whatever the menu plays, on its tagged source or any other; the music goes

@@ -116,10 +116,15 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
 uniform sampler2D uPictures;
+uniform sampler2D uViews;
 out vec4 oColor;
-// Pictures share the batch: their texture coordinates are moved by 2 along u.
+// Pictures share the batch: their texture coordinates are moved by 2 along u, drawn views' by 4.
+// A view shows as drawn, at the widget's opacity: its widget's colour is what shows where no view
+// is drawn, and what blending left in the view's alpha is not the widget's.
 void main() {
-  if (vUv.x >= 2.0)
+  if (vUv.x >= 4.0)
+    oColor = vec4(texture(uViews, vUv - vec2(4.0, 0.0)).rgb, vColor.a);
+  else if (vUv.x >= 2.0)
     oColor = vColor * texture(uPictures, vUv - vec2(2.0, 0.0));
   else
     oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
@@ -162,6 +167,7 @@ bool GlRenderer::Init(bool gles) {
   lights_.reserve(256);
   font_.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   LoadPictures();
+  views_.Init();
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &uiVao_);
   glBindVertexArray(uiVao_);
@@ -185,6 +191,14 @@ void GlRenderer::Draw(Engine& engine) {
   stats_ = {};
   time_ = engine.Time().unscaledTime;
   particles_.Update(engine.Time().frameDeltaTime);
+  views_.DrawAsked([&](const Camera& camera, const RenderedViews::Shot& shot) {
+    const int width = width_, height = height_;
+    width_ = shot.width;  // the view's proportions, for its projection and culling
+    height_ = shot.height;
+    DrawScene(engine, camera, ViewProjection(camera));
+    width_ = width;
+    height_ = height;
+  });
   glViewport(0, 0, width_, height_);
   glClearColor(0.5f, 0.6f, 0.7f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -410,6 +424,18 @@ void GlRenderer::TakePictures(bool wait) {
 }
 
 bool GlRenderer::Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color) {
+  if (Vec2 tl, br; views_.Find(name, tl, br)) {
+    if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return true;
+    tl.x += 4;
+    br.x += 4;
+    ui_.push_back({{min.x, min.y}, {tl.x, tl.y}, color});
+    ui_.push_back({{max.x, min.y}, {br.x, tl.y}, color});
+    ui_.push_back({{max.x, max.y}, {br.x, br.y}, color});
+    ui_.push_back({{min.x, min.y}, {tl.x, tl.y}, color});
+    ui_.push_back({{max.x, max.y}, {br.x, br.y}, color});
+    ui_.push_back({{min.x, max.y}, {tl.x, br.y}, color});
+    return true;
+  }
   const auto it = std::find_if(pictureUvs_.begin(), pictureUvs_.end(), [&](const PictureUv& p) { return p.name == name; });
   if (it == pictureUvs_.end()) return false;
   if (painting_.valid()) return true;  // not painted yet: nothing, rather than an empty box
@@ -536,6 +562,9 @@ void GlRenderer::DrawUi(Engine& engine) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, pictures_);
   glUniform1i(uiShader_.Uniform("uPictures"), 1);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, views_.Texture());
+  glUniform1i(uiShader_.Uniform("uViews"), 2);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);

@@ -1,8 +1,9 @@
 // GlRenderer — draws a frame of the engine: sky, the lit and fogged scene (every MeshRenderer,
 // instanced per shape, culled beyond the fog; the sun and the point lights nearest the view),
 // particles, the behaviours' debug shapes when they
-// are switched on, then the widgets of every canvas and the developer overlay. GL 3.3 core, or
-// GLES 3.0 with the same shaders.
+// are switched on, then the widgets of every canvas and the developer overlay. Views asked for as
+// pictures are drawn first, the same way, each into its own picture. GL 3.3 core, or GLES 3.0 with
+// the same shaders.
 #pragma once
 
 #include <future>
@@ -17,6 +18,7 @@
 #include "platform/gl/gl_mesh.h"
 #include "platform/gl/gl_shader.h"
 #include "platform/gl/particle_field.h"
+#include "platform/gl/rendered_views.h"
 
 class Camera;
 class SceneObject;
@@ -30,6 +32,7 @@ class GlRenderer : public FrameRenderer {
   void Draw(Engine& engine) override;
   void SetViewport(int width, int height) { width_ = width; height_ = height; }
   ParticleField& Particles() { return particles_; }
+  RenderedViews& Views() { return views_; }
   void SetOverlay(std::vector<std::string> lines) { overlay_ = std::move(lines); }  // empty: hidden
   // Off by default: then no behaviour is asked for its shapes at all.
   void SetDebugShapes(bool on) { debugShapes_ = on; }
@@ -92,6 +95,7 @@ class GlRenderer : public FrameRenderer {
   std::size_t uiCapacity_ = 0;
   std::vector<UiVertex> ui_;
   ParticleField particles_;
+  RenderedViews views_;
   GlDebugLines debugLines_;
   bool debugShapes_ = false;
   std::vector<std::string> overlay_;

@@ -18,7 +18,7 @@ void HeadlessMedia::Prepare(std::span<const AudioClip* const> clips) {
 void HeadlessMedia::Clear() {
   events_.clear();
   byClip_.clear();
-  sounds_ = bursts_ = pulses_ = 0;
+  sounds_ = bursts_ = pulses_ = pictures_ = 0;
 }
 
 void HeadlessMedia::PlaySound(const AudioPlayer& source, const AudioClip& clip, bool oneShot) {
@@ -54,4 +54,9 @@ void HeadlessMedia::StopParticles(const ParticleEmitter& emitter) {
 void HeadlessMedia::HapticPulse() {
   ++pulses_;
   if (recording_) events_.push_back({Event::Kind::Haptic, {}, {}, 0});
+}
+
+void HeadlessMedia::RenderPicture(const Camera&, std::string_view picture, int, int) {
+  ++pictures_;
+  if (recording_) events_.push_back({Event::Kind::Picture, std::string(picture), {}, 0});
 }

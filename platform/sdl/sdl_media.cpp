@@ -3,6 +3,7 @@
 #include "core/audio_player.h"
 #include "core/particle_emitter.h"
 #include "platform/gl/particle_field.h"
+#include "platform/gl/rendered_views.h"
 #include "platform/sdl/sdl_audio.h"
 
 void SdlMedia::PlaySound(const AudioPlayer& source, const AudioClip& clip, bool oneShot) {
@@ -67,3 +68,7 @@ int SdlMedia::ChannelsInUse() const {
 void SdlMedia::PlayParticles(const ParticleEmitter& emitter) { particles_.Burst(emitter, emitter.burst); }
 void SdlMedia::EmitParticles(const ParticleEmitter& emitter, int count) { particles_.Burst(emitter, count); }
 void SdlMedia::StopParticles(const ParticleEmitter& emitter) { particles_.Stop(emitter); }
+
+void SdlMedia::RenderPicture(const Camera& camera, std::string_view picture, int width, int height) {
+  if (views_) views_->Ask(camera, picture, width, height);
+}

@@ -306,7 +306,7 @@ int PlayInWindow(Engine& engine, const WindowedRun& run) {
   if (!renderer.Init(window.gles)) return 1;
   SdlAudio audio;
   if (audio.Open()) audio.Prepare(run.clips);
-  SdlMedia media(audio, renderer.Particles());
+  SdlMedia media(audio, renderer.Particles(), &renderer.Views());
   engine.SetMedia(&media);
   engine.SetRenderer(&renderer);
   renderer.SetDebugShapes(run.debugShapes);

@@ -2,6 +2,7 @@
 // quit question, the loading panel, and the first start (consent, profile, tutorial question).
 #include "core/canvas.h"
 #include "core/audio_player.h"
+#include "core/camera.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
 #include "core/ui_button.h"
@@ -19,6 +20,7 @@
 #include "menu/opacity_changer.h"
 #include "menu/owned_only_control.h"
 #include "menu/settings_states.h"
+#include "menu/street_preview.h"
 #include "menu/text_size_canvas.h"
 #include "menu/toggle_colour_safe.h"
 #include "menu/toggle_fire_mode.h"
@@ -30,6 +32,7 @@
 #include "run/brx_select_button.h"
 #include "run/button_hotkey.h"
 #include "scenes/menu/menu_parts.h"
+#include "scenes/run/run_parts.h"
 #include "scenes/run/run_tuning.h"
 #include "scenes/scene_kit.h"
 #include "scenes/sounds.h"
@@ -90,6 +93,26 @@ void ProfileBar(Menu& m) {
 }
 
 // [SECTION] the street picker: the city by day, or the night district once bought
+
+// The district's street as a run starts on it, far behind the showroom where the menu's camera
+// never looks, with a camera down it: asleep until its card first shows.
+void PreviewStreet(Menu& m, run_parts::StreetLook look, int index, StreetPreview& preview) {
+  SceneObject& street = run_parts::BuildStreet(*m.scene, look);
+  street.SetName(index == 0 ? "CityDayPreviewStreet" : "NightDistrictPreviewStreet");
+  street.SetPosition({static_cast<float>(index) * 200, 0, -1000});
+  SceneObject& eye = m.scene->CreateObject("PreviewEye", &street);
+  // Above the middle of the road, looking along it: both rows of lots, the lamps and the sky.
+  eye.SetLocalPosition({0, 3.2f, -6});
+  eye.SetLocalEulerAngles({4, 0, 0});
+  auto& lens = eye.Add<Camera>();
+  lens.fieldOfView = 38;
+  lens.farClip = 110;
+  run_parts::LightStreet(street, lens);
+  street.SetActive(false);
+  preview.street = street;
+  preview.lens = lens;
+}
+
 SceneObject& StreetPicker(Menu& m) {
   GameManager& g = *m.game;
   SceneObject& dialog = Dialog(*m.canvas, "StreetPicker", {760, 420});
@@ -99,15 +122,25 @@ SceneObject& StreetPicker(Menu& m) {
   struct Look {
     const char* name;
     const char* caption;
-    Vec4 sky;
+    Vec4 sky;  // shown where the view is not drawn
     float x;
+    run_parts::StreetLook street;
   };
   UiButton* firstChoice = nullptr;
   int index = 0;
-  for (const Look& look : {Look{"CityDay", "CITY BY DAY", Rgb(0.45f, 0.65f, 0.9f), -180},
-                           Look{"NightDistrict", "NIGHT DISTRICT", Rgb(0.12f, 0.1f, 0.3f), 180}}) {
+  for (const Look& look : {Look{"CityDay", "CITY BY DAY", Rgb(0.45f, 0.65f, 0.9f), -180, run_parts::StreetLook::CityDay},
+                           Look{"NightDistrict", "NIGHT DISTRICT", Rgb(0.12f, 0.1f, 0.3f), 180,
+                                run_parts::StreetLook::NightDistrict}}) {
     SceneObject& card = kit::Panel(box, look.name, {0.5f, 0.5f}, {look.x, 0}, {320, 220}, kCard);
-    kit::Panel(card, "Preview", {0.5f, 1}, {0, -62}, {290, 100}, look.sky).Get<UiImage>()->raycastTarget = false;
+    SceneObject& view = kit::Panel(card, "Preview", {0.5f, 1}, {0, -62}, {290, 100}, look.sky);
+    auto& image = *view.Get<UiImage>();
+    image.raycastTarget = false;
+    image.picture = std::string("street_") + look.name;
+    auto& preview = view.Add<StreetPreview>();
+    preview.picture = image.picture;
+    preview.width = 580;  // twice the image's size: sharp on large screens
+    preview.height = 200;
+    PreviewStreet(m, look.street, index, preview);
     kit::Label(card, "Name", {0.5f, 0}, {0, 82}, {300, 30}, look.caption, 22);
     UiButton& choose = Button(m, card, "Choose", {0.5f, 0}, {0, 36}, {200, 50}, "DRIVE HERE", kBlue);
     choose.onClick.Add(picker, &EnvironmentPicker::Choose, index);
@@ -121,16 +154,20 @@ SceneObject& StreetPicker(Menu& m) {
     kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {120, 28}, "CHOSEN", 16);
     picker.chosenMarks.emplace_back(mark);
     if (index == EnvironmentPicker::kNightDistrict) {
-      // The lock covers the card (and its choose control) until the district is bought.
-      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0.03f, 0.03f, 0.05f, 1));  // opaque: no caption shows through
-      auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-80, -40}, {40, 40}, Rgb(1, 1, 1)).Get<UiImage>();
+      // The lock holds the card (its choose control hides meanwhile) until the district is bought;
+      // the street's view and name show through it, the view dimmed under the padlock and price.
+      SceneObject& lock = kit::FullPanel(card, "Lock", Rgb(0, 0, 0, 0));
+      kit::Panel(lock, "Veil", {0.5f, 1}, {0, -62}, {290, 100}, Rgb(0.02f, 0.02f, 0.04f, 0.45f))
+          .Get<UiImage>()
+          ->raycastTarget = false;
+      auto& padlock = *kit::Panel(lock, "Padlock", {0.5f, 1}, {-78, -34}, {30, 30}, Rgb(1, 1, 1)).Get<UiImage>();
       padlock.picture = "lock";
       padlock.raycastTarget = false;
-      kit::Label(lock, "Locked", {0.5f, 1}, {20, -40}, {200, 34}, "LOCKED", 26);
-      UiText& price = kit::Label(lock, "Price", {0.5f, 0.5f}, {0, 8}, {300, 36}, "100000 COINS", 24);
+      kit::Label(lock, "Locked", {0.5f, 1}, {20, -34}, {160, 32}, "LOCKED", 26);
+      UiText& price = kit::Label(lock, "Price", {0.5f, 1}, {0, -70}, {280, 30}, "100000 COINS", 24);
       price.color = kGold;
       // Under the price, as in the garages: why a BUY would do nothing.
-      UiText& note = kit::Label(lock, "ShortOfCoins", {0.5f, 0.5f}, {0, -28}, {300, 24}, "NOT ENOUGH COINS", 18);
+      UiText& note = kit::Label(lock, "ShortOfCoins", {0.5f, 1}, {0, -99}, {280, 22}, "NOT ENOUGH COINS", 18);
       note.color = Rgb(0.9f, 0.3f, 0.25f);  // the price's own colour while too dear
       note.Owner().SetActive(false);
       UiButton& buy = Button(m, lock, "Buy", {0.5f, 0}, {0, 36}, {200, 50}, "BUY", kGold);
