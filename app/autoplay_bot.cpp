@@ -174,7 +174,10 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
     const bool roadBlock = o->Get<Brixvale::GameOverOverride>() != nullptr;
     const float reach = roadBlock ? std::max(style.lookAhead, style.roadBlockReach) : style.lookAhead;
     if (dz < -0.5f || dz > reach) continue;
-    const Judgement j = Judge(*o, fuelShare, healthShare);
+    Judgement j = Judge(*o, fuelShare, healthShare);
+    // A road block is given a wide berth while far, but one close by is met only by the lanes it
+    // stands in: a swerve at the last moment would swing the vehicle's corner into it.
+    if (roadBlock && dz < 8) j.halfWidth = 1.05f;
     if (j.value != 0) judged_.push_back({p, j.value, j.halfWidth, reach});
   }
 
@@ -200,7 +203,10 @@ float AutoplayBot::ChooseLane(const SceneObject& vehicle, float speed, float fue
       if (!met) continue;
       const float reachable = std::max(0.0f, dz) / speed * lateralSpeed + 0.3f;
       if (std::fabs(x - v.x) > reachable && j.value > 0) continue;
-      score += j.value * (1.5f - std::min(1.0f, std::max(0.0f, dz) / j.reach));
+      // The nearer a lane passes a road block, the worse: among lanes that all graze it, the
+      // vehicle moves away from it rather than across it.
+      const float graze = j.value <= -1000 ? 1 + std::max(0.0f, reach - std::fabs(x - p.x)) : 1;
+      score += j.value * graze * (1.5f - std::min(1.0f, std::max(0.0f, dz) / j.reach));
     }
     if (score > bestScore) {
       bestScore = score;

@@ -29,7 +29,7 @@ struct Figures {
   double coinsPerMinute = 0;         // paid by runs, rewards and prizes, spent or not
   double interstitialsPerHour = 0, rewardedPerHour = 0;
   double revivesPerRun = 0;
-  double worstDamageStep = 0;        // largest ratio of damage per distance between bands 1000 units apart
+  std::map<double, std::pair<double, double>> bands;  // from → units driven, damage taken
 };
 
 double Median(std::vector<double> v) {
@@ -74,14 +74,30 @@ Figures Read(const nlohmann::json& j) {
   f.coinsPerMinute = paid / (f.hours * 60);
   f.interstitialsPerHour = j["ads"]["interstitials_shown"].get<double>() / f.hours;
   f.rewardedPerHour = j["ads"]["rewarded_watched"].get<double>() / f.hours;
-  // Bands with a thousand units driven at least, so that one unlucky run does not make a step.
-  std::map<double, double> damage;
-  for (const auto& b : j["damage_by_distance"])
-    if (b["units"].get<double>() >= 1000) damage[b["from"].get<double>()] = b["damage_per_100_units"].get<double>();
-  for (const auto& [from, d] : damage)
-    for (const auto& [to, e] : damage)
-      if (to > from && to - from <= 1000 && d > 0) f.worstDamageStep = std::max(f.worstDamageStep, e / d);
+  for (const auto& b : j["damage_by_distance"]) {
+    auto& [units, damage] = f.bands[b["from"].get<double>()];
+    units += b["units"].get<double>();
+    damage += b["damage_per_100_units"].get<double>() * b["units"].get<double>() / 100;
+  }
   return f;
+}
+
+// The largest ratio of damage per distance between two bands at most 1000 units apart, over all
+// of a skill's play together, in bands with enough street driven to say.
+double WorstDamageStep(const std::vector<Figures>& all) {
+  std::map<double, std::pair<double, double>> bands;
+  for (const Figures& f : all)
+    for (const auto& [from, b] : f.bands) {
+      bands[from].first += b.first;
+      bands[from].second += b.second;
+    }
+  constexpr double kEnough = 5000;  // units
+  double worst = 0;
+  for (const auto& [from, a] : bands)
+    for (const auto& [to, b] : bands)
+      if (to > from && to - from <= 1000 && a.first >= kEnough && b.first >= kEnough && a.second > 0)
+        worst = std::max(worst, (b.second / b.first) / (a.second / a.first));
+  return worst;
 }
 
 std::string Minutes(double m) {
@@ -131,7 +147,7 @@ int main(int argc, char** argv) {
                 med(&Figures::longest), med(&Figures::firstLifeSeconds), 100 * med(&Figures::roadBlockShare),
                 med(&Figures::earlyRoadBlocks), med(&Figures::revivesPerRun), med(&Figures::coinsPerMinute),
                 Minutes(med(&Figures::firstPurchaseMinute)).c_str(), Minutes(med(&Figures::everythingMinute)).c_str(),
-                med(&Figures::interstitialsPerHour), med(&Figures::rewardedPerHour), med(&Figures::worstDamageStep));
+                med(&Figures::interstitialsPerHour), med(&Figures::rewardedPerHour), WorstDamageStep(all));
   }
   for (const auto& [name, all] : skills) {
     std::vector<double> first, everything;
@@ -139,8 +155,8 @@ int main(int argc, char** argv) {
       first.push_back(f.firstPurchaseMinute);
       everything.push_back(f.everythingMinute);
     }
-    std::printf("BENCH balance skill=%s seeds=%zu first_purchase_min=%.1f everything_min=%.1f\n", name.c_str(), all.size(),
-                Median(first), Median(everything));
+    std::printf("BENCH balance skill=%s seeds=%zu first_purchase_min=%.1f everything_min=%.1f worst_damage_step=%.2f\n",
+                name.c_str(), all.size(), Median(first), Median(everything), WorstDamageStep(all));
   }
   return 0;
 }

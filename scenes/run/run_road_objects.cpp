@@ -449,8 +449,8 @@ void SetSpawnLists(Scene& scene, Brixvale::BRXGameController& c) {
   // Mostly zombies, alone or in clusters, about two of them every three units of street; the
   // obstacles and big ones come about as often per unit as on a quiet street, each with room after it.
   c.spawnObstacles = {
-      Spawn{"Zombie", nullptr, 8, 0},      Spawn{"ZombieB", nullptr, 9, 0},     Spawn{"ZombieC", nullptr, 3, 0},
-      Spawn{"ZombiePair", nullptr, 10, 0}, Spawn{"ZombieGroup", nullptr, 6, 1}, Spawn{"ZombiePack", nullptr, 4, 2},
+      Spawn{"Zombie", nullptr, 8, 0},      Spawn{"ZombieB", nullptr, 6, 0},     Spawn{"ZombieC", nullptr, 3, 0},
+      Spawn{"ZombiePair", nullptr, 13, 0}, Spawn{"ZombieGroup", nullptr, 6, 1}, Spawn{"ZombiePack", nullptr, 4, 2},
       Spawn{"BigZombie", nullptr, 2, 3},   Spawn{"BigRunner", nullptr, 1, 3},   Spawn{"Barrier", nullptr, 2, 2},
       Spawn{"OilDrum", nullptr, 2, 1},     Spawn{"RoadBlock", nullptr, 1, 6},   Spawn{"Civilian", nullptr, 1, 1},
   };
