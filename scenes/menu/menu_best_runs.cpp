@@ -92,6 +92,7 @@ void BuildBestRuns(Menu& m) {
   SceneObject* panel = m.panels->menuPanel.Get();
   UiButton& open = Button(m, panel ? *panel : *m.canvas, "BestRunsButton", {1, 0}, {640, kBesidePanelY}, {220, 64},
                           "BEST RUNS", kTeal);
+  kit::Portrait(open, {0.5f, 0}, {kBesidePitch, -50}, {220, 64});  // in a row under the panel
   open.onClick.Add(dialog, &SceneObject::SetActive, true);
 }
 

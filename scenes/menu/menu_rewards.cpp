@@ -108,6 +108,7 @@ void BuildDailyRewards(Menu& m) {
   // The way in, beside the main panel; its caption pulses ("play") while a claim waits.
   SceneObject* panel = m.panels->menuPanel.Get();
   UiButton& open = Button(m, panel ? *panel : *m.canvas, "Daily", {1, 0}, {160, kBesidePanelY}, {220, 64}, "DAILY", kGold);
+  kit::Portrait(open, {0.5f, 0}, {-kBesidePitch, -50}, {220, 64});  // in a row under the panel
   open.onClick.Add(dialog, &SceneObject::SetActive, true);
   if (SceneObject* caption = open.Owner().FindChild("Caption")) rewards.anim = caption->Add<AnimatorRef>();
   if (m.quitKey) m.quitKey->blockedBy.emplace_back(dialog);
