@@ -103,17 +103,13 @@ bool IsControl(const SceneObject& o) {
   return false;
 }
 
+// The problems of one screen, as LayoutCheck::Problems names them.
 class Checker {
  public:
-  Checker(Engine& engine, const GlFont& font, std::string shape) : engine_(engine), font_(font), shape_(std::move(shape)) {}
-  int Problems() const { return problems_; }
-  void Unreached(const std::string& screen) {
-    ++problems_;
-    std::printf("LAYOUT %s %s: the screen could not be reached\n", shape_.c_str(), screen.c_str());
-  }
+  Checker(const Engine& engine, const GlFont& font, std::string where, std::vector<std::string>& out)
+      : engine_(engine), font_(font), where_(std::move(where)), out_(out) {}
 
-  void Check(const std::string& screen, int percent) {
-    where_ = shape_ + " text " + std::to_string(percent) + "% " + screen;
+  void Check() {
     const Shown shown(engine_);
     const Vec2 size = engine_.ScreenSize();
     const ScreenStrips strips = engine_.ReservedStrips();
@@ -169,15 +165,14 @@ class Checker {
     if (px < LayoutCheck::kLeastTextPixels - 0.01f) Say(o, quoted + " is " + Px(px) + " px tall, under 12 px", d.box);
   }
   void Say(const SceneObject& o, const std::string& what, const UiBox& box) {
-    ++problems_;
-    std::printf("LAYOUT %s: %s %s (at %s,%s to %s,%s px)\n", where_.c_str(), PathOf(o).c_str(), what.c_str(),
-                Px(box.min.x).c_str(), Px(box.min.y).c_str(), Px(box.max.x).c_str(), Px(box.max.y).c_str());
+    out_.push_back(where_ + ": " + PathOf(o) + " " + what + " (at " + Px(box.min.x) + "," + Px(box.min.y) + " to " +
+                   Px(box.max.x) + "," + Px(box.max.y) + " px)");
   }
 
-  Engine& engine_;
+  const Engine& engine_;
   const GlFont& font_;
-  std::string shape_, where_;
-  int problems_ = 0;
+  std::string where_;
+  std::vector<std::string>& out_;
 };
 
 // An object of the active scene by its path from a root ("MenuCanvas/Settings/Box"), shown or not.
@@ -325,6 +320,12 @@ void PrepareSave(SavedPrefs& prefs) {
 
 }  // namespace
 
+std::vector<std::string> LayoutCheck::Problems(const Engine& engine, const GlFont& font, const std::string& where) {
+  std::vector<std::string> lines;
+  Checker(engine, font, where, lines).Check();
+  return lines;
+}
+
 int LayoutCheck::Run(Vec2 screen) {
   GlFont font;
   if (!font.Pack(kFontPath)) return 2;
@@ -348,27 +349,31 @@ int LayoutCheck::Run(Vec2 screen) {
   for (int i = 0; i < 60 * 12 && engine.ActiveSceneName() != kMenuSceneName; ++i) engine.Tick(kFrame);
 
   const std::string shape = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
-  Checker checker(engine, font, shape);
-  int screens = 0;
+  int screens = 0, problems = 0;
+  auto say = [&problems](const std::string& line) {
+    ++problems;
+    std::printf("LAYOUT %s\n", line.c_str());
+  };
   for (const Screen& s : Screens(TutorialPages(engine))) {
     engine.SetTimeScale(1);  // the pause screen before stopped the clock; a scene load leaves it
     engine.LoadScene(s.scene);
     for (int i = 0; i < 40; ++i) engine.Tick(kFrame);
     if (!s.show(engine)) {
-      checker.Unreached(s.name);
+      say(shape + " " + s.name + ": the screen could not be reached");
       continue;
     }
     ++screens;
     for (int percent : SavedKeys::kTextSizes) {
       engine.Prefs().SetInt(SavedKeys::TextSize, percent);
       for (int i = 0; i < 3; ++i) engine.Tick(kFrame);
-      checker.Check(s.name, percent);
+      for (const std::string& line : Problems(engine, font, shape + " text " + std::to_string(percent) + "% " + s.name))
+        say(line);
     }
     engine.Prefs().SetInt(SavedKeys::TextSize, 100);
     CloseCard(engine);
   }
   engine.UnloadAll();
   services.reset();
-  std::printf("LAYOUT screens=%d problems=%d\n", screens, checker.Problems());
-  return checker.Problems() == 0 ? 0 : 1;
+  std::printf("LAYOUT screens=%d problems=%d\n", screens, problems);
+  return problems == 0 ? 0 : 1;
 }

@@ -5,10 +5,18 @@
 // "LAYOUT screens=N problems=P"; the exit code is 0 only when P is 0.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/maths.h"
+
+class Engine;
+class GlFont;
 
 class LayoutCheck {
  public:
   static constexpr float kLeastTextPixels = 12;
   static int Run(Vec2 screen);
+  // What the engine shows now, as the check sees it: one line per problem, each led by where.
+  static std::vector<std::string> Problems(const Engine& engine, const GlFont& font, const std::string& where);
 };
