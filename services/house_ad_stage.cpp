@@ -101,6 +101,10 @@ void Badge(SceneObject& parent, Vec2 anchor, Vec2 at, float height) {
   Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {height * 2, height}, "AD", height * 0.7f, Vec4{0.08f, 0.06f, 0.02f, 1});
 }
 
+std::string_view LineOf(const HouseOffer& offer, bool brief) {
+  return brief && !offer.shortLine.empty() ? offer.shortLine : offer.line;
+}
+
 const char* Header(HouseAdStage::CardKind kind) {
   switch (kind) {
     case HouseAdStage::CardKind::Rewarded: return "WATCH TO EARN YOUR REWARD";
@@ -131,7 +135,7 @@ bool HouseAdStage::AdvertsOn() const { return PlayerSettings::AdvertsOn(GetEngin
 bool HouseAdStage::Consented() const { return GetEngine().Prefs().HasKey(SavedKeys::PP_aggred); }
 
 const HouseOffer& HouseAdStage::NextOffer() {
-  static const HouseOffer kTitle{"BRIXVALE", "ONE STREET. NO END. NO BRAKES."};
+  static const HouseOffer kTitle{"BRIXVALE", "ONE STREET. NO END. NO BRAKES.", ""};
   const SavedPrefs& prefs = GetEngine().Prefs();
   for (std::size_t tried = 0; tried < offers_.size(); ++tried) {
     const HouseOffer& offer = offers_[nextOffer_++ % offers_.size()];
@@ -359,6 +363,7 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
   const float w = size.x > 0 ? size.x : canvas.x;
   UiText* title;
   UiText* line;
+  bool brief = false;
   if (h >= 120) {  // a medium rectangle: the offer stacked
     Badge(root, {0, 1}, {36, -20}, 24);
     title = &SpanLabel(root, "Title", {0.06f, 0.42f}, {0.94f, 0.8f}, offer.title, 40, kOrange, UiText::Align::Center);
@@ -371,12 +376,13 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
       // The line is the longer: it takes the larger share.
       title = &RowLabel(root, "Title", {0, 0.4f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
       line = &RowLabel(root, "Line", {0.4f, 1}, {0, 1}, 8, 16, offer.line, h * 0.32f, kWhite, UiText::Align::Left);
-    } else {  // a narrow one: the line under the title
-      title = &RowLabel(root, "Title", {0, 1}, {0.45f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
-      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, offer.line, h * 0.26f, kWhite, UiText::Align::Left);
+    } else {  // a narrow one: the line's short form under the title, large enough to read on a small screen
+      brief = true;
+      title = &RowLabel(root, "Title", {0, 1}, {0.5f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, LineOf(offer, brief), h * 0.34f, kWhite, UiText::Align::Left);
     }
   }
-  banners_.push_back({id, root, size, top, true, &offer, *title, *line});
+  banners_.push_back({id, root, size, top, true, brief, &offer, *title, *line});
   root.SetActive(advertsOn_);
   LayOutBanners();
   return id;
@@ -473,7 +479,7 @@ void HouseAdStage::CheckBannerOffers() {
     if (b.offer->ForSale(prefs)) continue;
     b.offer = &NextOffer();
     if (UiText* t = b.title.Get()) t->SetText(b.offer->title);
-    if (UiText* t = b.line.Get()) t->SetText(b.offer->line);
+    if (UiText* t = b.line.Get()) t->SetText(LineOf(*b.offer, b.brief));
   }
 }
 
