@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/best_runs.h"
 #include "core/canvas.h"
 #include "core/engine.h"
 #include "core/log.h"
@@ -22,6 +25,7 @@
 #include "core/ui_text.h"
 #include "platform/gl/gl_font.h"
 #include "platform/headless/headless_media.h"
+#include "progress/loadout.h"
 #include "progress/saved_keys.h"
 #include "run/brx_game_controller.h"
 #include "scenes/menu_scene.h"
@@ -250,6 +254,28 @@ int TutorialPages(Engine& engine) {
   return pages;
 }
 
+const char* LongestName(std::span<const Loadout::Item> items) {
+  const char* longest = "";
+  for (const Loadout::Item& item : items)
+    if (std::string_view(item.name).size() > std::string_view(longest).size()) longest = item.name;
+  return longest;
+}
+
+// A full table of runs with the longest names and figures it shows.
+void KeepTenRuns(SavedPrefs& prefs) {
+  for (int i = 0; i < 10; ++i) {
+    BestRun run;
+    run.date = "2027-12-31 23:59:59";
+    run.distance = 999999.0f - static_cast<float>(i);
+    run.score = 99999999 - i;
+    run.vehicle = LongestName(Loadout::Vehicles());
+    run.weapon = LongestName(Loadout::Weapons());
+    run.district = "NightDistrict";
+    run.cause = "fuel";
+    prefs.RecordRun(run);
+  }
+}
+
 std::vector<Screen> Screens(int tutorialPages) {
   using Kind = HouseAdStage::CardKind;
   const char* menu = kMenuSceneName;
@@ -262,6 +288,11 @@ std::vector<Screen> Screens(int tutorialPages) {
       {"calendar", menu, Press({"MenuCanvas/MainPanel/Daily"})},
       {"spin", menu, Press({"MenuCanvas/MainPanel/Spin"})},
       {"best runs", menu, Press({"MenuCanvas/MainPanel/BestRunsButton"})},
+      {"best runs/ten runs", menu,
+       [](Engine& engine) {
+         KeepTenRuns(engine.Prefs());
+         return Press({"MenuCanvas/MainPanel/BestRunsButton"})(engine);
+       }},
       {"settings", menu, Press({"MenuCanvas/MainPanel/Settings"})},
       {"settings/controls", menu, Press({"MenuCanvas/MainPanel/Settings", "MenuCanvas/Settings/Box/Controls"})},
       {"settings/accessibility", menu, Press({"MenuCanvas/MainPanel/Settings", "MenuCanvas/Settings/Box/Accessibility"})},
