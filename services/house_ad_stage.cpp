@@ -283,8 +283,9 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
   SceneObject* frame = &root;
   if (kind == CardKind::AppOpen) {
     // The game's title card.
-    Badge(root, {0, 1}, {60, -40}, 40);
     SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {840, 260}, Vec4{0}, true);
+    // On the advert itself: the screen's top corner is where notices come in over it.
+    Badge(body, {0, 1}, {40, -20}, 40);
     body.Add<UiButton>().onClick.Add(onBody("BRIXVALE"));
     body.Add<UiPressGuard>();  // a tap meant for the game under a card that just came up opens no offer
     Label(body, "Title", {0.5f, 0.5f}, {0, 40}, {800, 150}, "BRIXVALE", 120, kOrange);
