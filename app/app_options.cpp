@@ -155,6 +155,12 @@ const Option kOptions[] = {
     Value("--window", "WxH", "WIDTHxHEIGHT from 160x160 to 7680x7680",
           [](const std::string& v, AppOptions& o, std::string&) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); },
           "open the window at this size (for example 540x720), to look at other shapes"),
+    Value("--check-layout", "WxH", "WIDTHxHEIGHT from 160x160 to 7680x7680",
+          [](const std::string& v, AppOptions& o, std::string&) {
+            return ParseWindowSize(v, o.checkLayoutWidth, o.checkLayoutHeight);
+          },
+          "build every screen and page headless at this size and each text size; print\n"
+          "one line per layout problem, then LAYOUT screens=N problems=P (exit 1 if P > 0)"),
     Value("--bench-render", "S", "a number of seconds from 0 to 3600",
           [](const std::string& v, AppOptions& o, std::string&) { return Between(v, 0, 3600, o.benchRender); },
           "the bot drives S seconds of the run as fast as the window draws; prints BENCH render"),

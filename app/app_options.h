@@ -19,6 +19,7 @@ struct AppOptions {
   std::string screenshot;      // a PNG of the last frame (with --seconds)
   bool debugShapes = false;    // the window draws the behaviours' debug shapes from the start
   int windowWidth = 0, windowHeight = 0;  // the window's first size in points; 0: the default
+  int checkLayoutWidth = 0, checkLayoutHeight = 0;  // > 0: check every screen's layout at this size
   double benchRender = -1;     // ≥ 0: render benchmark of that many seconds
   struct Tap {
     std::string button;        // a named input button ("Submit", "Cancel")

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/layout_check.h"
 #include "app/run_report.h"
 #include "core/clock.h"
 #include "core/engine.h"
@@ -187,6 +188,8 @@ bool WriteFileWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 int GameApp::Run(const AppOptions& options) {
+  if (options.checkLayoutWidth > 0)
+    return LayoutCheck::Run({static_cast<float>(options.checkLayoutWidth), static_cast<float>(options.checkLayoutHeight)});
   return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

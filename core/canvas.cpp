@@ -21,14 +21,20 @@ Layout Kept(const Engine& engine, bool keepsClear) {
 }
 }  // namespace
 
+bool Canvas::Portrait() const { return IsPortrait(GetEngine().ScreenSize()); }
+
 float Canvas::ScaleFactor() const {
   const Vec2 room = Room();
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || room.x <= 0 || room.y <= 0) return 1;
-  const float lw = std::log2(room.x / referenceResolution.x);
-  const float lh = std::log2(room.y / referenceResolution.y);
-  float scale = std::exp2(Maths::LerpUnclamped(lw, lh, Maths::Clamp01(matchWidthOrHeight)));
-  if (minimumSize.x > 0) scale = std::min(scale, room.x / minimumSize.x);
-  if (minimumSize.y > 0) scale = std::min(scale, room.y / minimumSize.y);
+  const bool tall = Portrait();
+  const Vec2 reference = tall ? Vec2{referenceResolution.y, referenceResolution.x} : referenceResolution;
+  if (reference.x <= 0 || reference.y <= 0 || room.x <= 0 || room.y <= 0) return 1;
+  const float match = Maths::Clamp01(matchWidthOrHeight);
+  const float lw = std::log2(room.x / reference.x);
+  const float lh = std::log2(room.y / reference.y);
+  float scale = std::exp2(Maths::LerpUnclamped(lw, lh, tall ? 1 - match : match));
+  const Vec2 least = tall && (portraitMinimumSize.x > 0 || portraitMinimumSize.y > 0) ? portraitMinimumSize : minimumSize;
+  if (least.x > 0) scale = std::min(scale, room.x / least.x);
+  if (least.y > 0) scale = std::min(scale, room.y / least.y);
   return scale;
 }
 

@@ -20,13 +20,29 @@ UiRect& UiRect::Stretch(Vec2 min, Vec2 max, Vec2 inset) {
   return *this;
 }
 
+UiRect& UiRect::PlaceInPortrait(Vec2 anchor, Vec2 position, Vec2 size) {
+  portrait = Placement{anchor, anchor, pivot, position, size};
+  return *this;
+}
+
+UiRect& UiRect::StretchInPortrait(Vec2 min, Vec2 max, Vec2 inset) {
+  portrait = Placement{min, max, Vec2{0.5f}, Vec2{0}, -2.0f * inset};
+  return *this;
+}
+
+UiRect::Placement UiRect::Current() const {
+  if (portrait && Canvas::IsPortrait(GetEngine().ScreenSize())) return *portrait;
+  return Landscape();
+}
+
 UiBox UiRect::BoxIn(const UiBox& parent) const {
+  const Placement p = Current();
   const Vec2 ps = parent.Size();
-  const Vec2 aMin = parent.min + ps * anchorMin;
-  const Vec2 aMax = parent.min + ps * anchorMax;
-  const Vec2 size = (aMax - aMin) + sizeDelta;
-  const Vec2 anchorPoint = aMin + (aMax - aMin) * pivot;
-  const Vec2 min = anchorPoint + anchoredPosition - size * pivot;
+  const Vec2 aMin = parent.min + ps * p.anchorMin;
+  const Vec2 aMax = parent.min + ps * p.anchorMax;
+  const Vec2 size = (aMax - aMin) + p.sizeDelta;
+  const Vec2 anchorPoint = aMin + (aMax - aMin) * p.pivot;
+  const Vec2 min = anchorPoint + p.anchoredPosition - size * p.pivot;
   return {min, min + size};
 }
 

@@ -3,6 +3,7 @@
 #include "core/canvas.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
+#include "core/camera_framing.h"
 #include "core/engine.h"
 #include "core/event_system.h"
 #include "core/scene.h"
@@ -29,6 +30,13 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   lens.farClip = 60;
   lens.skyTop = Rgb(0.08f, 0.09f, 0.13f);
   lens.skyHorizon = Rgb(0.22f, 0.2f, 0.22f);
+  // Upright, the stage stands above the garage's panel: the camera steps back from it, centred
+  // on it and looking down so that the turntable sits in the upper half, whole at 3 : 4 and 9 : 16.
+  auto& framing = camera.Add<CameraFraming>();
+  framing.portraitFieldOfView = 60;
+  framing.movesInPortrait = true;
+  framing.portraitPosition = {2.9f, 3.5f, -10.6f};
+  framing.portraitAngles = {27.8f, 0, 0};
   SceneObject& room = scene.CreateObject("Showroom");
   kit::Box(room, "Floor", {0, -0.05f, 4}, {30, 0.1f, 30}, Rgb(0.17f, 0.17f, 0.19f));
   kit::Box(room, "BackWall", {0, 4, 8}, {30, 8, 0.2f}, Rgb(0.24f, 0.22f, 0.23f));
@@ -71,6 +79,7 @@ void BuildMenuScene(Scene& scene, const SceneSettings& settings) {
   m.sound = &effects;
   m.canvas = &kit::Canvas(scene, "MenuCanvas");
   m.canvas->Get<Canvas>()->minimumSize = kit::kReferenceSize;  // laid out for the reference: scaled down, never cut
+  m.canvas->Get<Canvas>()->portraitMinimumSize = menu_parts::kPortraitRoom;
   m.canvas->Add<TextSizeCanvas>().scaleLayout = false;  // laid out to the edge: only the texts grow
   m.timeServer = !settings.webTime ? "" : settings.timeServer.empty() ? kTimeServer : settings.timeServer;
   m.services = settings.services;

@@ -24,10 +24,18 @@ SceneObject& Shape(SceneObject& parent, std::string name, MeshRenderer::Mesh mes
 
 SceneObject& Canvas(Scene& scene, std::string name, int sortOrder) {
   SceneObject& o = scene.CreateObject(std::move(name));
-  o.Add<::Canvas>().sortOrder = sortOrder;
+  auto& canvas = o.Add<::Canvas>();
+  canvas.sortOrder = sortOrder;
+  canvas.matchWidthOrHeight = 1;  // the height in landscape, the width in portrait: the short side
   o.Add<UiRect>().Stretch();
   return o;
 }
+
+UiRect& Portrait(SceneObject& widget, Vec2 anchor, Vec2 at, Vec2 size) {
+  return widget.Get<UiRect>()->PlaceInPortrait(anchor, at, size);
+}
+
+UiRect& Portrait(Component& widget, Vec2 anchor, Vec2 at, Vec2 size) { return Portrait(widget.Owner(), anchor, at, size); }
 
 SceneObject& Panel(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, Vec4 color) {
   SceneObject& o = parent.GetScene().CreateObject(std::move(name), &parent);

@@ -11,6 +11,8 @@ class Scene;
 class SceneObject;
 class UiButton;
 class UiImage;
+class UiRect;
+class Component;
 
 namespace kit {
 
@@ -20,9 +22,16 @@ inline SceneObject& Box(SceneObject& parent, std::string name, Vec3 at, Vec3 siz
   return Shape(parent, std::move(name), MeshRenderer::Mesh::Box, at, size, color);
 }
 
-// [SECTION] widgets (canvas units of a 1280 × 720 reference, origin bottom-left)
+// [SECTION] widgets (canvas units of a 1280 × 720 reference, origin bottom-left; 720 × 1280 on a
+// screen taller than wide, both scaled by the screen's short side)
 inline constexpr Vec2 kReferenceSize{1280, 720};
+inline constexpr Vec2 kPortraitReferenceSize{720, 1280};
+// The least room a portrait layout may count on: a 3 : 4 screen, as 540 × 720 (or 720 × 960 units).
+inline constexpr Vec2 kPortraitLeastSize{720, 960};
 SceneObject& Canvas(Scene& scene, std::string name, int sortOrder = 0);
+// Where a widget built here sits on a screen taller than wide; without it, where it does in landscape.
+UiRect& Portrait(SceneObject& widget, Vec2 anchor, Vec2 at, Vec2 size);
+UiRect& Portrait(Component& widget, Vec2 anchor, Vec2 at, Vec2 size);
 SceneObject& Panel(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, Vec4 color);
 SceneObject& FullPanel(SceneObject& parent, std::string name, Vec4 color);
 UiText& Label(SceneObject& parent, std::string name, Vec2 anchor, Vec2 at, Vec2 size, std::string text, float fontSize,

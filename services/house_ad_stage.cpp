@@ -96,9 +96,15 @@ UiButton& Button(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Ve
   return b;
 }
 
+constexpr float kCardRoom = 860;  // canvas units across the widest card (820) and a margin
+
 void Badge(SceneObject& parent, Vec2 anchor, Vec2 at, float height) {
   SceneObject& badge = Panel(parent, "Badge", anchor, at, {height * 2, height}, kGold);
-  Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {height * 2, height}, "AD", height * 0.62f, Vec4{0.08f, 0.06f, 0.02f, 1});
+  Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {height * 2, height}, "AD", height * 0.7f, Vec4{0.08f, 0.06f, 0.02f, 1});
+}
+
+std::string_view LineOf(const HouseOffer& offer, bool brief) {
+  return brief && !offer.shortLine.empty() ? offer.shortLine : offer.line;
 }
 
 const char* Header(HouseAdStage::CardKind kind) {
@@ -132,7 +138,7 @@ bool HouseAdStage::AdvertsOn() const { return PlayerSettings::AdvertsOn(GetEngin
 bool HouseAdStage::Consented() const { return GetEngine().Prefs().HasKey(SavedKeys::PP_aggred); }
 
 const HouseOffer& HouseAdStage::NextOffer() {
-  static const HouseOffer kTitle{"BRIXVALE", "ONE STREET. NO END. NO BRAKES."};
+  static const HouseOffer kTitle{"BRIXVALE", "ONE STREET. NO END. NO BRAKES.", ""};
   const SavedPrefs& prefs = GetEngine().Prefs();
   for (std::size_t tried = 0; tried < offers_.size(); ++tried) {
     const HouseOffer& offer = offers_[nextOffer_++ % offers_.size()];
@@ -282,12 +288,13 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
   SceneObject* frame = &root;
   if (kind == CardKind::AppOpen) {
     // The game's title card.
-    Badge(root, {0, 1}, {60, -40}, 40);
-    SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {1000, 260}, Vec4{0}, true);
+    SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {840, 260}, Vec4{0}, true);
+    // On the advert itself: the screen's top corner is where notices come in over it.
+    Badge(body, {0, 1}, {40, -20}, 40);
     body.Add<UiButton>().onClick.Add(onBody("BRIXVALE"));
     body.Add<UiPressGuard>();  // a tap meant for the game under a card that just came up opens no offer
-    Label(body, "Title", {0.5f, 0.5f}, {0, 40}, {960, 150}, "BRIXVALE", 120, kOrange);
-    Label(body, "Tagline", {0.5f, 0.5f}, {0, -70}, {900, 50}, "ONE STREET. NO END. NO BRAKES.", 30, Vec4{0.9f, 0.88f, 0.82f, 1});
+    Label(body, "Title", {0.5f, 0.5f}, {0, 40}, {800, 150}, "BRIXVALE", 120, kOrange);
+    Label(body, "Tagline", {0.5f, 0.5f}, {0, -70}, {800, 50}, "ONE STREET. NO END. NO BRAKES.", 30, Vec4{0.9f, 0.88f, 0.82f, 1});
     shown.body = body;
   } else {
     SceneObject& box = Panel(root, "Box", {0.5f, 0.5f}, {0, 0}, {820, 520}, kPanel);
@@ -302,7 +309,7 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
         row.Add<UiButton>().onClick.Add(onBody(offer.title));
         row.Add<UiPressGuard>();
         SpanLabel(row, "Title", {0.04f, 0.45f}, {0.96f, 1}, offer.title, 28, kOrange, UiText::Align::Left);
-        SpanLabel(row, "Line", {0.04f, 0}, {0.96f, 0.5f}, offer.line, 18, kWhite, UiText::Align::Left);
+        SpanLabel(row, "Line", {0.04f, 0}, {0.96f, 0.5f}, offer.line, 20, kWhite, UiText::Align::Left);
         if (i == 0) shown.body = row;
       }
     } else {
@@ -362,6 +369,7 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
   const float w = size.x > 0 ? size.x : canvas.x;
   UiText* title;
   UiText* line;
+  bool brief = false;
   if (h >= 120) {  // a medium rectangle: the offer stacked
     Badge(root, {0, 1}, {36, -20}, 24);
     title = &SpanLabel(root, "Title", {0.06f, 0.42f}, {0.94f, 0.8f}, offer.title, 40, kOrange, UiText::Align::Center);
@@ -371,14 +379,16 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
     Badge(root, {0, 0.5f}, {12 + badge, 0}, badge);
     const float left = 24 + badge * 2;
     if (w >= 600) {  // a wide strip: title and line side by side
-      title = &RowLabel(root, "Title", {0, 0.5f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
-      line = &RowLabel(root, "Line", {0.5f, 1}, {0, 1}, 8, 16, offer.line, h * 0.3f, kWhite, UiText::Align::Left);
-    } else {  // a narrow one: the line under the title
-      title = &RowLabel(root, "Title", {0, 1}, {0.45f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
-      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, offer.line, h * 0.26f, kWhite, UiText::Align::Left);
+      // The line is the longer: it takes the larger share.
+      title = &RowLabel(root, "Title", {0, 0.4f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0.4f, 1}, {0, 1}, 8, 16, offer.line, h * 0.32f, kWhite, UiText::Align::Left);
+    } else {  // a narrow one: the line's short form under the title, large enough to read on a small screen
+      brief = true;
+      title = &RowLabel(root, "Title", {0, 1}, {0.5f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, LineOf(offer, brief), h * 0.34f, kWhite, UiText::Align::Left);
     }
   }
-  banners_.push_back({id, root, size, top, true, &offer, *title, *line});
+  banners_.push_back({id, root, size, top, true, brief, &offer, *title, *line});
   root.SetActive(advertsOn_);
   LayOutBanners();
   return id;
@@ -475,7 +485,7 @@ void HouseAdStage::CheckBannerOffers() {
     if (b.offer->ForSale(prefs)) continue;
     b.offer = &NextOffer();
     if (UiText* t = b.title.Get()) t->SetText(b.offer->title);
-    if (UiText* t = b.line.Get()) t->SetText(b.offer->line);
+    if (UiText* t = b.line.Get()) t->SetText(LineOf(*b.offer, b.brief));
   }
 }
 
@@ -546,6 +556,7 @@ SceneObject& HouseAdStage::Layer(const char* name, int order) {
   SceneObject& o = Child(Owner(), name);
   auto& canvas = o.Add<Canvas>();
   canvas.sortOrder = order;
+  canvas.matchWidthOrHeight = 1;  // the short side, as the game's canvases: upright too
   canvas.keepsClearOfStrips = false;  // the stage draws in the strips, and its cards over everything
   o.Add<UiRect>().Stretch();
   return o;
@@ -559,6 +570,7 @@ void HouseAdStage::OnCreate() {
     back = o;
   }
   cardLayer_ = Layer("Cards", kCardOrder);
+  cardLayer_->Get<Canvas>()->minimumSize = {kCardRoom, 0};  // a card whole, badge and all, upright too
   toastLayer_ = Layer("Toasts", kToastOrder);
   auto& events = Owner().Add<EventSystem>();
   events.SetEnabled(false);

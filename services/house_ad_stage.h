@@ -138,6 +138,7 @@ class HouseAdStage : public Behaviour {
     Ref<SceneObject> root;
     Vec2 size;
     bool top, shown;
+    bool brief;               // shows the offer's short line
     const HouseOffer* offer;  // what it shows
     Ref<UiText> title, line;
   };

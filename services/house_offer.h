@@ -12,6 +12,7 @@ struct HouseOffer {
   enum class Kind { Feature, Vehicle, Weapon };
   std::string title;  // big: "BUGGY"
   std::string line;   // under it: "100000 COINS IN THE GARAGE"
+  std::string shortLine;  // the line where a small banner has room for a few words: "FOR 100000 COINS"
   Kind kind = Kind::Feature;
   int index = 0;      // in the garage's list, for a vehicle or a weapon
 

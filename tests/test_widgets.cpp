@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "core/camera.h"
+#include "core/camera_framing.h"
 #include "core/canvas.h"
 #include "core/event_system.h"
 #include "core/input.h"
@@ -208,6 +210,67 @@ TEST_F(WidgetTest, AMinimumSizeScalesTheCanvasDownWhereTheScreenIsTooNarrowOrFla
     EXPECT_GE(c.Size().x, 900 - 0.01f);
     EXPECT_GE(c.Size().y, 600 - 0.01f);
   }
+}
+
+// The screens' shapes the game is laid out for: a canvas matched to its short side turns with the
+// screen, and a widget with a portrait placement takes it there and gives it back in landscape.
+TEST_F(WidgetTest, ATallScreenTurnsTheCanvasAndTakesThePortraitPlacements) {
+  Canvas& c = *canvas->Get<Canvas>();
+  c.matchWidthOrHeight = 1;
+  c.minimumSize = {1280, 720};
+  c.portraitMinimumSize = {720, 960};
+  UiRect& rect = *buttonObject->Get<UiRect>();
+  rect.PlaceInPortrait({0.5f, 1}, {0, -100}, {300, 90});
+  struct Case {
+    const char* shape;
+    Vec2 screen;
+    float scale;
+    UiBox box;  // canvas units
+  };
+  const Case cases[] = {
+      {"1280x720", {1280, 720}, 1, {{120, 60}, {280, 140}}},
+      {"1920x1080: by the height", {1920, 1080}, 1.5f, {{120, 60}, {280, 140}}},
+      {"720x1280: the portrait place", {720, 1280}, 1, {{210, 1135}, {510, 1225}}},
+      {"540x720: by the width, 720 x 960 units", {540, 720}, 0.75f, {{210, 815}, {510, 905}}},
+      {"back to landscape", {1280, 720}, 1, {{120, 60}, {280, 140}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.shape);
+    engine.SetScreenSize(k.screen);
+    EXPECT_NEAR(c.ScaleFactor(), k.scale, 1e-4f);
+    const UiBox box = rect.Box();
+    EXPECT_NEAR(box.min.x, k.box.min.x, 0.01f);
+    EXPECT_NEAR(box.min.y, k.box.min.y, 0.01f);
+    EXPECT_NEAR(box.max.x, k.box.max.x, 0.01f);
+    EXPECT_NEAR(box.max.y, k.box.max.y, 0.01f);
+  }
+  // Without a portrait minimum, a landscape layout is scaled down whole, as before it had one.
+  c.portraitMinimumSize = Vec2{0};
+  engine.SetScreenSize({720, 1280});
+  EXPECT_NEAR(c.ScaleFactor(), 720.0f / 1280.0f, 1e-4f);
+}
+
+TEST_F(WidgetTest, ACameraIsFramedAgainWhenTheScreenTurns) {
+  SceneObject& eye = Make("Camera");
+  eye.SetPosition({1, 2, 3});
+  auto& lens = eye.Add<Camera>();
+  lens.fieldOfView = 50;
+  auto& framing = eye.Add<CameraFraming>();
+  framing.portraitFieldOfView = 70;
+  framing.movesInPortrait = true;
+  framing.portraitPosition = {0, 5, -2};
+  engine.SetScreenSize({1280, 720});
+  Tick();
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 50);
+  engine.SetScreenSize({720, 1280});
+  Tick();
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 70);
+  EXPECT_NEAR(eye.Position().y, 5, 1e-4f);
+  engine.SetScreenSize({1920, 1080});
+  Tick();
+  EXPECT_FLOAT_EQ(lens.fieldOfView, 50);
+  EXPECT_NEAR(eye.Position().x, 1, 1e-4f);
+  EXPECT_NEAR(eye.Position().z, 3, 1e-4f);
 }
 
 TEST_F(WidgetTest, TypedTextGoesToTheFocusedField) {

@@ -16,10 +16,30 @@ namespace menu_parts {
 namespace {
 constexpr Vec2 kPageSize{820, 680};
 constexpr float kFirstRowY = -118, kRowStep = 50;
+// The columns' places: the action's name from the page's left edge, the two cells from its middle.
+// Upright, the page and its columns narrow to fit the screen's width.
+struct Columns {
+  float page, actionX, actionWidth, keyX, padX, cellWidth;
+};
+constexpr Columns kLandscape{kPageSize.x, 140, 240, -10, 265, 260};
+constexpr Columns kPortrait{700, 120, 200, -10, 220, 220};
 
-UiText& Cell(Menu& m, SceneObject& page, const std::string& name, float x, float y) {
-  UiButton& b = Button(m, page, name.c_str(), {0.5f, 1}, {x, y}, {260, 42}, "", kBlue);
+// A widget of the page placed by both arrangements' columns.
+template <class Place>
+void PlaceBoth(Component& widget, Place place) {
+  auto* rect = widget.Get<UiRect>();
+  const UiRect::Placement landscape = place(kLandscape), portrait = place(kPortrait);
+  rect->Place(landscape.anchorMin, landscape.anchoredPosition, landscape.sizeDelta);
+  rect->PlaceInPortrait(portrait.anchorMin, portrait.anchoredPosition, portrait.sizeDelta);
+}
+
+UiRect::Placement At(Vec2 anchor, Vec2 at, Vec2 size) { return {anchor, anchor, Vec2{0.5f}, at, size}; }
+
+UiText& Cell(Menu& m, SceneObject& page, const std::string& name, float Columns::*x, float y) {
+  UiButton& b = Button(m, page, name.c_str(), {0.5f, 1}, {kLandscape.*x, y}, {kLandscape.cellWidth, 42}, "", kBlue);
+  PlaceBoth(b, [&](const Columns& c) { return At({0.5f, 1}, {c.*x, y}, {c.cellWidth, 42}); });
   UiText& caption = kit::Label(b.Owner(), "Caption", {0.5f, 0.5f}, {0, 0}, {248, 40}, "", 20);
+  PlaceBoth(caption, [](const Columns& c) { return At({0.5f, 0.5f}, {0, 0}, {c.cellWidth - 12, 40}); });
   caption.overflow = UiText::Overflow::Shrink;
   return caption;
 }
@@ -34,22 +54,30 @@ void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox) {
   controls.returnFocus = open.Owner();
   open.onClick.Add(controls, &ControlsPage::Open);
 
-  kit::Label(page, "Title", {0.5f, 1}, {0, -38}, {780, 46}, "CONTROLS", 32);
+  kit::Portrait(page, {0.5f, 0.5f}, {0, 0}, {kPortrait.page, kPageSize.y});
+  UiText& title = kit::Label(page, "Title", {0.5f, 1}, {0, -38}, {780, 46}, "CONTROLS", 32);
+  PlaceBoth(title, [](const Columns& c) { return At({0.5f, 1}, {0, -38}, {c.page - 40, 46}); });
   const Vec4 dim = Rgb(1, 1, 1, 0.55f);
-  kit::Label(page, "ActionHeader", {0, 1}, {140, -80}, {240, 24}, "ACTION", 16, UiText::Align::Left).color = dim;
-  kit::Label(page, "KeyHeader", {0.5f, 1}, {-10, -80}, {260, 24}, "KEYBOARD", 16).color = dim;
-  kit::Label(page, "PadHeader", {0.5f, 1}, {265, -80}, {260, 24}, "GAMEPAD", 16).color = dim;
+  UiText& actionHeader = kit::Label(page, "ActionHeader", {0, 1}, {0, 0}, {0, 0}, "ACTION", 17, UiText::Align::Left);
+  PlaceBoth(actionHeader, [](const Columns& c) { return At({0, 1}, {c.actionX, -80}, {c.actionWidth, 24}); });
+  UiText& keyHeader = kit::Label(page, "KeyHeader", {0.5f, 1}, {0, 0}, {0, 0}, "KEYBOARD", 17);
+  PlaceBoth(keyHeader, [](const Columns& c) { return At({0.5f, 1}, {c.keyX, -80}, {c.cellWidth, 24}); });
+  UiText& padHeader = kit::Label(page, "PadHeader", {0.5f, 1}, {0, 0}, {0, 0}, "GAMEPAD", 17);
+  PlaceBoth(padHeader, [](const Columns& c) { return At({0.5f, 1}, {c.padX, -80}, {c.cellWidth, 24}); });
+  for (UiText* header : {&actionHeader, &keyHeader, &padHeader}) header->color = dim;
 
   UiButton* first = nullptr;
   for (int i = 0; i < static_cast<int>(Action::Count); ++i) {
     const auto action = static_cast<Action>(i);
     const std::string name(InputBindings::Name(action));
     const float y = kFirstRowY - kRowStep * static_cast<float>(i);
-    kit::Label(page, name, {0, 1}, {140, y}, {240, 40}, std::string(InputBindings::Label(action)), 20, UiText::Align::Left);
+    UiText& label = kit::Label(page, name, {0, 1}, {0, 0}, {0, 0}, std::string(InputBindings::Label(action)), 20, UiText::Align::Left);
+    PlaceBoth(label, [y](const Columns& c) { return At({0, 1}, {c.actionX, y}, {c.actionWidth, 40}); });
+    label.overflow = UiText::Overflow::Shrink;  // grown by the text size, within its column
     ControlsPage::Row row;
     row.action = action;
-    row.key = Cell(m, page, name + "Key", -10, y);
-    row.pad = Cell(m, page, name + "Pad", 265, y);
+    row.key = Cell(m, page, name + "Key", &Columns::keyX, y);
+    row.pad = Cell(m, page, name + "Pad", &Columns::padX, y);
     for (int device = 0; device < 2; ++device) {
       UiButton& cell = *(device == 0 ? row.key : row.pad)->Owner().Parent()->Get<UiButton>();
       cell.onClick.Add(controls, &ControlsPage::Listen, i * 2 + device);
@@ -58,6 +86,7 @@ void ControlsButton(Menu& m, SceneObject& settings, SceneObject& settingsBox) {
     controls.rows.push_back(row);
   }
   UiText& status = kit::Label(page, "Status", {0.5f, 1}, {0, -566}, {780, 28}, "", 18);
+  PlaceBoth(status, [](const Columns& c) { return At({0.5f, 1}, {0, -566}, {c.page - 40, 28}); });
   status.overflow = UiText::Overflow::Shrink;
   status.color = kGold;
   controls.status = status;

@@ -37,6 +37,7 @@ namespace menu_parts {
 namespace {
 
 constexpr Vec3 kStage{2.9f, 0, 0.4f};  // right of the panels, in front of the camera
+constexpr float kPortraitGarageY = 290;  // upright: the panel's middle over the bottom edge
 
 // One row of a stats panel: caption, bar and the number at its end.
 struct StatRow {
@@ -72,6 +73,7 @@ struct GaragePanel {
 GaragePanel Frame(Menu& m, const char* name, const char* title) {
   GaragePanel g{};
   SceneObject& panel = kit::Panel(*m.canvas, name, {0, 0.5f}, {250, -50}, {420, 540}, kPanel);
+  kit::Portrait(panel, {0.5f, 0}, {0, kPortraitGarageY}, {420, 540});  // the stage above it
   g.panel = &panel;
   kit::Label(panel, "Title", {0.5f, 1}, {0, -40}, {400, 44}, title, 34).color = kOrange;
   g.name = &kit::Label(panel, "Name", {0.5f, 1}, {0, -92}, {400, 46}, "", 36);
@@ -86,6 +88,10 @@ GaragePanel Frame(Menu& m, const char* name, const char* title) {
   SceneObject& arrows = m.scene->CreateObject(std::string(name) + "Arrows", m.canvas);
   g.prev = &Button(m, arrows, "Prev", {0.5f, 0}, {90, 70}, {90, 70}, "<", kGrey);
   g.next = &Button(m, arrows, "Next", {0.5f, 0}, {470, 70}, {90, 70}, ">", kGrey);
+  // Upright, either side of the stage, just above the panel.
+  const float arrowsY = kPortraitGarageY + 270 + 55;
+  kit::Portrait(*g.prev, {0, 0}, {60, arrowsY}, {90, 70});
+  kit::Portrait(*g.next, {1, 0}, {-60, arrowsY}, {90, 70});
   auto& show = m.scene->CreateObject(std::string(name) + "ArrowStage").Add<StageForPanels>();
   show.stage = arrows;
   show.panels.emplace_back(panel);

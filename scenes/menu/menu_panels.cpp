@@ -59,6 +59,12 @@ SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size) {
   return dim;
 }
 
+SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size, Vec2 portraitSize) {
+  SceneObject& dim = Dialog(canvas, name, size);
+  kit::Portrait(BoxOf(dim), {0.5f, 0.5f}, {0, 0}, portraitSize);
+  return dim;
+}
+
 SceneObject& BoxOf(SceneObject& dialog) { return *dialog.FindChild("Box"); }
 
 void Focus(SceneObject& panel, UiButton& first) { Focus(panel, first.Owner()); }
@@ -74,6 +80,7 @@ namespace {
 void ProfileBar(Menu& m) {
   GameManager& g = *m.game;
   SceneObject& bar = kit::Panel(*m.canvas, "ProfileBar", {0, 1}, {330, -52}, {620, 84}, kPanel);
+  kit::Portrait(bar, {0.5f, 1}, {0, -52}, {620, 84});
   SceneObject& frame = kit::Panel(bar, "AvatarFrame", {0, 0.5f}, {46, 0}, {68, 68}, Rgb(1, 1, 1, 0.12f));
   auto& avatar = *kit::Panel(frame, "Avatar", {0.5f, 0.5f}, {0, 0}, {62, 62}, Rgb(1, 1, 1)).Get<UiImage>();
   avatar.picture = "avatar_0";
@@ -82,8 +89,8 @@ void ProfileBar(Menu& m) {
   UiText& id = kit::Label(bar, "GamerID", {0, 0.5f}, {225, 10}, {290, 40}, "", 28, UiText::Align::Left);
   id.overflow = UiText::Overflow::Ellipsis;  // a long name ends in "…", never under the coins
   g.GamerID_Display = id;
-  kit::Label(bar, "Driver", {0, 0.5f}, {230, -20}, {300, 24}, "DRIVER", 16, UiText::Align::Left).color = Rgb(1, 1, 1, 0.55f);
-  kit::Label(bar, "CoinsCaption", {1, 0.5f}, {-100, 18}, {180, 24}, "COINS", 16).color = Rgb(1, 1, 1, 0.55f);
+  kit::Label(bar, "Driver", {0, 0.5f}, {230, -22}, {300, 22}, "DRIVER", 17, UiText::Align::Left).color = Rgb(1, 1, 1, 0.55f);
+  kit::Label(bar, "CoinsCaption", {1, 0.5f}, {-100, 18}, {180, 24}, "COINS", 17).color = Rgb(1, 1, 1, 0.55f);
   auto& coin = *kit::Panel(bar, "CoinIcon", {1, 0.5f}, {-215, -10}, {34, 34}, Rgb(1, 1, 1)).Get<UiImage>();
   coin.picture = "coin";
   coin.raycastTarget = false;
@@ -115,9 +122,9 @@ void PreviewStreet(Menu& m, run_parts::StreetLook look, int index, StreetPreview
 
 SceneObject& StreetPicker(Menu& m) {
   GameManager& g = *m.game;
-  SceneObject& dialog = Dialog(*m.canvas, "StreetPicker", {760, 420});
+  SceneObject& dialog = Dialog(*m.canvas, "StreetPicker", {760, 420}, {680, 700});
   SceneObject& box = BoxOf(dialog);
-  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {700, 50}, "CHOOSE YOUR STREET", 34);
+  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {640, 50}, "CHOOSE YOUR STREET", 34);
   auto& picker = box.Add<EnvironmentPicker>();
   struct Look {
     const char* name;
@@ -132,6 +139,7 @@ SceneObject& StreetPicker(Menu& m) {
                            Look{"NightDistrict", "NIGHT DISTRICT", Rgb(0.12f, 0.1f, 0.3f), 180,
                                 run_parts::StreetLook::NightDistrict}}) {
     SceneObject& card = kit::Panel(box, look.name, {0.5f, 0.5f}, {look.x, 0}, {320, 220}, kCard);
+    kit::Portrait(card, {0.5f, 0.5f}, {0, look.x < 0 ? 150.0f : -110.0f}, {320, 220});  // one above the other
     SceneObject& view = kit::Panel(card, "Preview", {0.5f, 1}, {0, -62}, {290, 100}, look.sky);
     auto& image = *view.Get<UiImage>();
     image.raycastTarget = false;
@@ -141,7 +149,7 @@ SceneObject& StreetPicker(Menu& m) {
     preview.width = 580;  // twice the image's size: sharp on large screens
     preview.height = 200;
     PreviewStreet(m, look.street, index, preview);
-    kit::Label(card, "Name", {0.5f, 0}, {0, 82}, {300, 30}, look.caption, 22);
+    kit::Label(card, "Name", {0.5f, 0}, {0, 82}, {300, 30}, look.caption, 24);
     UiButton& choose = Button(m, card, "Choose", {0.5f, 0}, {0, 36}, {200, 50}, "DRIVE HERE", kBlue);
     choose.onClick.Add(picker, &EnvironmentPicker::Choose, index);
     if (!firstChoice) firstChoice = &choose;
@@ -151,7 +159,7 @@ SceneObject& StreetPicker(Menu& m) {
     owned.street = index;
     SceneObject& mark = kit::Panel(card, "Chosen", {0, 1}, {74, -26}, {120, 28}, kGreen);
     mark.Get<UiImage>()->raycastTarget = false;
-    kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {120, 28}, "CHOSEN", 16);
+    kit::Label(mark, "Caption", {0.5f, 0.5f}, {0, 0}, {120, 28}, "CHOSEN", 18);
     picker.chosenMarks.emplace_back(mark);
     if (index == EnvironmentPicker::kNightDistrict) {
       // The lock holds the card (its choose control hides meanwhile) until the district is bought;
@@ -242,7 +250,7 @@ SceneObject& Settings(Menu& m) {
   GameManager& g = *m.game;
   auto& audio = *g.Get<ToggleAudio>();
   // Two columns: the switches on the left, the pages they lead to on the right.
-  SceneObject& dialog = Dialog(*m.canvas, "Settings", {860, 580});
+  SceneObject& dialog = Dialog(*m.canvas, "Settings", {860, 580}, {690, 580});
   SceneObject& box = BoxOf(dialog);
   kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {480, 50}, "SETTINGS", 34);
   UiButton& musicButton = Button(m, box, "Music", {0.5f, 1}, {kSettingsSwitchesX, -120}, {320, 64}, "MUSIC", kBlue);
@@ -272,7 +280,7 @@ SceneObject& Settings(Menu& m) {
   states.shakeSetting = shake;
   Ref<UiText>* labels[] = {&states.music, &states.sound, &states.vibration, &states.adverts, &states.reducedShake};
   const UiButton* buttons[] = {&musicButton, &soundButton, &vibration, &advertsButton, &shakeButton};
-  for (int i = 0; i < 5; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 20);
+  for (int i = 0; i < 5; ++i) *labels[i] = kit::Label(buttons[i]->Owner(), "State", {1, 0.5f}, {-40, 0}, {70, 40}, "ON", 22);
   // The captions make room for the state on the right: a caption grown by the text size shrinks
   // back within its own part of the button rather than run into the state.
   for (const UiButton* b : buttons)
@@ -288,6 +296,13 @@ SceneObject& Settings(Menu& m) {
   AccessibilitySettings(m, dialog, box);
   Focus(dialog, musicButton);
   BackupPage(m, dialog);
+  // Upright, the two columns close in to fit the narrower box.
+  for (int i = 0; i < box.ChildCount(); ++i) {
+    UiRect* rect = box.Child(i)->Get<UiRect>();
+    if (!rect || !box.Child(i)->Get<UiButton>() || rect->anchoredPosition.x == 0) continue;
+    const float x = rect->anchoredPosition.x < 0 ? -kSettingsPortraitX : kSettingsPortraitX;
+    rect->PlaceInPortrait(rect->anchorMin, {x, rect->anchoredPosition.y}, rect->sizeDelta);
+  }
   return dialog;
 }
 
@@ -328,6 +343,7 @@ void BuildMainPanel(Menu& m) {
   GameManager& g = *m.game;
   ProfileBar(m);
   SceneObject& panel = kit::Panel(*m.canvas, "MainPanel", {0, 0.5f}, {250, -50}, {420, 540}, kPanel);
+  kit::Portrait(panel, {0.5f, 0}, {0, kPortraitPanelY}, {420, 540});
   m.panels->menuPanel = panel;
   kit::Label(panel, "Title", {0.5f, 1}, {0, -52}, {400, 70}, "BRIXVALE", 60).color = kOrange;
 

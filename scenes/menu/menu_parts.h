@@ -47,9 +47,17 @@ inline constexpr Vec4 kRed{0.75f, 0.2f, 0.18f, 1};
 // Height of the DAILY and SPIN controls over the main panel's bottom edge: their lower edge stays
 // clear of a standard banner along the bottom of the screen.
 inline constexpr float kBesidePanelY = 50;
+inline constexpr float kBesidePitch = 232;  // upright: their row's spacing under the main panel
+// Upright, every panel and page is laid out within this room (canvas units): a 3 : 4 window
+// less a banner's strip, at the scale of the short side.
+inline constexpr Vec2 kPortraitRoom{720, 900};
+// Upright, the main and garage panels stand this far above the bottom edge: the stage above them,
+// DAILY, SPIN and BEST RUNS in a row below the main panel.
+inline constexpr float kPortraitPanelY = 380;
 // The settings box's two columns: the switches, and the buttons to the pages of more settings.
 inline constexpr float kSettingsSwitchesX = -210;
 inline constexpr float kSettingsPagesX = 210;
+inline constexpr float kSettingsPortraitX = 172;
 
 // A button that clicks through the "Sound" source.
 UiButton& Button(Menu& m, SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption,
@@ -60,6 +68,7 @@ void BackOnCancel(UiButton& button);
 // the menu. It holds the keys while it shows: the menu behind it cannot be reached by them. A page
 // reached from a dialog's box takes the box's place in its overlay, so one page shows at a time.
 SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size);
+SceneObject& Dialog(SceneObject& canvas, const char* name, Vec2 size, Vec2 portraitSize);
 SceneObject& BoxOf(SceneObject& dialog);
 // The control that has the keys' focus when panel opens.
 void Focus(SceneObject& panel, UiButton& first);

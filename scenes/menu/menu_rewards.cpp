@@ -26,6 +26,12 @@ namespace {
 constexpr int kColumns = 6;
 constexpr Vec2 kCard{160, 88};
 constexpr Vec2 kPitch{172, 98};
+constexpr float kFirstRowY = -150;
+// Upright: five columns and six rows of narrower cards in a taller box.
+constexpr int kPortraitColumns = 5;
+constexpr Vec2 kPortraitCard{128, 88};
+constexpr Vec2 kPortraitPitch{136, 98};
+constexpr Vec2 kBox{1080, 680}, kPortraitBox{700, 880};
 
 UiImage& Picture(SceneObject& parent, const char* name, const char* picture, Vec2 anchor, Vec2 at, float size) {
   auto& image = *kit::Panel(parent, name, anchor, at, {size, size}, Rgb(1, 1, 1)).Get<UiImage>();
@@ -34,25 +40,37 @@ UiImage& Picture(SceneObject& parent, const char* name, const char* picture, Vec
   return image;
 }
 
+Vec2 SlotAt(int n, int columns, Vec2 pitch) {
+  const int column = n % columns, row = n / columns;
+  return {(static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * pitch.x,
+          kFirstRowY - static_cast<float>(row) * pitch.y};
+}
+
 // One slot: the card is its claim control; the lock and the claimed mark lie over it.
 void Slot(Menu& m, DailyRewards& rewards, SceneObject& box, int n) {
-  const int column = n % kColumns, row = n / kColumns;
-  const Vec2 at{(static_cast<float>(column) - (kColumns - 1) * 0.5f) * kPitch.x, -150 - static_cast<float>(row) * kPitch.y};
-  UiButton& card = Button(m, box, ("Slot" + std::to_string(n)).c_str(), {0.5f, 1}, at, kCard, "", Rgb(0.22f, 0.24f, 0.3f));
+  UiButton& card = Button(m, box, ("Slot" + std::to_string(n)).c_str(), {0.5f, 1}, SlotAt(n, kColumns, kPitch), kCard, "",
+                          Rgb(0.22f, 0.24f, 0.3f));
+  kit::Portrait(card, {0.5f, 1}, SlotAt(n, kPortraitColumns, kPortraitPitch), kPortraitCard);
   card.onClick.Add(rewards, &DailyRewards::claim, n);
   SceneObject& o = card.Owner();
-  kit::Label(o, "Day", {0.5f, 1}, {0, -14}, {150, 22}, "DAY " + std::to_string(n + 1), 16).color = Rgb(1, 1, 1, 0.7f);
+  UiText& day = kit::Label(o, "Day", {0.5f, 1}, {0, -14}, {150, 22}, "DAY " + std::to_string(n + 1), 17);
+  day.color = Rgb(1, 1, 1, 0.7f);
+  kit::Portrait(day, {0.5f, 1}, {0, -14}, {118, 22});
   const bool item = n == DailyRewards::kRareItemSlot;
-  Picture(o, "Icon", item ? "rare_item" : "coin", {0, 0.5f}, {30, -6}, 34);
+  kit::Portrait(Picture(o, "Icon", item ? "rare_item" : "coin", {0, 0.5f}, {30, -6}, 34), {0, 0.5f}, {22, -6}, {30, 30});
   UiText& amount = kit::Label(o, "Reward", {0.5f, 0.5f}, {18, -6}, {110, 30},
                               item ? "WEAPON" : std::to_string(DailyRewards::SlotCoins(n)), item ? 18 : 22);
   amount.color = kGold;
+  amount.overflow = UiText::Overflow::Shrink;  // grown by the text size, within its card
+  kit::Portrait(amount, {0.5f, 0.5f}, {20, -6}, {82, 30});
   // Dimmed with the padlock in its corner, so the day's reward still reads through it.
   SceneObject& lock = kit::FullPanel(o, "Lock", Rgb(0.03f, 0.03f, 0.05f, 0.7f));
   Picture(lock, "Padlock", "lock", {1, 1}, {-17, -17}, 24);
   SceneObject& mark = kit::FullPanel(o, "Claimed", Rgb(0.1f, 0.35f, 0.16f, 0.97f));
-  Picture(mark, "Check", "check", {0.5f, 0.5f}, {-36, -6}, 30);
-  kit::Label(mark, "Caption", {0.5f, 0.5f}, {16, -6}, {100, 28}, "CLAIMED", 16);
+  kit::Portrait(Picture(mark, "Check", "check", {0.5f, 0.5f}, {-36, -6}, 30), {0.5f, 0.5f}, {-42, -6}, {26, 26});
+  UiText& claimed = kit::Label(mark, "Caption", {0.5f, 0.5f}, {16, -6}, {100, 28}, "CLAIMED", 17);
+  claimed.overflow = UiText::Overflow::Shrink;
+  kit::Portrait(claimed, {0.5f, 0.5f}, {16, -6}, {86, 28});
   rewards.Reward_Claim_BT.emplace_back(o);
   rewards.Reward_Locks.emplace_back(lock);
   rewards.Reward_Claimed_IMG.emplace_back(mark);
@@ -88,9 +106,11 @@ void BuildDailyRewards(Menu& m) {
   claimSound.clip = &sounds::kDailyReward;
   rewards.callAudio = claimSound;
 
-  SceneObject& dialog = Dialog(*m.canvas, "DailyRewards", {1080, 680});
+  SceneObject& dialog = Dialog(*m.canvas, "DailyRewards", kBox, kPortraitBox);
   SceneObject& box = BoxOf(dialog);
-  kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {700, 50}, "DAILY REWARDS", 36).color = kOrange;
+  UiText& title = kit::Label(box, "Title", {0.5f, 1}, {0, -40}, {700, 50}, "DAILY REWARDS", 36);
+  title.color = kOrange;
+  kit::Portrait(title, {0.5f, 1}, {0, -40}, {660, 50});
   kit::Label(box, "NextCaption", {0.5f, 1}, {-112, -88}, {200, 30}, "NEXT REWARD", 20, UiText::Align::Right).color =
       Rgb(1, 1, 1, 0.6f);
   UiText& countdown = kit::Label(box, "Timer", {0.5f, 1}, {100, -88}, {200, 34}, "", 28, UiText::Align::Left);
@@ -108,6 +128,7 @@ void BuildDailyRewards(Menu& m) {
   // The way in, beside the main panel; its caption pulses ("play") while a claim waits.
   SceneObject* panel = m.panels->menuPanel.Get();
   UiButton& open = Button(m, panel ? *panel : *m.canvas, "Daily", {1, 0}, {160, kBesidePanelY}, {220, 64}, "DAILY", kGold);
+  kit::Portrait(open, {0.5f, 0}, {-kBesidePitch, -50}, {220, 64});  // in a row under the panel
   open.onClick.Add(dialog, &SceneObject::SetActive, true);
   if (SceneObject* caption = open.Owner().FindChild("Caption")) rewards.anim = caption->Add<AnimatorRef>();
   if (m.quitKey) m.quitKey->blockedBy.emplace_back(dialog);

@@ -81,6 +81,7 @@ void BuildSpin(Menu& m) {
 
   // [SECTION] the spin button, beside the main panel (above the banner's strip, as DAILY)
   UiButton& spin = Button(m, panel, "Spin", {1, 0}, {400, kBesidePanelY}, {220, 64}, "", kPurple);
+  kit::Portrait(spin, {0.5f, 0}, {0, -50}, {220, 64});  // in a row under the panel
   SceneObject& button = spin.Owner();
   Picture(button, "Icon", {-74, 0}, {52, 52}, "spin_wheel");
   kit::Label(button, "Caption", {0.5f, 0.5f}, {28, 10}, {150, 32}, "SPIN", 28);
