@@ -287,6 +287,8 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
   if (kind == CardKind::AppOpen) {
     // The game's title card.
     Badge(root, {0, 1}, {60, -40}, 40);
+    // Upright, a toast spans nearly the whole width of the top: the badge stands over the title.
+    Upright(*root.FindChild("Badge"), {0.5f, 0.5f}, {-290, 250}, {80, 40});
     SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {1000, 260}, Vec4{0}, true);
     Upright(body, {0.5f, 0.5f}, {0, 60}, {680, 300});
     body.Add<UiButton>().onClick.Add(onBody("BRIXVALE"));

@@ -495,15 +495,19 @@ void ReplayScreen(Scene& scene) {
 void ContinueScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "ContinueCanvas", 7);
   canvas.Get<Canvas>()->minimumSize = {620, 320};  // the countdown and its line, whole at any size
+  canvas.Get<Canvas>()->portraitMinimumSize = {620, 700};
   canvas.Add<TextSizeCanvas>();
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.35f)).Get<UiImage>()->raycastTarget = false;
-  kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48);
+  // Upright, over the street ahead: the vehicle, lower down, stays in view.
+  kit::Portrait(kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48), {0.5f, 0.5f}, {0, 300},
+                {600, 60});
   canvas.Add<UiModal>();  // the HUD's controls wait for the countdown
   auto& countdown = canvas.Add<Brixvale::ContinueCountdown>();
   countdown.seconds = kContinueSeconds;
   countdown.tickSound = &sounds::kCountdownTick;
   countdown.goSound = &sounds::kReadyGo;
   countdown.label = kit::Label(canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 120}, "3", 110);
+  kit::Portrait(*countdown.label.Get(), {0.5f, 0.5f}, {0, 200}, {300, 120});
   c.continuePanel = canvas;
   canvas.SetActive(false);
 }
