@@ -3,6 +3,7 @@
 #include "actors/camera_lift.h"
 #include "core/audio_player.h"
 #include "core/camera.h"
+#include "core/camera_framing.h"
 #include "core/engine.h"
 #include "core/event_system.h"
 #include "core/particle_emitter.h"
@@ -100,6 +101,9 @@ void BuildRunScene(Scene& scene, const SceneSettings& settings) {
   auto& lens = camera.Add<Camera>();
   lens.fieldOfView = 60;
   lens.farClip = 90;
+  // Upright, a wider view: the street's width stays in sight and the vehicle rides higher, clear of
+  // the controls along the bottom. It stays on its mount, which moves with the vehicle.
+  camera.Add<CameraFraming>().portraitFieldOfView = 78;  // degrees, vertical
   run_parts::LightStreet(street, lens);
   camera.Add<CameraShake>();
   // The edge spark rides with the rig: its particle sits on the right edge, mirrored for the left.

@@ -43,6 +43,10 @@ constexpr Vec4 kStripBack{0.02f, 0.02f, 0.03f, 1};  // the rest of a banner's st
 constexpr double kSettingEvery = 0.25;  // seconds between two reads of the adverts setting
 constexpr float kClickToastSeconds = 2.5f;
 constexpr int kOfferwallRows = 4;
+constexpr float kLeastFont = 16;  // canvas units: 12 px at the smallest scale, a 3 : 4 window's
+// Upright, a card's box is narrower and taller: its rows keep to this width.
+constexpr Vec2 kBoxUpright{680, 640};
+constexpr float kRowUpright = 640;
 
 SceneObject& Child(SceneObject& parent, const char* name) { return parent.GetEngine().CreateObject(name, &parent); }
 
@@ -89,6 +93,10 @@ UiText& RowLabel(SceneObject& parent, const char* name, Vec2 x, Vec2 y, float le
   return t;
 }
 
+// Where a widget sits on a screen taller than wide.
+void Upright(SceneObject& o, Vec2 anchor, Vec2 at, Vec2 size) { o.Get<UiRect>()->PlaceInPortrait(anchor, at, size); }
+void Upright(UiText& t, Vec2 anchor, Vec2 at, Vec2 size) { Upright(t.Owner(), anchor, at, size); }
+
 UiButton& Button(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* caption, Vec4 color) {
   SceneObject& o = Panel(parent, name, anchor, at, size, color, true);
   auto& b = o.Add<UiButton>();
@@ -96,11 +104,10 @@ UiButton& Button(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Ve
   return b;
 }
 
-constexpr float kCardRoom = 860;  // canvas units across the widest card (820) and a margin
-
 void Badge(SceneObject& parent, Vec2 anchor, Vec2 at, float height) {
   SceneObject& badge = Panel(parent, "Badge", anchor, at, {height * 2, height}, kGold);
-  Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {height * 2, height}, "AD", height * 0.7f, Vec4{0.08f, 0.06f, 0.02f, 1});
+  Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {height * 2, height}, "AD", std::max(kLeastFont, height * 0.7f),
+        Vec4{0.08f, 0.06f, 0.02f, 1});
 }
 
 std::string_view LineOf(const HouseOffer& offer, bool brief) {
@@ -288,40 +295,53 @@ void HouseAdStage::BuildCard(ShownCard& shown) {
   SceneObject* frame = &root;
   if (kind == CardKind::AppOpen) {
     // The game's title card.
-    SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {840, 260}, Vec4{0}, true);
-    // On the advert itself: the screen's top corner is where notices come in over it.
-    Badge(body, {0, 1}, {40, -20}, 40);
+    Badge(root, {0, 1}, {60, -40}, 40);
+    // Upright, a toast spans nearly the whole width of the top: the badge stands over the title.
+    Upright(*root.FindChild("Badge"), {0.5f, 0.5f}, {-290, 250}, {80, 40});
+    SceneObject& body = Panel(root, "Advert", {0.5f, 0.5f}, {0, 40}, {1000, 260}, Vec4{0}, true);
+    Upright(body, {0.5f, 0.5f}, {0, 60}, {680, 300});
     body.Add<UiButton>().onClick.Add(onBody("BRIXVALE"));
     body.Add<UiPressGuard>();  // a tap meant for the game under a card that just came up opens no offer
-    Label(body, "Title", {0.5f, 0.5f}, {0, 40}, {800, 150}, "BRIXVALE", 120, kOrange);
-    Label(body, "Tagline", {0.5f, 0.5f}, {0, -70}, {800, 50}, "ONE STREET. NO END. NO BRAKES.", 30, Vec4{0.9f, 0.88f, 0.82f, 1});
+    Upright(Label(body, "Title", {0.5f, 0.5f}, {0, 40}, {960, 150}, "BRIXVALE", 120, kOrange), {0.5f, 0.5f}, {0, 50},
+            {660, 150});
+    Upright(Label(body, "Tagline", {0.5f, 0.5f}, {0, -70}, {900, 50}, "ONE STREET. NO END. NO BRAKES.", 30,
+                  Vec4{0.9f, 0.88f, 0.82f, 1}),
+            {0.5f, 0.5f}, {0, -80}, {660, 50});
     shown.body = body;
   } else {
     SceneObject& box = Panel(root, "Box", {0.5f, 0.5f}, {0, 0}, {820, 520}, kPanel);
+    Upright(box, {0.5f, 0.5f}, {0, 0}, kBoxUpright);
     frame = &box;
     Badge(box, {0, 1}, {50, -30}, 32);
-    Label(box, "Kind", {0.5f, 1}, {0, -34}, {560, 32}, Header(kind), 22, kFaint);
+    Upright(Label(box, "Kind", {0.5f, 1}, {0, -34}, {560, 32}, Header(kind), 22, kFaint), {0.5f, 1}, {0, -80},
+            {kRowUpright, 32});  // under the badge: the row beside it is too narrow
     if (kind == CardKind::Offerwall) {
       const int rows = std::clamp(OffersForSale(), 1, kOfferwallRows);
       for (int i = 0; i < rows; ++i) {
         const HouseOffer& offer = NextOffer();
         SceneObject& row = Panel(box, "Offer", {0.5f, 1}, {0, -112.0f - i * 86.0f}, {740, 74}, kCardTint, true);
+        Upright(row, {0.5f, 1}, {0, -150.0f - i * 86.0f}, {kRowUpright, 74});
         row.Add<UiButton>().onClick.Add(onBody(offer.title));
         row.Add<UiPressGuard>();
         SpanLabel(row, "Title", {0.04f, 0.45f}, {0.96f, 1}, offer.title, 28, kOrange, UiText::Align::Left);
-        SpanLabel(row, "Line", {0.04f, 0}, {0.96f, 0.5f}, offer.line, 20, kWhite, UiText::Align::Left);
+        SpanLabel(row, "Line", {0.04f, 0}, {0.96f, 0.5f}, offer.line, 20, kWhite, UiText::Align::Left).overflow =
+            UiText::Overflow::Ellipsis;  // never shrunk below a readable size
         if (i == 0) shown.body = row;
       }
     } else {
       const HouseOffer& offer = NextOffer();
       SceneObject& body = Panel(box, "Advert", {0.5f, 0.5f}, {0, 40}, {740, 250}, kCardTint, true);
+      Upright(body, {0.5f, 0.5f}, {0, 30}, {kRowUpright, 280});
       body.Add<UiButton>().onClick.Add(onBody(offer.title));
       body.Add<UiPressGuard>();
-      Label(body, "Title", {0.5f, 0.5f}, {0, 36}, {700, 90}, offer.title, 64, kOrange);
-      Label(body, "Line", {0.5f, 0.5f}, {0, -44}, {700, 40}, offer.line, 26);
+      Upright(Label(body, "Title", {0.5f, 0.5f}, {0, 36}, {700, 90}, offer.title, 64, kOrange), {0.5f, 0.5f}, {0, 40},
+              {kRowUpright - 40, 90});
+      Upright(Label(body, "Line", {0.5f, 0.5f}, {0, -44}, {700, 40}, offer.line, 26), {0.5f, 0.5f}, {0, -50},
+              {kRowUpright - 40, 40});
       shown.body = body;
       if (kind == CardKind::Rewarded) {
         SceneObject& back = Panel(box, "ProgressBack", {0.5f, 0}, {0, 128}, {740, 10}, Vec4{0, 0, 0, 0.45f});
+        Upright(back, {0.5f, 0}, {0, 128}, {kRowUpright, 10});
         SceneObject& fill = Child(back, "Progress");
         fill.Add<UiRect>().Stretch();
         auto& bar = fill.Add<UiImage>();
@@ -381,12 +401,17 @@ std::uint64_t HouseAdStage::ShowBanner(Vec2 size, bool top) {
     if (w >= 600) {  // a wide strip: title and line side by side
       // The line is the longer: it takes the larger share.
       title = &RowLabel(root, "Title", {0, 0.4f}, {0, 1}, left, 8, offer.title, h * 0.42f, kOrange, UiText::Align::Left);
-      line = &RowLabel(root, "Line", {0.4f, 1}, {0, 1}, 8, 16, offer.line, h * 0.32f, kWhite, UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0.4f, 1}, {0, 1}, 8, 16, offer.line, std::max(kLeastFont, h * 0.32f), kWhite,
+                       UiText::Align::Left);
     } else {  // a narrow one: the line's short form under the title, large enough to read on a small screen
       brief = true;
-      title = &RowLabel(root, "Title", {0, 1}, {0.5f, 1}, left, 10, offer.title, h * 0.4f, kOrange, UiText::Align::Left);
-      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, LineOf(offer, brief), h * 0.34f, kWhite, UiText::Align::Left);
+      title = &RowLabel(root, "Title", {0, 1}, {0.5f, 1}, left, 10, offer.title, std::max(kLeastFont, h * 0.4f), kOrange,
+                        UiText::Align::Left);
+      line = &RowLabel(root, "Line", {0, 1}, {0, 0.5f}, left, 10, LineOf(offer, brief), std::max(kLeastFont, h * 0.34f),
+                       kWhite, UiText::Align::Left);
     }
+    // A strip's room is its own: a long offer ends in "…" rather than shrinking out of reading.
+    title->overflow = line->overflow = UiText::Overflow::Ellipsis;
   }
   banners_.push_back({id, root, size, top, true, brief, &offer, *title, *line});
   root.SetActive(advertsOn_);
@@ -570,7 +595,9 @@ void HouseAdStage::OnCreate() {
     back = o;
   }
   cardLayer_ = Layer("Cards", kCardOrder);
-  cardLayer_->Get<Canvas>()->minimumSize = {kCardRoom, 0};  // a card whole, badge and all, upright too
+  // The title card's words and a card's box, whole on any window: scaled down rather than cut off.
+  cardLayer_->Get<Canvas>()->minimumSize = {1040, 600};
+  cardLayer_->Get<Canvas>()->portraitMinimumSize = {720, kBoxUpright.y + 40};
   toastLayer_ = Layer("Toasts", kToastOrder);
   auto& events = Owner().Add<EventSystem>();
   events.SetEnabled(false);

@@ -2,7 +2,9 @@
 // controls say, the pause screen's tally and the game-over screen's earnings.
 #include "core/canvas.h"
 #include "core/saved_prefs.h"
+#include "core/ui_button.h"
 #include "core/ui_rect.h"
+#include "core/ui_text.h"
 #include "menu/coin_collector.h"
 #include "menu/run_payout.h"
 #include "scenes/run/run_tuning.h"
@@ -89,6 +91,100 @@ TEST_F(RunScreensTest, ScreensThatHoldMoreThanTheHudFitEveryShapeToo) {
       EXPECT_LE(b.max.x, canvas.x);
       EXPECT_LE(b.max.y, canvas.y);
     }
+}
+
+// What a canvas shows a player, in pixels: its controls, and its texts with their drawn size.
+struct Shown {
+  std::vector<std::pair<std::string, UiBox>> controls;
+  std::vector<std::pair<std::string, float>> texts;  // text, pixels tall
+};
+
+void Collect(const SceneObject& o, const std::string& path, float scale, Shown& shown) {
+  if (!o.ActiveInHierarchy()) return;
+  if (const auto* b = o.Get<UiButton>(); b && b->Enabled()) {
+    const UiBox box = o.Get<UiRect>()->Box();
+    shown.controls.emplace_back(path, UiBox{box.min * scale, box.max * scale});
+  }
+  if (const auto* t = o.Get<UiText>(); t && !t->text.empty()) shown.texts.emplace_back(path + " \"" + t->text + "\"", t->fontSize * scale);
+  for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), path + "/" + o.Child(i)->Name(), scale, shown);
+}
+
+bool Within(const std::string& inner, const std::string& outer) { return inner.rfind(outer + "/", 0) == 0; }
+
+// Upright, every run screen takes its own arrangement: the controls on screen, clear of each other
+// and of the banner's strip, and no text under 12 px (what a landscape layout merely scaled down
+// to a phone's width would break).
+TEST_F(RunScreensTest, UprightScreensKeepTheirControlsOnScreenApartAndReadable) {
+  struct Screen {
+    const char* name;
+    std::function<SceneObject*()> show;  // the canvas, showing
+    bool closes = false;                 // shown by hand: hidden again after its look
+  };
+  const Screen screens[] = {
+      {"hud", [&] { return C().gameCanvas.Get(); }},
+      {"pause", [&] {
+         C().Pause(true);
+         return C().pauseCanvas.Get();
+       }},
+      {"game over", [&] {
+         C().Unpause();
+         C().CallGameOver(true);
+         for (int i = 0; i < 120 && !C().gameOverCanvas->ActiveSelf(); ++i) Tick();
+         return C().gameOverCanvas.Get();
+       }},
+      {"tutorial", [&] {
+         for (const auto& o : engine.ActiveScene().Objects())
+           if (o->Name() == "TutorialCanvas") {
+             o->SetActive(true);
+             o->FindChild("Screen")->SetActive(true);
+             return o.get();
+           }
+         return static_cast<SceneObject*>(nullptr);
+       },
+       true},
+      {"continue", [&] {
+         C().continuePanel->SetActive(true);
+         return C().continuePanel.Get();
+       },
+       true},
+  };
+  for (const Vec2 shape : {Vec2{720, 1280}, Vec2{540, 720}}) {
+    engine.SetScreenSize(shape);
+    const float banner = 50 * shape.x / 720;  // a standard banner's strip along the bottom, in pixels
+    engine.SetReservedStrips({banner, 0});
+    Start([](SavedPrefs& p) {
+      p.SetInt("SelectedVehicle", 2);
+      p.SetInt("WeaponSelected", 1);
+    });
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y << " " << screen.name);
+      SceneObject* canvas = screen.show();
+      ASSERT_NE(canvas, nullptr);
+      Tick(2);
+      ASSERT_TRUE(canvas->ActiveInHierarchy());
+      Shown shown;
+      Collect(*canvas, canvas->Name(), canvas->Get<Canvas>()->ScaleFactor(), shown);
+      EXPECT_FALSE(shown.controls.empty() && shown.texts.empty());
+      for (const auto& [path, b] : shown.controls) {
+        EXPECT_GE(b.min.x, -0.5f) << path;
+        EXPECT_GE(b.min.y, banner - 0.5f) << path;
+        EXPECT_LE(b.max.x, shape.x + 0.5f) << path;
+        EXPECT_LE(b.max.y, shape.y + 0.5f) << path;
+      }
+      for (std::size_t i = 0; i < shown.controls.size(); ++i)
+        for (std::size_t k = i + 1; k < shown.controls.size(); ++k) {
+          const auto& [pa, a] = shown.controls[i];
+          const auto& [pb, b] = shown.controls[k];
+          if (Within(pa, pb) || Within(pb, pa)) continue;
+          const bool apart = a.max.x <= b.min.x + 0.5f || b.max.x <= a.min.x + 0.5f || a.max.y <= b.min.y + 0.5f ||
+                             b.max.y <= a.min.y + 0.5f;
+          EXPECT_TRUE(apart) << pa << " overlaps " << pb;
+        }
+      for (const auto& [text, px] : shown.texts) EXPECT_GE(px, 12 - 0.01f) << text;
+      if (screen.closes) canvas->SetActive(false);
+    }
+    engine.SetTimeScale(1);
+  }
 }
 
 TEST_F(RunScreensTest, LockedControlsSayHowTheyUnlock) {

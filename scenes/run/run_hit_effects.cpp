@@ -1,6 +1,8 @@
 // The hit effects of the run, pooled: thrown look-alike bodies with their goo and thump, smashed
 // obstacles, the road-block crash, bullet and missile bursts; and the red flash at the screen's
 // edges when the vehicle is hurt.
+#include <utility>
+
 #include "core/particle_emitter.h"
 #include "core/scene.h"
 #include "core/scene_object.h"
@@ -111,17 +113,32 @@ void BuildDamageFlash(Scene& scene) {
   auto& flash = canvas.Add<Brixvale::DamageFlash>();
   auto& tint = canvas.Add<Brixvale::PaletteTint>();
   // Each edge a strong outer band and a fainter inner one: a soft red rim, the middle left clear.
+  // Upright, the sides take the top's share of the (now short) width and the top the sides' share
+  // of the height, so that the rim keeps its thickness when the screen turns.
+  enum class Side { Left, Right, Bottom, Top };
   struct Band {
-    Vec2 min, max;
+    Side side;
+    float share, upright;  // of the width (left, right) or height (bottom, top)
   };
   const Band bands[] = {
-      {{0, 0}, {0.02f, 1}},  {{0.98f, 0}, {1, 1}},  {{0, 0}, {1, 0.03f}},  {{0, 0.97f}, {1, 1}},
-      {{0, 0}, {0.045f, 1}}, {{0.955f, 0}, {1, 1}}, {{0, 0}, {1, 0.07f}}, {{0, 0.93f}, {1, 1}},
+      {Side::Left, 0.02f, 0.03f},   {Side::Right, 0.02f, 0.03f},  {Side::Bottom, 0.03f, 0.02f},  {Side::Top, 0.03f, 0.02f},
+      {Side::Left, 0.045f, 0.07f},  {Side::Right, 0.045f, 0.07f}, {Side::Bottom, 0.07f, 0.045f}, {Side::Top, 0.07f, 0.045f},
+  };
+  auto span = [](Side side, float share) -> std::pair<Vec2, Vec2> {
+    switch (side) {
+      case Side::Left: return {{0, 0}, {share, 1}};
+      case Side::Right: return {{1 - share, 0}, {1, 1}};
+      case Side::Bottom: return {{0, 0}, {1, share}};
+      case Side::Top: break;
+    }
+    return {{0, 1 - share}, {1, 1}};
   };
   int i = 0;
   for (const Band& b : bands) {
     SceneObject& edge = scene.CreateObject("Edge", &canvas);
-    edge.Add<UiRect>().Stretch(b.min, b.max);
+    const auto [min, max] = span(b.side, b.share);
+    const auto [uprightMin, uprightMax] = span(b.side, b.upright);
+    edge.Add<UiRect>().Stretch(min, max).StretchInPortrait(uprightMin, uprightMax);
     auto& image = edge.Add<UiImage>();
     const float shade = i++ < 4 ? 1 : 0.89f;  // the inner band a little darker
     image.color = ColourPalette::Of(ColourPalette::Role::DamageFlash, false) * shade;

@@ -56,6 +56,12 @@ constexpr int kRewardCoins = 0;
 constexpr int kRewardRevive = 1;
 constexpr int kRewardDoubleCoins = 2;
 
+// Where a button sits on a screen taller than wide, its caption resized with it.
+void Upright(UiButton& b, Vec2 anchor, Vec2 at, Vec2 size) {
+  kit::Portrait(b, anchor, at, size);
+  if (SceneObject* caption = b.Owner().FindChild("Caption")) kit::Portrait(*caption, {0.5f, 0.5f}, {0, 0}, size);
+}
+
 // A button that clicks, waits and then loads (sceneName) or restarts (empty).
 UiButton& LoadButton(SceneObject& parent, const char* name, Vec2 at, const char* caption, Vec4 color,
                      const char* sceneName) {
@@ -108,7 +114,9 @@ SceneObject& Warning(SceneObject& parent, const char* name, float y, const char*
 // The warnings' slots, top to bottom under the distance; the no-ammunition prompt takes the last,
 // a double one. Packed tight: at the HUD's smallest room the prompt's lower edge stays just clear
 // of the launcher's controls.
-constexpr float kWarningTop = -102, kWarningStep = 24, kNoAmmoY = kWarningTop - 3 * kWarningStep - 35;
+constexpr float kWarningTop = -102, kWarningStep = 24, kNoAmmoY = kWarningTop - 3 * kWarningStep - 37;
+// Upright, ROCKET stands over FIRE (whose top is at 391) and LAUNCH over ROCKET.
+constexpr float kRocketUprightY = 461;
 
 void Hud(Scene& scene, BRXGameController& c) {
   SceneObject& hud = kit::Canvas(scene, "GameCanvas");
@@ -222,7 +230,7 @@ SceneObject& Lock(SceneObject& over, const char* name, const char* controlName) 
   padlock.picture = "lock";
   padlock.raycastTarget = false;
   kit::Label(lock, "Name", {0.5f, 1}, {0, -46}, {width, 22}, controlName, 18).color = Rgb(1, 1, 1, 0.55f);
-  UiText& reason = kit::Label(lock, "Reason", {0.5f, 0}, {0, 42}, {width, 20}, "", 14);
+  UiText& reason = kit::Label(lock, "Reason", {0.5f, 0}, {0, 42}, {width, 20}, "", 16);
   reason.overflow = UiText::Overflow::Shrink;
   UiText& figure = kit::Label(lock, "Figure", {0.5f, 0}, {0, 20}, {width, 24}, "", 18);
   figure.overflow = UiText::Overflow::Shrink;
@@ -274,6 +282,8 @@ void CombatControls(Scene& scene, BRXGameController& c) {
   ui.shootPanel = shootPanel;
   // Bottom corners, over the steering: FIRE on the right with the launcher beside it (LAUNCH
   // further in while equipped), ZAP on the left.
+  // Upright, the launcher's two stand in a column over FIRE: the middle of the screen, where the
+  // vehicle is, stays clear.
   UiButton& shoot = kit::Button(shootPanel, "Shoot", {1, 0}, {-110, 316}, {150, 150}, "FIRE", Rgb(0.85f, 0.3f, 0.15f, 0.85f));
   auto& trigger = shoot.Owner().Add<FireControl>();
   shoot.onPressed.Add(trigger, &FireControl::Press);
@@ -285,16 +295,18 @@ void CombatControls(Scene& scene, BRXGameController& c) {
 
   // The missile launcher: equip (E / right shoulder), then fire from its panel.
   UiButton& equip = kit::Button(combat, "LauncherEquip", {1, 0}, {-275, 301}, {120, 120}, "ROCKET", Rgb(0.3f, 0.45f, 0.25f, 0.85f));
+  kit::Portrait(equip, {1, 0}, {-110, kRocketUprightY}, {120, 120});
   equip.onClick.Add(c, &BRXGameController::EqUnEqLauncher);
   ui.launcherEquipButton = equip;
   ui.launcherCoolDownImg = CoolDown(equip.Owner(), "Reload");
   tint.Tint(Role::Launcher, *equip.Get<UiImage>());
-  states.launcher = StateLine(equip, 15);
+  states.launcher = StateLine(equip, 16);
   states.launcherButton = equip;
   ui.missileLauncherLock = Guard(equip, "Fire2", "LauncherLock", "ROCKET");
   SceneObject& launcherPanel = scene.CreateObject("LauncherPanel", &combat);
   launcherPanel.Add<UiRect>().Stretch();
   UiButton& fire = kit::Button(launcherPanel, "FireMissile", {1, 0}, {-410, 301}, {120, 120}, "LAUNCH", Rgb(0.9f, 0.55f, 0.1f, 0.9f));
+  kit::Portrait(fire, {1, 0}, {-110, kRocketUprightY + 130}, {120, 120});
   fire.onClick.Add(c, &BRXGameController::FireLauncher);
   fire.onClick.Add(c, &BRXGameController::EqUnEqLauncher);  // one missile, then the panel goes
   fire.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Jump";
@@ -315,15 +327,15 @@ void CombatControls(Scene& scene, BRXGameController& c) {
 
   // Out of ammunition: a prompt with its own close control, in the warnings' last slot under the
   // distance, clear of the controls' stacks at any window shape.
-  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 1}, {0, kNoAmmoY}, {200, 44}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
+  SceneObject& prompt = kit::Panel(combat, "NoAmmoPrompt", {0.5f, 1}, {0, kNoAmmoY}, {220, 48}, Rgb(0.1f, 0.05f, 0.05f, 0.9f));
   auto& icon = *kit::Panel(prompt, "Icon", {0, 1}, {12, -12}, {18, 18}, Rgb(1, 1, 1)).Get<UiImage>();
   icon.picture = "icon_ammo";
   icon.raycastTarget = false;
-  UiText& says = kit::Label(prompt, "Text", {0, 1}, {90, -12}, {140, 22}, "OUT OF AMMO", 16);
+  UiText& says = kit::Label(prompt, "Text", {0, 1}, {98, -13}, {150, 22}, "OUT OF AMMO", 17);
   says.overflow = UiText::Overflow::Shrink;
   tint.Tint(Role::Warning, says).Tint(Role::Warning, icon);
-  kit::Label(prompt, "Hint", {0, 0}, {82, 11}, {156, 18}, "pick up ammo crates", 13).overflow = UiText::Overflow::Shrink;
-  UiButton& close = kit::Button(prompt, "Close", {1, 0.5f}, {-21, 0}, {36, 40}, "OK", Rgb(0.35f, 0.35f, 0.4f));
+  kit::Label(prompt, "Hint", {0, 0}, {90, 12}, {172, 20}, "pick up ammo crates", 16).overflow = UiText::Overflow::Shrink;
+  UiButton& close = kit::Button(prompt, "Close", {1, 0.5f}, {-21, 0}, {36, 44}, "OK", Rgb(0.35f, 0.35f, 0.4f));
   close.onClick.Add(prompt, &SceneObject::SetActive, false);
   prompt.SetActive(false);
   ui.noAmmoPromptPanel = prompt;
@@ -359,34 +371,50 @@ void PauseScreen(Scene& scene, BRXGameController& c) {
 // Top right of the result: the run just finished, again.
 void WatchReplayButton(SceneObject& base) {
   UiButton& watch = kit::Button(base, "WatchReplay", {1, 1}, {-110, -40}, {190, 48}, "WATCH REPLAY", kBlue);
+  Upright(watch, {1, 1}, {-110, -112}, {190, 48});  // upright: under the title, the title's row is too narrow
   auto& replay = watch.Owner().Add<Brixvale::WatchReplay>();
   replay.soundLoad = &sounds::kButtonClick;
   watch.onClick.Add(replay, &Brixvale::WatchReplay::Watch);
 }
 
+// Upright, the game-over screen's rows stack in a narrower, taller box (canvas units).
+constexpr Vec2 kGameOverUpright{680, 760};
+constexpr Vec2 kRowUpright{640, 150};  // the revive and wallet rows: figures above, two controls below
+constexpr float kRowButtonsY = 46;     // upright, the row's controls over its bottom edge
+constexpr Vec2 kWayOutUpright{210, 64};
+
 // Three rows under the result: revive (paid, or by advert), the wallet (COLLECT, or twice the
-// coins by advert instead), and the ways out beside the free coins.
+// coins by advert instead), and the ways out beside the free coins. The line under the score is
+// left free for a word on how the run ended.
 void GameOverScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "GameOverCanvas", 6);
   canvas.Get<Canvas>()->minimumSize = {920, 660};
+  canvas.Get<Canvas>()->portraitMinimumSize = {720, kGameOverUpright.y + 40};
   canvas.Add<TextSizeCanvas>();
   c.gameOverCanvas = canvas;
   kit::FullPanel(canvas, "Dim", Rgb(0.1f, 0, 0, 0.55f));
   SceneObject& base = kit::Panel(canvas, "Base", {0.5f, 0.5f}, {0, 0}, {880, 620}, kPanel);
+  kit::Portrait(base, {0.5f, 0.5f}, {0, 0}, kGameOverUpright);
   c.gameOverBasePanel = base;
   kit::Label(base, "Title", {0.5f, 1}, {0, -48}, {600, 64}, "GAME OVER", 56).color = Rgb(1, 0.3f, 0.25f);
-  kit::Label(base, "TextScore", {0.5f, 1}, {0, -112}, {600, 44}, "SCORE 0", 34);
-  kit::Label(base, "TextHighScore", {0.5f, 1}, {-180, -152}, {340, 36}, "HIGH SCORE 0", 26);
-  kit::Label(base, "TextDistances", {0.5f, 1}, {180, -152}, {340, 36}, "DISTANCE 0", 26);
+  // Upright, NEW BEST and WATCH REPLAY take a row of their own under the title.
+  kit::Portrait(kit::Label(base, "TextScore", {0.5f, 1}, {0, -112}, {600, 44}, "SCORE 0", 34), {0.5f, 1}, {0, -166}, {600, 44});
+  kit::Portrait(kit::Label(base, "TextHighScore", {0.5f, 1}, {-180, -180}, {340, 34}, "HIGH SCORE 0", 26), {0.5f, 1},
+                {-165, -252}, {320, 34});
+  kit::Portrait(kit::Label(base, "TextDistances", {0.5f, 1}, {180, -180}, {340, 34}, "DISTANCE 0", 26), {0.5f, 1},
+                {165, -252}, {320, 34});
   auto& newBest = base.Add<Brixvale::BRXGetHighScore>();
-  newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -188}, {600, 28}, "", 20);
-  // How the run ended, in the row left free over the revive panel.
-  UiText& ended = kit::Label(base, "TextEndCause", {0.5f, 1}, {0, -215}, {600, 24}, "", 22);
+  newBest.highScore = kit::Label(base, "NewHighScore", {0.5f, 1}, {0, -212}, {600, 24}, "", 20);
+  kit::Portrait(*newBest.highScore.Get(), {0.5f, 1}, {0, -288}, {600, 26});
+  // How the run ended, in the line left free under the score.
+  UiText& ended = kit::Label(base, "TextEndCause", {0.5f, 1}, {0, -147}, {600, 26}, "", 22);
+  kit::Portrait(ended, {0.5f, 1}, {0, -209}, {600, 26});
   ended.color = Rgb(1, 0.55f, 0.45f);
   base.Add<Brixvale::EndCauseLabel>().label = ended;
   // The run took the first place of the best runs: the controller shows it with the screen, in the
   // top left corner (WATCH REPLAY has the right one).
   SceneObject& badge = kit::Panel(base, "NewBest", {0, 1}, {110, -40}, {190, 48}, kGold);
+  kit::Portrait(badge, {0, 1}, {110, -112}, {190, 48});
   badge.Get<UiImage>()->raycastTarget = false;
   kit::Label(badge, "Caption", {0.5f, 0.5f}, {0, 0}, {190, 48}, "NEW BEST", 26).color = Rgb(0.1f, 0.07f, 0.02f);
   c.newBestBadge = badge;
@@ -395,31 +423,41 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
 
   // Pay score points to go on, or watch an advert.
   SceneObject& revive = kit::Panel(base, "Revive", {0.5f, 0.5f}, {0, 40}, {820, 86}, Rgb(1, 1, 1, 0.06f));
-  kit::Label(revive, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "YOUR SCORE", 18);
+  kit::Portrait(revive, {0.5f, 1}, {0, -316 - kRowUpright.y / 2}, kRowUpright);
+  kit::Portrait(kit::Label(revive, "Caption", {0, 0.5f}, {130, 14}, {240, 30}, "YOUR SCORE", 18), {0, 1}, {130, -28},
+                {240, 30});
   c.scoreTextOnGMOpanel = kit::Label(revive, "ScoreOnPanel", {0, 0.5f}, {130, -16}, {240, 36}, "0", 30);
+  kit::Portrait(*c.scoreTextOnGMOpanel.Get(), {1, 1}, {-150, -28}, {260, 36});
   UiButton& pay = kit::Button(revive, "PayToContinue", {1, 0.5f}, {-415, 0}, {250, 64}, "", kGold);
-  kit::Label(pay.Owner(), "Price", {0.5f, 0.5f}, {0, 8}, {240, 34}, "0", 28);  // first child: the price
-  kit::Label(pay.Owner(), "Caption", {0.5f, 0.5f}, {0, -18}, {240, 20}, "CONTINUE", 16);
+  Upright(pay, {0.5f, 0}, {-145, kRowButtonsY}, {250, 64});
+  kit::Label(pay.Owner(), "Price", {0.5f, 0.5f}, {0, 9}, {240, 32}, "0", 28);  // first child: the price
+  kit::Label(pay.Owner(), "Caption", {0.5f, 0.5f}, {0, -18}, {240, 22}, "CONTINUE", 18);
   pay.onClick.Add(c, &BRXGameController::TryAndRevive);
   c.payToContinue = pay;
   UiButton* adRevive = nullptr;
   if (rewards) {
     adRevive = &kit::Button(revive, "ReviveByAdvert", {1, 0.5f}, {-145, 0}, {250, 64}, "REVIVE  ▶ AD", kAdvert);
+    Upright(*adRevive, {0.5f, 0}, {145, kRowButtonsY}, {250, 64});
     adRevive->onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardRevive);
   }
 
   // The coin wallet: what the run earns, the balance apart under it, and the payout (once, or
   // twice over by advert).
   SceneObject& wallet = kit::Panel(base, "Wallet", {0.5f, 0.5f}, {0, -70}, {820, 80}, Rgb(1, 1, 1, 0.06f));
+  kit::Portrait(wallet, {0.5f, 1}, {0, -478 - kRowUpright.y / 2}, kRowUpright);
   auto& collector = wallet.Add<CoinCollector>();
   collector.animator = wallet.Add<AnimatorRef>();
   UiText& earned = kit::Label(wallet, "EarnedCoins", {0, 0.5f}, {130, 12}, {240, 40}, "", 30);
+  kit::Portrait(earned, {0, 1}, {140, -28}, {260, 40});
   earned.color = kGold;
   earned.overflow = UiText::Overflow::Shrink;
   collector.earnedCoins = earned;
-  kit::Label(wallet, "Caption", {0, 0.5f}, {80, -22}, {110, 24}, "BALANCE", 16, UiText::Align::Right).color = Rgb(1, 1, 1, 0.6f);
+  kit::Label(wallet, "Caption", {0, 0.5f}, {80, -22}, {110, 24}, "BALANCE", 17, UiText::Align::Right).color = Rgb(1, 1, 1, 0.6f);
+  kit::Portrait(*wallet.FindChild("Caption"), {1, 1}, {-225, -28}, {110, 24});
   collector.totalCoins = kit::Label(wallet, "TotalCoins", {0, 0.5f}, {190, -22}, {100, 24}, "0", 18, UiText::Align::Left);
+  kit::Portrait(*collector.totalCoins.Get(), {1, 1}, {-100, -28}, {130, 24});
   UiButton& collect = kit::Button(wallet, "Collect", {1, 0.5f}, {-415, 0}, {250, 64}, "COLLECT", kGreen);
+  Upright(collect, {0.5f, 0}, {-145, kRowButtonsY}, {250, 64});
   auto& payout = collect.Owner().Add<RunPayout>();
   payout.wallet = collector;
   payout.payToContinue = pay;
@@ -427,11 +465,13 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
   payout.adRevive = adRevive;
   payout.coinSound = &sounds::kCoins;
 
-  LoadButton(base, "Restart", {-280, -220}, "RESTART", kBlue, nullptr);
-  LoadButton(base, "Menu", {0, -220}, "MENU", kGrey, kStartMenu);
+  // Upright, the ways out share the bottom row, a little narrower.
+  Upright(LoadButton(base, "Restart", {-280, -220}, "RESTART", kBlue, nullptr), {0.5f, 0}, {-225, 56}, kWayOutUpright);
+  Upright(LoadButton(base, "Menu", {0, -220}, "MENU", kGrey, kStartMenu), {0.5f, 0}, {0, 56}, kWayOutUpright);
   WatchReplayButton(base);
   if (rewards) {
     UiButton& twice = kit::Button(wallet, "DoubleCoins", {1, 0.5f}, {-145, 0}, {250, 64}, "2× COINS ▶ AD", kAdvert);
+    Upright(twice, {0.5f, 0}, {145, kRowButtonsY}, {250, 64});
     twice.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardDoubleCoins);
     payout.doubleCoins = twice;
     rewards->coinCollector = collector;
@@ -439,6 +479,7 @@ void GameOverScreen(Scene& scene, BRXGameController& c) {
     rewards->payout = payout;
     rewards->coinSound = &sounds::kCoins;
     UiButton& free = kit::Button(base, "FreeCoins", {0.5f, 0.5f}, {280, -220}, {260, 64}, "+100 ▶ AD", kAdvert);
+    Upright(free, {0.5f, 0}, {225, 56}, kWayOutUpright);
     free.onClick.Add(*rewards, &Ad_Manager::Set_RewardedAd, kRewardCoins);
   }
   base.Add<Brixvale::BRXSelectButton>().selectedButton = collect.Owner();
@@ -482,15 +523,19 @@ void ReplayScreen(Scene& scene) {
 void ContinueScreen(Scene& scene, BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "ContinueCanvas", 7);
   canvas.Get<Canvas>()->minimumSize = {620, 320};  // the countdown and its line, whole at any size
+  canvas.Get<Canvas>()->portraitMinimumSize = {620, 700};
   canvas.Add<TextSizeCanvas>();
   kit::FullPanel(canvas, "Dim", Rgb(0, 0, 0, 0.35f)).Get<UiImage>()->raycastTarget = false;
-  kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48);
+  // Upright, over the street ahead: the vehicle, lower down, stays in view.
+  kit::Portrait(kit::Label(canvas, "GetReady", {0.5f, 0.5f}, {0, 90}, {600, 60}, "GET READY", 48), {0.5f, 0.5f}, {0, 300},
+                {600, 60});
   canvas.Add<UiModal>();  // the HUD's controls wait for the countdown
   auto& countdown = canvas.Add<Brixvale::ContinueCountdown>();
   countdown.seconds = kContinueSeconds;
   countdown.tickSound = &sounds::kCountdownTick;
   countdown.goSound = &sounds::kReadyGo;
   countdown.label = kit::Label(canvas, "Countdown", {0.5f, 0.5f}, {0, 0}, {300, 120}, "3", 110);
+  kit::Portrait(*countdown.label.Get(), {0.5f, 0.5f}, {0, 200}, {300, 120});
   c.continuePanel = canvas;
   canvas.SetActive(false);
 }

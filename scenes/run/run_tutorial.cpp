@@ -27,6 +27,9 @@ using kit::Rgb;
 
 namespace {
 
+// Upright, a page stacks: title, picture, lines, then the page's counter and the controls.
+constexpr Vec2 kBoxUpright{680, 720};
+
 struct Page {
   const char* title;
   const char* picture;
@@ -68,6 +71,12 @@ std::vector<Page> Pages() {
   };
 }
 
+// Upright, the three controls close in along the box's bottom edge, each caption with its control.
+void Upright(UiButton& b, Vec2 at, Vec2 size) {
+  kit::Portrait(b, {0.5f, 0}, at, size);
+  if (SceneObject* caption = b.Owner().FindChild("Caption")) kit::Portrait(*caption, {0.5f, 0.5f}, {0, 0}, size);
+}
+
 }  // namespace
 
 namespace run_parts {
@@ -75,6 +84,7 @@ namespace run_parts {
 void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
   SceneObject& canvas = kit::Canvas(scene, "TutorialCanvas", 9);
   canvas.Get<Canvas>()->minimumSize = {980, 620};  // the page box, whole at any window shape
+  canvas.Get<Canvas>()->portraitMinimumSize = {720, kBoxUpright.y + 40};
   canvas.Add<TextSizeCanvas>();
   auto& tutorial = canvas.Add<TutorialManager>();
   tutorial.gameMenu = c.gameCanvas;
@@ -83,18 +93,23 @@ void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
   auto& modal = screen.Add<UiModal>();  // the keys page and close, the HUD behind waits
   tutorial.wholeUI = screen;
   SceneObject& box = kit::Panel(screen, "Box", {0.5f, 0.5f}, {0, 0}, {940, 580}, Rgb(0.06f, 0.07f, 0.09f, 0.94f));
+  kit::Portrait(box, {0.5f, 0.5f}, {0, 0}, kBoxUpright);
   const std::vector<Page> pages = Pages();
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const Page& p = pages[i];
     SceneObject& page = scene.CreateObject("Page" + std::to_string(i), &box);
     page.Add<UiRect>().Stretch();
-    kit::Label(page, "Title", {0.5f, 1}, {0, -44}, {880, 52}, p.title, 40).color = Rgb(0.95f, 0.45f, 0.15f);
+    UiText& title = kit::Label(page, "Title", {0.5f, 1}, {0, -44}, {880, 52}, p.title, 40);
+    title.color = Rgb(0.95f, 0.45f, 0.15f);
+    kit::Portrait(title, {0.5f, 1}, {0, -44}, {640, 52});
     auto& picture = *kit::Panel(page, "Picture", {0, 0.5f}, {175, 28}, {250, 250}, Rgb(1, 1, 1)).Get<UiImage>();
+    kit::Portrait(picture, {0.5f, 1}, {0, -204}, {230, 230});
     picture.picture = p.picture;
     picture.raycastTarget = false;
     for (std::size_t l = 0; l < p.lines.size(); ++l) {
       UiText& line = kit::Label(page, "Line" + std::to_string(l), {0, 1}, {615, -140 - 44.0f * static_cast<float>(l)},
                                 {560, 36}, p.lines[l], 23, UiText::Align::Left);
+      kit::Portrait(line, {0.5f, 1}, {0, -350 - 42.0f * static_cast<float>(l)}, {600, 36});
       if (p.lines[l].find('{') == std::string::npos) continue;
       line.overflow = UiText::Overflow::Shrink;  // a long key name shrinks the line, never cuts it
       line.Owner().Add<KeyHintText>().pattern = p.lines[l];
@@ -105,12 +120,15 @@ void BuildTutorial(Scene& scene, Brixvale::BRXGameController& c) {
   }
 
   UiButton& previous = kit::Button(box, "Previous", {0.5f, 0}, {-290, 50}, {210, 62}, "< PREVIOUS", Rgb(0.32f, 0.33f, 0.37f));
+  Upright(previous, {-220, 50}, {200, 62});
   previous.onClick.Add(tutorial, &TutorialManager::Previous);
   UiButton& close = kit::Button(box, "Close", {0.5f, 0}, {0, 50}, {260, 62}, "LET'S DRIVE", Rgb(0.18f, 0.6f, 0.28f));
+  Upright(close, {0, 50}, {220, 62});
   close.onClick.Add(tutorial, &TutorialManager::DeactivateTutorialObject);
   close.Owner().Add<Brixvale::ButtonHotkey>().inputButton = "Cancel";  // Escape, pad B
   tutorial.exitTutorials = close.Owner();
   UiButton& next = kit::Button(box, "Next", {0.5f, 0}, {290, 50}, {210, 62}, "NEXT >", Rgb(0.2f, 0.4f, 0.75f));
+  Upright(next, {220, 50}, {200, 62});
   next.onClick.Add(tutorial, &TutorialManager::Next);
   // A touch that lands here never leaves the steering held.
   for (UiButton* b : {&previous, &close, &next}) b->onClick.Add(tutorial, &TutorialManager::StopClicking);
