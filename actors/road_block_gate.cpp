@@ -1,6 +1,5 @@
 #include "actors/road_block_gate.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 

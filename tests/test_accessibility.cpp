@@ -74,6 +74,7 @@ const char* const kHudElements[] = {
     "PauseButton", "Warnings/Hit", "Warnings/LowHealth", "Warnings/LowFuel", "Warnings/Overheated",
     "SteerLeft", "SteerRight", "CombatControls/ShootPanel/Shoot", "CombatControls/LauncherEquip",
     "CombatControls/LauncherPanel/FireMissile", "CombatControls/Electrify", "CombatControls/NoAmmoPrompt",
+    "RoadBlockWarning/Strip",
 };
 
 constexpr Vec2 kShapes[] = {{1280, 720}, {800, 600}, {720, 1280} /* portrait */, {2560, 1080} /* ultrawide */,
@@ -89,7 +90,7 @@ TEST_F(AccessibilityTest, TheHudAtEveryTextSizeAndWindowShapeKeepsEveryElementOn
       engine.SetScreenSize(shape);
       Tick();
       for (const char* shown : {"Warnings/Hit", "Warnings/LowHealth", "Warnings/LowFuel", "Warnings/Overheated",
-                                "CombatControls/NoAmmoPrompt", "CombatControls/LauncherPanel"})
+                                "CombatControls/NoAmmoPrompt", "CombatControls/LauncherPanel", "RoadBlockWarning/Strip"})
         Hud().Find(shown)->SetActive(true);
       Canvas& canvas = *Hud().Get<Canvas>();
       const auto& size = *Hud().Get<TextSizeCanvas>();
@@ -305,6 +306,7 @@ TEST_F(AccessibilityTest, ThePaletteSwitchRecoloursBarsControlsWarningsAndPickup
       {"GunGauges/CoolDownBarBack/CoolDownBar", Role::HeatBar}, {"CombatControls/ShootPanel/Shoot", Role::Fire},
       {"CombatControls/LauncherEquip", Role::Launcher}, {"CombatControls/LauncherPanel/FireMissile", Role::Launch},
       {"CombatControls/Electrify", Role::Shock}, {"Warnings/LowFuel/Icon", Role::Warning},
+      {"RoadBlockWarning/Strip/Icon", Role::Warning},
   };
   auto rgb = [](Vec4 c) { return Vec3(c); };
   for (bool safe : {false, true, false}) {
@@ -320,6 +322,16 @@ TEST_F(AccessibilityTest, ThePaletteSwitchRecoloursBarsControlsWarningsAndPickup
     EXPECT_EQ(rgb(can.FindChild("Glow")->Get<MeshRenderer>()->color), rgb(ColourPalette::Of(Role::FuelPickup, safe)));
     EXPECT_EQ(rgb(can.FindChild("Beam")->Get<MeshRenderer>()->color), rgb(ColourPalette::Of(Role::FuelPickup, safe)));
     engine.Destroy(can);
+    // A road block's warning diamond, handed out by the pool, in the warning colour now chosen.
+    const Vec3 at = C().GetPlayer()->Owner().Position();
+    C().SetStartDistance(at - Vec3{0, 0, run_tuning::kRoadBlocksFrom});  // past the stretch without blocks
+    C().totalDistanceTravelled = run_tuning::kRoadBlocksFrom;
+    SceneObject* block = ObjectPooler::poolerInstance->GetSpecificObject("RoadBlock");
+    block->SetPosition(at + Vec3{0, 0, run_tuning::kSpawnOffset});
+    block->SetActive(true);
+    ASSERT_TRUE(block->ActiveSelf());
+    EXPECT_EQ(rgb(block->FindChild("SignBoard")->Get<MeshRenderer>()->color), rgb(ColourPalette::Of(Role::Warning, safe)));
+    block->SetActive(false);
   }
   EXPECT_NE(ColourPalette::Of(Role::HealthBar, true), ColourPalette::Of(Role::HealthBar, false));
   EXPECT_EQ(Log::ErrorCount(), 0u);

@@ -61,8 +61,11 @@ TEST_F(RunSoundTest, EachEventPlaysItsClipAudibly) {
   const Case cases[] = {
       {"road-block crash",
        [this] {
+         const Vec3 at = C().GetPlayer()->Owner().Position();
+         C().SetStartDistance(at - Vec3{0, 0, run_tuning::kRoadBlocksFrom});  // past the stretch without blocks
+         C().totalDistanceTravelled = run_tuning::kRoadBlocksFrom;
          SceneObject* block = ObjectPooler::poolerInstance->GetSpecificObject("RoadBlock");
-         block->SetPosition(C().GetPlayer()->Owner().Position());
+         block->SetPosition(at);
          block->SetActive(true);
          Tick(3);
        },

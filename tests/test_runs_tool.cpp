@@ -42,7 +42,7 @@ TEST(RunsToolTest, ListsTheBotsRunsBestFirstAsTheReportHasThem) {
   EXPECT_EQ(Brixvale("runs everything" + at).code, 2);
 
   const auto report = dir.Path() / "report.json";
-  ASSERT_EQ(Brixvale("--headless --autoplay --seed 11 --seconds 600 --report " + report.string() + at).code, 0);
+  ASSERT_EQ(Brixvale("--headless --autoplay --seed 12 --seconds 600 --report " + report.string() + at).code, 0);
   std::ifstream in(report);
   const auto runs = nlohmann::json::parse(in)["runs"];
   // Each run of the report, as its row holds it: a run the time limit cut off was left, so quit.
