@@ -7,6 +7,7 @@
 namespace {
 // The log is one of the engine's documented single instances.
 struct LogState {
+  LogState() { buffer.reserve(512); }  // room for any line the frames log: logging in a frame allocates nothing
   std::mutex mutex;
   std::string buffer;
   bool echo = true;

@@ -192,7 +192,7 @@ TEST_F(GameTest, PauseInTheCountdownTakesTheKeysOverTheCountdown) {
   Tick();
   auto* c = BRXGameController::instance.Get();
   ASSERT_TRUE(TickUntil([&] { return c->canSteer; }, 120));
-  c->ChangeScore(5000);
+  c->ChangeScore(run_tuning::kRevivePrice + 4000);
   c->ChangeHealth(-10000);
   ASSERT_TRUE(TickUntil([&] { return c->gameOverCanvas->ActiveSelf(); }, 120));
   c->TryAndRevive();
@@ -239,7 +239,8 @@ TEST_F(MenuTest, VehicleGarageBuysAndSelectsThroughItsControls) {
   Click("MenuCanvas/VehiclePanel/Select");
   EXPECT_EQ(engine.Prefs().GetInt("SelectedVehicle"), 1);
   EXPECT_TRUE(Shown("MenuCanvas/VehiclePanel/SelectedBadge"));
-  EXPECT_EQ(At("MenuCanvas/VehiclePanel/BuggySpecs/HEALTHValue")->Get<UiText>()->text, "80");
+  EXPECT_EQ(At("MenuCanvas/VehiclePanel/BuggySpecs/HEALTHValue")->Get<UiText>()->text,
+            std::to_string(static_cast<int>(run_tuning::kVehicles[1].health)));
   Click("MenuCanvas/VehiclePanelArrows/Next");  // page on to the SUV, not owned
   script.TapKey(Key::Escape, engine.FrameCount() + 1);  // Escape goes back one panel
   Tick(3);

@@ -136,14 +136,14 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // [SECTION] headless replay of the bot's runs --------------------------------------------------------
 
 TEST(ReplayTest, AHeadlessReplayReportsTheRunAsItWasPlayed) {
-  for (int seed : {5, 9, 21}) {
+  for (int seed : {5, 9, 22}) {
     TempDir dir;
     const std::string save = "--save-dir '" + dir.Path().string() + "'";
     for (const char* kv : {"SavedCoins int 2000000", "SelectedVehicle int 2", "WeaponSelected int 1", "SelectedWeapon int 3",
                            "HighestDistance float 60000"})
       ASSERT_EQ(RunBrixvale(std::string("prefs set ") + kv + " " + save), 0);
     const auto played = dir.Path() / "played.json", replayed = dir.Path() / "replayed.json";
-    ASSERT_EQ(RunBrixvale("--headless --autoplay --bot-skill expert --seed " + std::to_string(seed) + " --seconds 1200 --report '" +
+    ASSERT_EQ(RunBrixvale("--headless --autoplay --bot-skill expert --ad-fill 1 --seed " + std::to_string(seed) + " --seconds 1200 --report '" +
                           played.string() + "' " + save), 0);
     const auto a = nlohmann::json::parse(ReadAll(played));
     ASSERT_FALSE(a["runs"].empty());

@@ -188,6 +188,10 @@ TEST_F(RunScreensTest, UprightScreensKeepTheirControlsOnScreenApartAndReadable) 
 }
 
 TEST_F(RunScreensTest, LockedControlsSayHowTheyUnlock) {
+  const std::string shockAt = "UNLOCKS AT " + std::to_string(static_cast<int>(run_tuning::kClimbersFrom)) + " m";
+  const std::string launcherAt = "UNLOCKS AT " + std::to_string(static_cast<int>(run_tuning::kLauncherFrom)) + " m";
+  const char* kShockAt = shockAt.c_str();
+  const char* kLauncherAt = launcherAt.c_str();
   struct Case {
     const char* who;
     int vehicle;
@@ -197,8 +201,9 @@ TEST_F(RunScreensTest, LockedControlsSayHowTheyUnlock) {
   };
   const Case cases[] = {
       // In rising best distance: the best distance is kept as the run before goes.
-      {"an armed car, no weapon chosen yet", 2, false, 0, "CHOOSE A WEAPON", "UNLOCKS AT 6000 m", "UNLOCKS AT 12000 m"},
-      {"past the shock's distance", 2, true, 7000, "unlocked", "unlocked", "UNLOCKS AT 12000 m"},
+      {"an armed car, no weapon chosen yet", 2, false, 0, "CHOOSE A WEAPON", kShockAt, kLauncherAt},
+      {"past the shock's distance", 2, true, (run_tuning::kClimbersFrom + run_tuning::kLauncherFrom) / 2, "unlocked", "unlocked",
+       kLauncherAt},
       {"the van carries no gun", 0, true, 90000, "ARMED VEHICLES ONLY", "ARMED VEHICLES ONLY", "ARMED VEHICLES ONLY"},
   };
   for (const Case& c : cases) {
