@@ -83,7 +83,9 @@ Figures Read(const nlohmann::json& j) {
 }
 
 // The largest ratio of damage per distance between two bands at most 1000 units apart, over all
-// of a skill's play together, in bands with enough street driven to say.
+// of a skill's play together, in bands with enough street driven to say. The first band is the
+// run's quiet start (no road blocks, no hordes at first) and is left out: what is measured is how
+// the street grows harder after it.
 double WorstDamageStep(const std::vector<Figures>& all) {
   std::map<double, std::pair<double, double>> bands;
   for (const Figures& f : all)
@@ -91,11 +93,12 @@ double WorstDamageStep(const std::vector<Figures>& all) {
       bands[from].first += b.first;
       bands[from].second += b.second;
     }
-  constexpr double kEnough = 5000;  // units
+  constexpr double kEnough = 5000;      // units
+  constexpr double kQuietStart = 500;   // units: the first band's end
   double worst = 0;
   for (const auto& [from, a] : bands)
     for (const auto& [to, b] : bands)
-      if (to > from && to - from <= 1000 && a.first >= kEnough && b.first >= kEnough && a.second > 0)
+      if (from >= kQuietStart && to > from && to - from <= 1000 && a.first >= kEnough && b.first >= kEnough && a.second > 0)
         worst = std::max(worst, (b.second / b.first) / (a.second / a.first));
   return worst;
 }

@@ -53,7 +53,7 @@ inline constexpr float kLevelUpDistance = 250;       // a speed-up at every 250 
 inline constexpr float kLevelUpSpeed = 0.1f;         // per frame inside the level-up window
 inline constexpr float kBossPeriod = 250;            // boss window (also the running big zombies' gate)
 inline constexpr float kBossFrom = 1000;             // bosses only past this distance
-inline constexpr float kHordesFrom = 300;          // zombie groups and packs
+inline constexpr float kHordesFrom = 200;          // zombie groups and packs
 inline constexpr float kStandingBigFrom = 150;     // standing big zombies
 inline constexpr float kCiviliansFrom = 3000;      // civilians on the street
 inline constexpr float kClimbersFrom = 3000;       // climbing zombies; also the electrify unlock (best distance)
@@ -62,7 +62,7 @@ inline constexpr float kClimbersFrom = 3000;       // climbing zombies; also the
 inline constexpr float kClimbersAfter[3] = {3500, 1750, 0};
 inline constexpr float kClimberBiteEvery = 5;      // seconds between a clinging zombie's bites
 inline constexpr float kLauncherFrom = 7000;       // the missile launcher's unlock (best distance): a good run's
-inline constexpr float kRoadBlocksFrom = 200;       // road blocks: none before this, for a first look at the street
+inline constexpr float kRoadBlocksFrom = 400;       // road blocks: none before this (half a minute at the fastest), a first look at the street
 inline constexpr float kRoadBlockRow = 12;          // blocks nearer than this along the street count as one row: at
                                                     // top speed the vehicle cannot weave between them
 inline constexpr float kRoadBlockRoom = 0.25f;      // spare width each side a gap between blocks must leave the vehicle
@@ -107,8 +107,8 @@ inline constexpr VehicleTuning kVehicles[6] = {
     {"Van", 120, 100, 10, 100, 30, {1.2f, 1.3f, 2.4f}, {0.93f, 0.93f, 0.9f, 1}},       // the gentle starter
     {"Buggy", 100, 110, 11, 130, 33, {1.1f, 0.6f, 1.9f}, {0.95f, 0.55f, 0.1f, 1}},
     {"Suv", 160, 120, 10.5f, 100, 30, {1.3f, 1.2f, 2.5f}, {0.15f, 0.2f, 0.25f, 1}},
-    {"HotRod", 240, 130, 12, 150, 34, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},   // quick and nimble
-    {"MuscleCar", 300, 150, 12.5f, 130, 32, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
+    {"HotRod", 260, 130, 11.5f, 110, 30, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},   // quick and nimble
+    {"MuscleCar", 340, 150, 11.5f, 110, 30, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
     {"PrisonBus", 60, 110, 8, 70, 24, {1.5f, 1.8f, 3.6f}, {0.95f, 0.65f, 0.1f, 1}},   // slow and heavy to steer
 };
 
