@@ -91,7 +91,7 @@ inline constexpr float kFuelPickup = 30;
 inline constexpr float kHealthPickup = 25;
 inline constexpr int kAmmoPickup = 40;
 inline constexpr int kScorePickup = 32;
-inline constexpr int kRevivePrice = 10000;           // score points: half a careful player's run; one novice run in ten makes it
+inline constexpr int kRevivePrice = 10000;           // score points: some 40 % of a careful player's run; a new player's first runs seldom make it
 inline constexpr float kContinueSeconds = 3;
 
 // [SECTION] the six vehicles, in garage order
@@ -107,7 +107,7 @@ inline constexpr VehicleTuning kVehicles[6] = {
     {"Van", 120, 100, 10, 100, 30, {1.2f, 1.3f, 2.4f}, {0.93f, 0.93f, 0.9f, 1}},       // the gentle starter
     {"Buggy", 100, 110, 11, 130, 33, {1.1f, 0.6f, 1.9f}, {0.95f, 0.55f, 0.1f, 1}},
     {"Suv", 160, 120, 10.5f, 100, 30, {1.3f, 1.2f, 2.5f}, {0.15f, 0.2f, 0.25f, 1}},
-    {"HotRod", 260, 130, 11.5f, 110, 30, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},   // quick and nimble
+    {"HotRod", 260, 130, 11.5f, 110, 30, {1.1f, 0.7f, 2.3f}, {0.8f, 0.08f, 0.08f, 1}},   // quick and tough
     {"MuscleCar", 340, 150, 11.5f, 110, 30, {1.2f, 0.75f, 2.5f}, {0.1f, 0.25f, 0.7f, 1}},
     {"PrisonBus", 60, 110, 8, 70, 24, {1.5f, 1.8f, 3.6f}, {0.95f, 0.65f, 0.1f, 1}},   // slow and heavy to steer
 };
