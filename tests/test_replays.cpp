@@ -596,6 +596,18 @@ class RecordedRunTest : public ::testing::Test {
     engine.Tick(1.0f / 60.0f);
     return page;
   }
+  // Presses WATCH BEST, waits for the file, and gives the page's note when nothing plays (empty
+  // when a replay plays or no note shows).
+  std::string WatchBestRefusal(SceneObject& page) {
+    page.Find("Box/WatchBest")->Get<UiButton>()->Click();
+    for (int i = 0; i < 120 && (Replays::Fetching(engine) || i < 2); ++i) {
+      engine.Tick(1.0f / 60.0f);
+      engine.Tape().FlushFiles();
+    }
+    const SceneObject* note = page.Find("Box/WatchNote");
+    if (engine.Tape().Playing() || !note || !note->ActiveInHierarchy()) return "";
+    return note->Get<UiText>()->text;
+  }
   TempDir dir;
   SavedPrefs prefs;
   Engine engine;  // after the store it uses, so it goes first
@@ -645,15 +657,7 @@ TEST_F(RecordedRunTest, WatchBestSaysWhenTheReplayWasRecordedUnderOtherRules) {
     }
     SceneObject* page = OpenBestRuns();
     ASSERT_NE(page, nullptr);
-    page->Find("Box/WatchBest")->Get<UiButton>()->Click();
-    for (int i = 0; i < 120 && (Replays::Fetching(engine) || i < 2); ++i) {
-      engine.Tick(1.0f / 60.0f);
-      engine.Tape().FlushFiles();
-    }
-    EXPECT_FALSE(engine.Tape().Playing());
-    const SceneObject* note = page->Find("Box/WatchNote");
-    ASSERT_TRUE(note && note->ActiveInHierarchy());
-    EXPECT_EQ(note->Get<UiText>()->text, "THIS REPLAY WAS RECORDED UNDER OTHER RULES");
+    EXPECT_EQ(WatchBestRefusal(*page), "THIS REPLAY WAS RECORDED UNDER OTHER RULES");
   }
 }
 
@@ -668,15 +672,7 @@ TEST_F(RecordedRunTest, TheBestFileFollowsTheBestRunsTableAcrossARestore) {
 
   SceneObject* page = OpenBestRuns();
   ASSERT_NE(page, nullptr);
-  page->Find("Box/WatchBest")->Get<UiButton>()->Click();
-  for (int i = 0; i < 120 && (Replays::Fetching(engine) || i < 2); ++i) {
-    engine.Tick(1.0f / 60.0f);
-    engine.Tape().FlushFiles();
-  }
-  EXPECT_FALSE(engine.Tape().Playing());
-  const SceneObject* note = page->Find("Box/WatchNote");
-  ASSERT_TRUE(note && note->ActiveInHierarchy());
-  EXPECT_EQ(note->Get<UiText>()->text, "NO REPLAY OF THIS BEST RUN IS KEPT");
+  EXPECT_EQ(WatchBestRefusal(*page), "NO REPLAY OF THIS BEST RUN IS KEPT");
 
   std::filesystem::remove(dir.Path() / "replays" / "best");
   engine.LoadScene("BRXRun");
