@@ -7,6 +7,7 @@
 #include "core/event_system.h"
 #include "core/saved_prefs.h"
 #include "core/ui_input_field.h"
+#include "core/ui_image.h"
 #include "core/ui_rect.h"
 #include "menu/street_preview.h"
 #include "menu/vehicle_selection.h"
@@ -248,6 +249,29 @@ TEST_F(MenuTest, VehicleGarageBuysAndSelectsThroughItsControls) {
   EXPECT_FALSE(Shown("MenuCanvas/QuitQuestion"));
   EXPECT_TRUE(Shown("VehicleStage/Turntable/Buggy"));  // the stand shows what the runs will use
   EXPECT_FALSE(Shown("VehicleStage/Turntable/Suv"));
+}
+
+// Paging through the garage, every stat bar stays within its row, and each is full for the
+// vehicle best at it: the bars follow the garage's own tuning.
+TEST_F(MenuTest, EachStatBarIsFullForTheVehicleBestAtIt) {
+  Open(0);
+  Click("MenuCanvas/MainPanel/Garage");
+  const char* stats[] = {"HEALTH", "FUEL", "SPEED", "TURNING"};
+  float fullest[4] = {0, 0, 0, 0};
+  for (const auto& v : run_tuning::kVehicles) {
+    SCOPED_TRACE(v.name);
+    for (int s = 0; s < 4; ++s) {
+      const std::string stat = stats[s];
+      const SceneObject* bar = At("MenuCanvas/VehiclePanel/" + std::string(v.name) + "Specs/" + stat + "BarBack/" + stat + "Bar");
+      ASSERT_NE(bar, nullptr) << stats[s];
+      const float fill = bar->Get<UiImage>()->FillAmount();
+      EXPECT_GT(fill, 0) << stats[s];
+      EXPECT_LE(fill, 1) << stats[s];
+      fullest[s] = std::max(fullest[s], fill);
+    }
+    Click("MenuCanvas/VehiclePanelArrows/Next");
+  }
+  for (int s = 0; s < 4; ++s) EXPECT_FLOAT_EQ(fullest[s], 1) << stats[s];
 }
 
 TEST_F(MenuTest, WeaponGarageShowsTheModelsOnTheChosenVehicle) {

@@ -1,5 +1,6 @@
 // The two garages of the start menu: their panels (name, price, stats, paging, buy,
 // select, back) and the showroom stages with the same vehicle and weapon models the run uses.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/audio_player.h"
@@ -159,7 +160,14 @@ void VehicleGarage(Menu& m, SceneObject& garages) {
     SceneObject& specs = kit::Panel(*f.panel, std::string(v.name) + "Specs", {0.5f, 1}, {0, -268}, {400, 150}, kCard);
     auto& reader = specs.Add<VehicleStats>();
     reader.player = player;
-    const float tops[] = {200, 130, 15, 34};
+    // Each bar full at the garage's best of that stat.
+    float tops[] = {0, 0, 0, 0};
+    for (const VehicleTuning& t : kVehicles) {
+      tops[0] = std::max(tops[0], t.health);
+      tops[1] = std::max(tops[1], t.fuel);
+      tops[2] = std::max(tops[2], t.speed);
+      tops[3] = std::max(tops[3], t.turnRange);
+    }
     const char* captions[] = {"HEALTH", "FUEL", "SPEED", "TURNING"};
     for (int s = 0; s < 4; ++s) {
       const StatRow row = Stat(specs, captions[s], -24 - s * 34.0f);
