@@ -1,12 +1,17 @@
-// Scene — owns its scene objects (in creation order) and its templates.
+// Scene — owns its scene objects (in creation order) and its templates, and keeps its active
+// tagged objects by tag in that order (what the engine's lookups by tag read).
 //
 // A scene builder fills a fresh Scene; the engine then runs every active behaviour's OnCreate and
 // OnEnable, and only then any OnStart (see Engine::Tick).
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/object_template.h"
@@ -35,9 +40,23 @@ class Scene {
  private:
   friend class Engine;
   friend class SceneObject;
+  // The tag the index leaves out: nearly every object has it, and no lookup wants it.
+  static constexpr std::string_view kUntagged = "Untagged";
+  void Adopt(std::unique_ptr<SceneObject> object);  // last in order
+  // Puts the object in or out of its tag's list, from its state: listed while active in the
+  // hierarchy, tagged, and owned here.
+  void SyncTag(SceneObject& o);
+  void UnlistTag(SceneObject& o);  // before its tag changes or it leaves this scene
+  // Active objects with the tag, in order; empty for kUntagged (scan Objects() for that).
+  const std::vector<SceneObject*>& Tagged(std::string_view tag) const;
+  static bool Before(const SceneObject* x, std::uint64_t order);
+
   Engine* engine_;
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::uint64_t nextOrder_ = 0;
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;  // lists stay once made
+  std::vector<SceneObject*> noneTagged_;
   std::deque<ObjectTemplate> templates_;
 };
