@@ -420,13 +420,14 @@ void Engine::Reparent(SceneObject& o, SceneObject* parent) {
 void Engine::MoveTree(SceneObject& o, Scene& to) {
   Scene& from = *o.scene_;
   auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [&](const auto& p) { return p.get() == &o; });
-  from.UnlistTag(o);
-  o.scene_ = &to;
   if (it != from.objects_.end()) {
+    from.TagLeaves(o);
     std::unique_ptr<SceneObject> moved = std::move(*it);
     from.objects_.erase(it);
+    o.scene_ = &to;
     to.Adopt(std::move(moved));
   }
+  o.scene_ = &to;
   for (SceneObject* c : o.children_) MoveTree(*c, to);
 }
 
@@ -562,7 +563,7 @@ void Engine::FreeDead() {
   deadObjects_ = false;
   for (Scene* s : {active_.get(), kept_.get()})
     std::erase_if(s->objects_, [&](const auto& o) {
-      if (o->dead_) s->UnlistTag(*o);
+      if (o->dead_) s->TagLeaves(*o);
       return o->dead_;
     });
 }

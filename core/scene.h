@@ -43,10 +43,14 @@ class Scene {
   // The tag the index leaves out: nearly every object has it, and no lookup wants it.
   static constexpr std::string_view kUntagged = "Untagged";
   void Adopt(std::unique_ptr<SceneObject> object);  // last in order
+  // An object of this scene takes its tag, or leaves it (retagged, moved out, freed). Each tag's
+  // list has room for every object carrying it, active or not, so that activating a pooled one
+  // allocates nothing.
+  void TagArrives(SceneObject& o);
+  void TagLeaves(SceneObject& o);
   // Puts the object in or out of its tag's list, from its state: listed while active in the
-  // hierarchy, tagged, and owned here.
+  // hierarchy and tagged.
   void SyncTag(SceneObject& o);
-  void UnlistTag(SceneObject& o);  // before its tag changes or it leaves this scene
   // Active objects with the tag, in order; empty for kUntagged (scan Objects() for that).
   const std::vector<SceneObject*>& Tagged(std::string_view tag) const;
   static bool Before(const SceneObject* x, std::uint64_t order);
@@ -56,7 +60,11 @@ class Scene {
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::uint64_t nextOrder_ = 0;
-  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagged_;  // lists stay once made
+  struct TagList {
+    std::vector<SceneObject*> active;  // in order
+    std::size_t carriers = 0;          // objects here with the tag, active or not
+  };
+  std::map<std::string, TagList, std::less<>> tagged_;  // lists stay once made
   std::vector<SceneObject*> noneTagged_;
   std::deque<ObjectTemplate> templates_;
 };
