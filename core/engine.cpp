@@ -424,7 +424,6 @@ void Engine::MoveTree(SceneObject& o, Scene& to) {
     from.TagLeaves(o);
     std::unique_ptr<SceneObject> moved = std::move(*it);
     from.objects_.erase(it);
-    o.scene_ = &to;
     to.Adopt(std::move(moved));
   }
   o.scene_ = &to;
@@ -447,7 +446,7 @@ void Engine::Destroy(SceneObject& object, float delay) {
   destroyQueue_.push_back(Ref<SceneObject>(object));
 }
 
-// The untagged are not indexed: a lookup for them scans, as every lookup once did.
+// The untagged (nearly every object) are not listed by tag: a lookup for them scans the scene.
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
   for (const Scene* s : {active_.get(), kept_.get()}) {
     if (tag == Scene::kUntagged) {

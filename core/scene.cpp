@@ -5,7 +5,6 @@
 #include "core/engine.h"
 #include "core/scene_object.h"
 
-
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
