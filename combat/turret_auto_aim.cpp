@@ -37,22 +37,30 @@ void TurretAutoAim::OnTriggerEnd(Collider& other) {
   if (CarMountedGun* gun = gunInstance.Get()) gun->SetTarget(nullptr);
 }
 
+// The gun ends the pass on the last entry that either left play (none) or is in range (that
+// zombie), so the pass finds that entry and hands it over once: the dead piled up in a long run
+// cost a look each, not a target change each.
 void TurretAutoAim::OnLateFrame() {
   CarMountedGun* gun = gunInstance.Get();
   SceneObject* parent = parentTransform.Get();
   if (!gun || !parent) return;
   const Vec3 from = parent->Position();
+  bool aimed = false;
+  SceneObject* aim = nullptr;
+  SceneObject* inRange = nullptr;
   for (const auto& entry : detectedZombies) {
     SceneObject* z = entry.Get();
     if (!z || !z->ActiveInHierarchy()) {
-      gun->SetTarget(nullptr);
-      continue;
-    }
-    if (Maths::Distance(from, z->Position()) < gunDetectionRange) {
-      gun->SetTarget(z);
-      target = z;
+      aimed = true;
+      aim = nullptr;
+    } else if (Maths::Distance(from, z->Position()) < gunDetectionRange) {
+      aimed = true;
+      aim = z;
+      inRange = z;
     }
   }
+  if (aimed) gun->SetTarget(aim);
+  if (inRange) target = inRange;
 }
 
 void TurretAutoAim::OnDrawDebug(DebugDraw& draw) {

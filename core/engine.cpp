@@ -279,6 +279,7 @@ void Engine::Propagate(SceneObject& o, bool parentActive) {
   const bool now = o.activeSelf_ && parentActive;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
+  o.scene_->SyncTag(o);
   if (now) o.shownFrame_ = time_.frameCount;
   if (!Building()) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -369,9 +370,8 @@ EventSystem* Engine::Events() const {
 
 Camera* Engine::MainCamera() const {
   for (const Scene* s : {active_.get(), kept_.get()})
-    for (const auto& o : s->objects_)
-      if (o->activeInHierarchy_ && o->CompareTag("MainCamera"))
-        if (Camera* c = o->Get<Camera>(); c && c->IsActiveAndEnabled()) return c;
+    for (SceneObject* o : s->Tagged("MainCamera"))
+      if (Camera* c = o->Get<Camera>(); c && c->IsActiveAndEnabled()) return c;
   return nullptr;
 }
 
@@ -421,8 +421,10 @@ void Engine::MoveTree(SceneObject& o, Scene& to) {
   Scene& from = *o.scene_;
   auto it = std::find_if(from.objects_.begin(), from.objects_.end(), [&](const auto& p) { return p.get() == &o; });
   if (it != from.objects_.end()) {
-    to.objects_.push_back(std::move(*it));
+    from.TagLeaves(o);
+    std::unique_ptr<SceneObject> moved = std::move(*it);
     from.objects_.erase(it);
+    to.Adopt(std::move(moved));
   }
   o.scene_ = &to;
   for (SceneObject* c : o.children_) MoveTree(*c, to);
@@ -444,18 +446,30 @@ void Engine::Destroy(SceneObject& object, float delay) {
   destroyQueue_.push_back(Ref<SceneObject>(object));
 }
 
+// The untagged (nearly every object) are not listed by tag: a lookup for them scans the scene.
 SceneObject* Engine::FindWithTag(std::string_view tag) const {
-  for (const Scene* s : {active_.get(), kept_.get()})
-    for (const auto& o : s->objects_)
-      if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+  for (const Scene* s : {active_.get(), kept_.get()}) {
+    if (tag == Scene::kUntagged) {
+      for (const auto& o : s->objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    } else if (const auto& tagged = s->Tagged(tag); !tagged.empty()) {
+      return tagged.front();
+    }
+  }
   return nullptr;
 }
 
 void Engine::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
   out.clear();
-  for (const Scene* s : {active_.get(), kept_.get()})
-    for (const auto& o : s->objects_)
-      if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  for (const Scene* s : {active_.get(), kept_.get()}) {
+    if (tag == Scene::kUntagged) {
+      for (const auto& o : s->objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    } else {
+      const auto& tagged = s->Tagged(tag);
+      out.insert(out.end(), tagged.begin(), tagged.end());
+    }
+  }
 }
 
 SceneObject* Engine::FindByName(std::string_view name) const {
@@ -547,7 +561,10 @@ void Engine::FreeDead() {
   if (!deadObjects_) return;
   deadObjects_ = false;
   for (Scene* s : {active_.get(), kept_.get()})
-    std::erase_if(s->objects_, [](const auto& o) { return o->dead_; });
+    std::erase_if(s->objects_, [&](const auto& o) {
+      if (o->dead_) s->TagLeaves(*o);
+      return o->dead_;
+    });
 }
 
 void Engine::ProcessDestroys() {

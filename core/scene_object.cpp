@@ -30,6 +30,12 @@ SceneObject::~SceneObject() = default;
 
 Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
 
+void SceneObject::SetTag(std::string tag) {
+  scene_->TagLeaves(*this);
+  tag_ = std::move(tag);
+  scene_->TagArrives(*this);
+}
+
 void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 void SceneObject::SetActive(bool active) {

@@ -33,7 +33,7 @@ class SceneObject : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }   // physics layer 0 … 31
   void SetLayer(int layer);
@@ -145,6 +145,8 @@ class SceneObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   std::uint64_t id_;
+  std::uint64_t order_ = 0;  // place in its scene's objects, which the tag lists follow
+  bool tagListed_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::uint64_t shownFrame_ = 0;

@@ -102,6 +102,47 @@ TEST_F(TurretTest, TargetOutOfRangeInsideTheTriggerIsKept) {
   EXPECT_EQ(gun->target.Get(), &z);
 }
 
+// One late pass over a listed run of entries, each in range (I), out of range (O), inactive (X)
+// or destroyed (D): the gun ends on the last entry that is in range or out of play (none), and
+// keeps what it had when there is neither; the turret remembers the last one in range.
+struct PassCase {
+  const char* entries;
+  int gunTarget;     // index into entries; −1 none, −2 the target it had before
+  int turretTarget;  // index into entries; −1 none
+};
+
+class TurretPassTest : public TurretTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(TurretPassTest, GunEndsOnTheLastEntryInRangeOrOutOfPlay) {
+  const std::string kinds = GetParam().entries;
+  SceneObject& before = Make("Before");
+  std::vector<SceneObject*> made;
+  std::vector<Ref<SceneObject>> entries;
+  for (char kind : kinds) {
+    SceneObject& z = Make("Z");  // no collider: the list is the test's own
+    z.SetTag("Zombie");
+    z.SetPosition({0, 0, kind == 'O' ? 8.0f : 2.0f});
+    if (kind == 'X') z.SetActive(false);
+    if (kind == 'D') engine.Destroy(z);
+    made.push_back(&z);
+    entries.emplace_back(z);
+  }
+  Tick();
+  gun->SetTarget(&before);
+  aim->detectedZombies = entries;
+  Tick();
+  const int g = GetParam().gunTarget;
+  const int t = GetParam().turretTarget;
+  EXPECT_EQ(gun->target.Get(), g == -2 ? &before : g < 0 ? nullptr : made[static_cast<std::size_t>(g)]);
+  EXPECT_EQ(aim->GetTarget(), t < 0 ? nullptr : made[static_cast<std::size_t>(t)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TurretPassTest,
+                         ::testing::Values(PassCase{"", -2, -1}, PassCase{"O", -2, -1}, PassCase{"I", 0, 0},
+                                           PassCase{"IX", -1, 0}, PassCase{"XI", 1, 1}, PassCase{"IO", 0, 0},
+                                           PassCase{"IOD", -1, 0}, PassCase{"IXI", 2, 2}, PassCase{"XOO", -1, -1},
+                                           PassCase{"DXOIXO", -1, 3}, PassCase{"OIOOO", 1, 1}));
+
 TEST_F(TurretTest, FrontMarkerTracksOnlyTheVehiclesZ) {
   vehicle->SetPosition({1.5f, 0, 20});
   vehicle->SetEulerAngles({0, 30, 0});
