@@ -27,7 +27,8 @@ void BodyAnimator::OnEnable() {
   eagerness_ = 0;
   pending_ = 0;
   near_ = true;  // posed on its first frame, wherever it is
-  stagger_ = static_cast<unsigned>(Owner().Id() % kFarEvery);
+  // Bodies of one build take the same number of ids, so the id is mixed before it picks a frame.
+  stagger_ = static_cast<unsigned>(((Owner().Id() * 2654435761u) >> 16) % kFarEvery);
   Owner().SetLocalRotation(Maths::kIdentity);
 }
 
