@@ -8,11 +8,14 @@
 
 namespace {
 constexpr float kTau = 6.2831853f;
-void Pose(const Ref<SceneObject>& part, float pitch, float yaw, float roll) {
-  if (SceneObject* p = part.Get()) p->SetLocalRotation(Maths::Euler(pitch, yaw, roll));
-}
-void Swing(const Ref<SceneObject>& part, float pitch) {  // a leg: about its hip only
-  if (SceneObject* p = part.Get()) p->SetLocalRotation(Maths::AngleAxis(pitch, Maths::kRight));
+
+// The same rotations Maths::Euler gives with no yaw, without turning by a zero yaw first.
+Quat Pitch(float degrees) { return Maths::AngleAxis(degrees, Maths::kRight); }
+Quat Roll(float degrees) { return Maths::AngleAxis(degrees, Maths::kForward); }
+Quat PitchRoll(float pitch, const Quat& roll) { return Pitch(pitch) * roll; }
+
+void Set(const Ref<SceneObject>& part, const Quat& q) {
+  if (SceneObject* p = part.Get()) p->SetLocalRotation(q);
 }
 }  // namespace
 
@@ -22,50 +25,69 @@ void BodyAnimator::OnEnable() {
   phase_ = static_cast<float>((Owner().Id() * 2654435761u) % 1000u) / 1000.0f;
   turn_ = 0;
   eagerness_ = 0;
+  pending_ = 0;
+  near_ = true;  // posed on its first frame, wherever it is
+  // Bodies of one build take the same number of ids, so the id is mixed before it picks a frame.
+  stagger_ = static_cast<unsigned>(((Owner().Id() * 2654435761u) >> 16) % kFarEvery);
   Owner().SetLocalRotation(Maths::kIdentity);
 }
 
-float BodyAnimator::TargetTurn() const {
+BodyAnimator::Sight BodyAnimator::Look() const {
   const auto* c = Brixvale::BRXGameController::instance.Get();
   const Brixvale::BRXPlayer* player = c ? c->GetPlayer() : nullptr;
-  if (!player || !player->Owner().ActiveInHierarchy()) return 0;
+  if (!player || !player->Owner().ActiveInHierarchy()) return {};
   // The actor's own place and facing (a cluster member stands within a unit of it), without the
   // body's turn: one walk up the parents.
   const SceneObject* frame = Owner().Parent();
   const WorldPose pose = frame ? frame->World() : WorldPose{Owner().Position(), Maths::kIdentity, Vec3{1}};
   const Vec3 vehicle = player->Owner().Position();
-  if (Maths::Distance(pose.position, vehicle) > noticeDistance) return 0;
-  const Vec3 local = glm::inverse(pose.rotation) * (vehicle - pose.position);
-  if (local.z <= 0) return 0;
-  const float yaw = std::atan2(local.x, local.z) * 360.0f / kTau;
+  return {true, Maths::Distance(pose.position, vehicle), pose.position.z - vehicle.z,
+          glm::inverse(pose.rotation) * (vehicle - pose.position)};
+}
+
+float BodyAnimator::TargetTurn(const Sight& sight) const {
+  if (!sight.seen || sight.distance > noticeDistance || sight.local.z <= 0) return 0;
+  const float yaw = std::atan2(sight.local.x, sight.local.z) * 360.0f / kTau;
   return Maths::Clamp(yaw, -maxTurn, maxTurn);
 }
 
 void BodyAnimator::OnFrame() {
-  const float dt = Time().deltaTime;
+  pending_ += Time().deltaTime;
+  if (!near_ && (Time().frameCount + stagger_) % kFarEvery != 0) return;
+  const float dt = pending_;
+  pending_ = 0;
+  const Sight sight = Look();
+  near_ = !sight.seen || (sight.ahead < kNearAhead && sight.ahead > -kNearBehind);
+  Pose(dt, gait == Gait::Shamble ? TargetTurn(sight) : 0);
+}
+
+void BodyAnimator::Pose(float dt, float want) {
   phase_ = Maths::Repeat(phase_ + dt * cyclesPerSecond, 1);
   const float s = std::sin(phase_ * kTau), c = std::cos(phase_ * kTau);
 
-  const float want = gait == Gait::Shamble ? TargetTurn() : 0;
   const float turned = Maths::MoveTowards(turn_, want, turnSpeed * dt);
   if (turned != turn_) Owner().SetLocalRotation(Maths::AngleAxis(turned, Maths::kUp));
   turn_ = turned;
   eagerness_ = Maths::MoveTowards(eagerness_, want != 0 ? 1.0f : 0.0f, 2 * dt);
 
-  Swing(legL, stride * s);
-  Swing(legR, -stride * s);
+  // The legs swing about their hips by opposite angles: one rotation, and its mirror.
+  const Quat left = Pitch(stride * s);
+  Set(legL, left);
+  Set(legR, Quat{left.w, -left.x, -left.y, -left.z});
+  // The arms' roll away from the body never changes: a shambler's, then a walker's.
+  static const Quat kArmRoll[] = {Roll(-4), Roll(4), Roll(-3), Roll(3)};
   if (gait == Gait::Shamble) {
     // Arms out in front, one a little ahead of the other, higher as the vehicle nears.
     const float raised = -(reach + 12 * eagerness_);
-    Pose(armL, raised + armSwing * c, 0, -4);
-    Pose(armR, raised - armSwing * c, 0, 4);
-    Pose(torso, lean + 3 * std::fabs(s), 0, sway * s);
-    Pose(head, -6 * eagerness_, 8 * c, -sway * 1.5f * s);
+    Set(armL, PitchRoll(raised + armSwing * c, kArmRoll[0]));
+    Set(armR, PitchRoll(raised - armSwing * c, kArmRoll[1]));
+    Set(torso, PitchRoll(lean + 3 * std::fabs(s), Roll(sway * s)));
+    Set(head, Maths::Euler(-6 * eagerness_, 8 * c, -sway * 1.5f * s));
   } else {
     // Arms swing against the legs, upright, the head steady.
-    Pose(armL, -armSwing * s, 0, -3);
-    Pose(armR, armSwing * s, 0, 3);
-    Pose(torso, lean, 0, sway * s);
-    Pose(head, 0, 0, 0);
+    Set(armL, PitchRoll(-armSwing * s, kArmRoll[2]));
+    Set(armR, PitchRoll(armSwing * s, kArmRoll[3]));
+    Set(torso, PitchRoll(lean, Roll(sway * s)));
+    if (SceneObject* h = head.Get(); h && h->LocalRotation() != Maths::kIdentity) h->SetLocalRotation(Maths::kIdentity);
   }
 }

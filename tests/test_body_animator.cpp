@@ -54,3 +54,117 @@ TEST_F(BodyAnimatorTest, AZombieTurnsAndReachesTowardTheVehicleAhead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk as first written, Euler angles for every part, from the animator's phase (eagerness 0:
+// no vehicle within reach).
+struct Pose {
+  Quat legL, legR, armL, armR, torso, head;
+};
+Pose Written(const BodyAnimator& a) {
+  const float s = std::sin(a.Phase() * 6.2831853f), c = std::cos(a.Phase() * 6.2831853f);
+  Pose p;
+  p.legL = Maths::AngleAxis(a.stride * s, Maths::kRight);
+  p.legR = Maths::AngleAxis(-a.stride * s, Maths::kRight);
+  if (a.gait == BodyAnimator::Gait::Shamble) {
+    p.armL = Maths::Euler(-a.reach + a.armSwing * c, 0, -4);
+    p.armR = Maths::Euler(-a.reach - a.armSwing * c, 0, 4);
+    p.torso = Maths::Euler(a.lean + 3 * std::fabs(s), 0, a.sway * s);
+    p.head = Maths::Euler(0, 8 * c, -a.sway * 1.5f * s);
+  } else {
+    p.armL = Maths::Euler(-a.armSwing * s, 0, -3);
+    p.armR = Maths::Euler(a.armSwing * s, 0, 3);
+    p.torso = Maths::Euler(a.lean, 0, a.sway * s);
+    p.head = Maths::kIdentity;
+  }
+  return p;
+}
+
+void ExpectSame(const Quat& got, const Quat& want, const char* part) {
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], glm::normalize(want)[i], 1e-6f) << part;
+}
+
+}  // namespace
+
+// Near the vehicle every frame poses every part as the Euler angles did, to float rounding.
+TEST_F(BodyAnimatorTest, ANearBodyIsPosedEveryFrameAsTheWalkWasWritten) {
+  Load();
+  P().speed = 0;
+  for (const auto build : {zombie_body::Build::Walker, zombie_body::Build::Brute, zombie_body::Build::Person}) {
+    BodyAnimator& a = Actor({0, 0, 18}, build);  // beyond reach, well within sight
+    for (int i = 0; i < 40; ++i) {
+      Tick();
+      ASSERT_TRUE(a.Near());
+      const Pose want = Written(a);
+      ExpectSame(a.legL->LocalRotation(), want.legL, "legL");
+      ExpectSame(a.legR->LocalRotation(), want.legR, "legR");
+      ExpectSame(a.armL->LocalRotation(), want.armL, "armL");
+      ExpectSame(a.armR->LocalRotation(), want.armR, "armR");
+      ExpectSame(a.torso->LocalRotation(), want.torso, "torso");
+      ExpectSame(a.head->LocalRotation(), want.head, "head");
+    }
+    a.Owner().Parent()->SetActive(false);
+  }
+}
+
+// Far ahead or behind the camera a body is posed every kFarEvery frames, and its walk keeps its
+// pace; near or far, its root (the collider's object, what the game reads) is never moved.
+TEST_F(BodyAnimatorTest, ADistantOrUnseenBodyIsPosedAtALowerRate) {
+  struct Case {
+    Vec3 at;
+    int every;
+  };
+  const Case cases[] = {{{0, 0, 18}, 1}, {{2, 0, 60}, BodyAnimator::kFarEvery}, {{0, 0, -20}, BodyAnimator::kFarEvery}};
+  Load();
+  P().speed = 0;
+  for (const Case& c : cases) {
+    BodyAnimator& a = Actor(c.at, zombie_body::Build::Walker);
+    const SceneObject& root = *a.Owner().Parent();
+    Tick();  // the first frame poses it wherever it is
+    const std::uint64_t rootVersion = root.PoseVersion();
+    const Vec3 rootPlace = root.Position();
+    Quat last = a.legL->LocalRotation();
+    float phase = a.Phase();
+    int posed = 0, since = 0;
+    for (int i = 0; i < 8 * BodyAnimator::kFarEvery; ++i) {
+      Tick();
+      ++since;
+      if (a.legL->LocalRotation() == last) continue;
+      ++posed;
+      EXPECT_NEAR(a.Phase(), Maths::Repeat(phase + static_cast<float>(since) / 60 * a.cyclesPerSecond, 1), 1e-4f);
+      last = a.legL->LocalRotation();
+      phase = a.Phase();
+      since = 0;
+    }
+    EXPECT_EQ(posed, 8 * BodyAnimator::kFarEvery / c.every) << c.at.z;
+    EXPECT_EQ(root.PoseVersion(), rootVersion) << c.at.z;
+    EXPECT_EQ(root.Position(), rootPlace) << c.at.z;
+    a.Owner().Parent()->SetActive(false);
+  }
+}
+
+// A distant crowd is not posed all on one frame: each body once in kFarEvery frames.
+TEST_F(BodyAnimatorTest, ADistantCrowdIsPosedOnStaggeredFrames) {
+  Load();
+  P().speed = 0;
+  std::vector<BodyAnimator*> crowd;
+  for (int i = 0; i < 12; ++i) {
+    // Every body's id a multiple of kFarEvery apart, as copies of one build in a pool can be.
+    while (Make("Spacer").Id() % BodyAnimator::kFarEvery != BodyAnimator::kFarEvery - 1) {
+    }
+    crowd.push_back(&Actor({static_cast<float>(i % 3), 0, 60.0f + static_cast<float>(i)}, zombie_body::Build::Walker));
+  }
+  Tick(2);
+  std::vector<int> posed(crowd.size(), 0);
+  for (int f = 0; f < BodyAnimator::kFarEvery; ++f) {
+    std::vector<Quat> before;
+    for (const BodyAnimator* a : crowd) before.push_back(a->legL->LocalRotation());
+    Tick();
+    int now = 0;
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+      if (crowd[i]->legL->LocalRotation() != before[i]) ++posed[i], ++now;
+    EXPECT_LT(now, static_cast<int>(crowd.size())) << "frame " << f;
+  }
+  for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_EQ(posed[i], 1) << i;
+}
