@@ -29,13 +29,15 @@ bool StreetFill::Fill(Brixvale::ObjectPooler& pool, const Brixvale::BRXGameContr
   const float from = vehicleZ + kClearance;
   // Denser than a real street at large counts, but spread enough that the copies stay apart.
   span_ = std::max(run_tuning::kSpawnOffset, 0.5f * static_cast<float>(count));
+  // A larger street gets a longer band, not a denser crowd: a horde's zombies are no closer at 10000.
+  band_ = kMeetBand * std::max(1.0f, static_cast<float>(count / kMeetEvery) / static_cast<float>(kHorde));
   const std::vector<std::string> kinds = Kinds(controller, count);
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     SceneObject* copy = pool.GetSpecificObject(kinds[i]);
     if (!copy) return false;
     if (auto* timer = copy->Get<Brixvale::BRXRemoveAfterTime>()) timer->removeAfterTime = 1e9f;
     const bool meets = i % kMeetEvery == 0 && copy->Layer() == run_tuning::kLayerZombie;
-    const float z = meets ? vehicleZ + kMeetFrom + rng_.Range(0.0f, kMeetBand)
+    const float z = meets ? vehicleZ + kMeetFrom + rng_.Range(0.0f, band_)
                           : from + span_ * (static_cast<float>(i) + rng_.Range(0.0f, 1.0f)) / static_cast<float>(kinds.size());
     copy->SetPosition({rng_.Range(-run_tuning::kStreetEdge, run_tuning::kStreetEdge), 0, z});
     copy->SetActive(true);
@@ -49,7 +51,7 @@ void StreetFill::KeepAhead(float vehicleZ) {
     SceneObject* o = placed.object.Get();
     if (!o) continue;
     const float clearance = placed.meets ? kMeetFrom : kClearance;
-    const float step = placed.meets ? kMeetBand : span_;
+    const float step = placed.meets ? band_ : span_;
     Vec3 p = o->Position();
     if (p.z >= vehicleZ + clearance) continue;
     while (p.z < vehicleZ + clearance) p.z += step;
