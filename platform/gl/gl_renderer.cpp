@@ -295,7 +295,10 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
   // Each shape gets the few of them that reach it. A fully self-lit one shows its own colour
   // whatever lights it, so it takes none.
   LightPicker::Lamp lamps[kMaxLights];
-  for (int i = 0; i < lightCount; ++i) lamps[i] = {lights_[static_cast<std::size_t>(i)].position, lights_[static_cast<std::size_t>(i)].range};
+  for (int i = 0; i < lightCount; ++i) {
+    const PendingLight& l = lights_[static_cast<std::size_t>(i)];
+    lamps[i] = {l.position, l.range};
+  }
   const std::span<const LightPicker::Lamp> frameLamps(lamps, static_cast<std::size_t>(lightCount));
   for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) {
     const Vec3 half = GlMesh::HalfSize(static_cast<GlMesh::Kind>(k));
