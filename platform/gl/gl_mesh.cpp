@@ -132,6 +132,15 @@ GlMesh::Kind GlMesh::FromMesh(MeshRenderer::Mesh m) {
   return Kind::Box;
 }
 
+Vec3 GlMesh::HalfSize(Kind kind) {
+  switch (kind) {
+    case Kind::Capsule: return {0.5f, 1, 0.5f};  // the caps stand out of the unit tube
+    case Kind::Plane: return {0.5f, 0, 0.5f};
+    case Kind::Quad: return {0.5f, 0.5f, 0};
+    default: return Vec3{0.5f};
+  }
+}
+
 GlMesh::~GlMesh() {
   if (instances_) glDeleteBuffers(1, &instances_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -170,6 +179,12 @@ void GlMesh::Create(Kind kind) {
   glEnableVertexAttribArray(7);
   glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, emissive)));
   glVertexAttribDivisor(7, 1);
+  for (int group = 0; group < LightPicker::kSlots / 4; ++group) {  // four light numbers to an attribute
+    glEnableVertexAttribArray(8 + group);
+    glVertexAttribIPointer(8 + group, 4, GL_UNSIGNED_BYTE, sizeof(MeshInstance),
+                           reinterpret_cast<void*>(offsetof(MeshInstance, lights) + 4 * group));
+    glVertexAttribDivisor(8 + group, 1);
+  }
   glBindVertexArray(0);
 }
 

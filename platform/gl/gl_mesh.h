@@ -5,18 +5,21 @@
 
 #include "core/maths.h"
 #include "core/mesh_renderer.h"
+#include "platform/gl/light_picker.h"
 
-// Per-instance data: world matrix, colour, emissive flag.
+// Per-instance data: world matrix, colour, emissive flag, the point lights that reach it.
 struct MeshInstance {
   Mat4 model;
   Vec4 color;
   float emissive;
+  LightPicker::Slots lights = LightPicker::kNoLights;
 };
 
 class GlMesh {
  public:
   enum class Kind { Box, Cylinder, Sphere, Capsule, Plane, Quad, Count };
   static Kind FromMesh(MeshRenderer::Mesh m);
+  static Vec3 HalfSize(Kind kind);  // of the unit shape, around its origin
 
   GlMesh() = default;
   ~GlMesh();

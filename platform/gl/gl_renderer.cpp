@@ -40,6 +40,8 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iEmissive;
+layout(location = 8) in uvec4 iLights0;  // the lights that reach this shape, by number; 255: none
+layout(location = 9) in uvec4 iLights1;
 uniform mat4 uViewProj;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -47,7 +49,6 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uLightCount;
 uniform vec4 uLightPosition[16];  // xyz, and 1 / range² in w
 uniform vec3 uLightColor[16];     // colour × intensity
 out vec4 vColor;
@@ -61,7 +62,9 @@ void main() {
   float sky = 0.5 + 0.5 * n.y;
   vec3 light = uAmbient * (0.7 + 0.3 * sky) + uSunColor * sun;
   // A point light fades with (1 − d²/range²)² and lights the faces turned to it.
-  for (int i = 0; i < uLightCount; ++i) {
+  for (int slot = 0; slot < 8; ++slot) {
+    uint i = slot < 4 ? iLights0[slot] : iLights1[slot - 4];
+    if (i >= 16u) break;
     vec3 d = uLightPosition[i].xyz - world.xyz;
     float d2 = dot(d, d);
     float fade = max(1.0 - d2 * uLightPosition[i].w, 0.0);
@@ -289,6 +292,23 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
     lightColors[i] = l.color;
   }
   stats_.lights = lightCount;
+  // Each shape gets the few of them that reach it. A fully self-lit one shows its own colour
+  // whatever lights it, so it takes none.
+  LightPicker::Lamp lamps[kMaxLights];
+  for (int i = 0; i < lightCount; ++i) {
+    const PendingLight& l = lights_[static_cast<std::size_t>(i)];
+    lamps[i] = {l.position, l.range};
+  }
+  const std::span<const LightPicker::Lamp> frameLamps(lamps, static_cast<std::size_t>(lightCount));
+  for (int k = 0; k < Index(GlMesh::Kind::Count); ++k) {
+    const Vec3 half = GlMesh::HalfSize(static_cast<GlMesh::Kind>(k));
+    for (auto* list : {&opaque_[k], &blended_[k]})
+      for (Pending& p : *list) {
+        if (lightCount == 0 || p.instance.emissive >= 1) continue;
+        const int reaching = LightPicker::Pick(frameLamps, p.instance.model, half, p.instance.lights);
+        stats_.lightsLeftOut += std::max(reaching - LightPicker::kSlots, 0);
+      }
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -304,7 +324,6 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
   glUniform3fv(lit_.Uniform("uCameraPosition"), 1, &pose.position.x);
   glUniform3fv(lit_.Uniform("uFogColor"), 1, &camera.skyHorizon.x);
   glUniform2f(lit_.Uniform("uFog"), camera.farClip * 0.4f, camera.farClip);
-  glUniform1i(lit_.Uniform("uLightCount"), lightCount);
   if (lightCount > 0) {
     glUniform4fv(lit_.Uniform("uLightPosition"), lightCount, &lightPositions[0].x);
     glUniform3fv(lit_.Uniform("uLightColor"), lightCount, &lightColors[0].x);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <future>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ class GlRenderer : public FrameRenderer {
 
   struct Stats {
     int instances = 0, drawCalls = 0, particles = 0, lights = 0;
+    int lightsLeftOut = 0;  // lights that reached a shape beyond its slots, summed over the shapes
   };
   const Stats& LastFrame() const { return stats_; }
 

@@ -172,8 +172,9 @@ class DevOverlay {
     std::snprintf(buf, sizeof buf, "objects %zu   framed behaviours %zu   steps run %llu", engine.ObjectCount(),
                   engine.LiveCount(Engine::Step::Frame), static_cast<unsigned long long>(engine.StepsRunLastFrame()));
     lines.emplace_back(buf);
-    std::snprintf(buf, sizeof buf, "drawn %d   draw calls %d   particles %d", renderer.LastFrame().instances,
-                  renderer.LastFrame().drawCalls, renderer.LastFrame().particles);
+    const GlRenderer::Stats& drawn = renderer.LastFrame();
+    std::snprintf(buf, sizeof buf, "drawn %d   draw calls %d   particles %d   lights %d (%d left out)", drawn.instances,
+                  drawn.drawCalls, drawn.particles, drawn.lights, drawn.lightsLeftOut);
     lines.emplace_back(buf);
     std::snprintf(buf, sizeof buf, "haptic pulses %llu   sound channels %d",
                   static_cast<unsigned long long>(media.HapticPulses()), media.ChannelsInUse());
