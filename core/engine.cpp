@@ -406,8 +406,7 @@ void Engine::PrepareColliders(SceneObject& o) {
 }
 
 void Engine::Reparent(SceneObject& o, SceneObject* parent) {
-  // Above every reading under the old parents, whatever the new ones add.
-  o.poseVersion_ = o.PoseVersion() + 1;
+  o.Moved();
   o.DetachFromParent();
   if (parent) {
     parent->children_.push_back(&o);
@@ -504,8 +503,8 @@ void Engine::MarkDead(SceneObject& root) {
   for (std::size_t i = base; i < end; ++i)
     for (std::size_t k = 0; k < scratch_[i]->components_.size(); ++k) FinishComponent(*scratch_[i]->components_[k]);
   scratch_.resize(base);
-  root.poseVersion_ = root.PoseVersion() + 1;
   root.DetachFromParent();
+  root.Moved();
   deadObjects_ = true;
 }
 

@@ -10,12 +10,7 @@
 namespace {
 using Trs = WorldPose;
 
-Trs WorldOf(const SceneObject* o) {
-  if (!o) return {Vec3{0}, Maths::kIdentity, Vec3{1}};
-  const Trs p = WorldOf(o->Parent());
-  return {p.position + p.rotation * (p.scale * o->LocalPosition()), p.rotation * o->LocalRotation(),
-          p.scale * o->LocalScale()};
-}
+Trs WorldOf(const SceneObject* o) { return o ? o->World() : Trs{Vec3{0}, Maths::kIdentity, Vec3{1}}; }
 
 Vec3 SafeDivide(Vec3 v, Vec3 by) {
   auto d = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -60,7 +55,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     localRotation_ = glm::normalize(glm::inverse(p.rotation) * world.rotation);
     localScale_ = SafeDivide(world.scale, p.scale);
   }
-  ++poseVersion_;
+  Moved();
 }
 
 void SceneObject::DetachFromParent() {
@@ -108,7 +103,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 Vec3 SceneObject::Position() const { return WorldOf(this).position; }
 
 void SceneObject::SetPosition(Vec3 world) {
-  ++poseVersion_;
+  Moved();
   if (!parent_) {
     localPosition_ = world;
     return;
@@ -120,7 +115,7 @@ void SceneObject::SetPosition(Vec3 world) {
 Quat SceneObject::Rotation() const { return WorldOf(this).rotation; }
 
 void SceneObject::SetRotation(Quat world) {
-  ++poseVersion_;
+  Moved();
   if (!parent_) {
     localRotation_ = glm::normalize(world);
     return;
@@ -130,12 +125,17 @@ void SceneObject::SetRotation(Quat world) {
 
 Vec3 SceneObject::LossyScale() const { return WorldOf(this).scale; }
 
-WorldPose SceneObject::World() const { return WorldOf(this); }
+void SceneObject::Moved() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  ++poseVersion_;
+  for (SceneObject* child : children_) child->Moved();
+}
 
-std::uint64_t SceneObject::PoseVersion() const {
-  std::uint64_t v = 0;
-  for (const SceneObject* o = this; o; o = o->parent_) v += o->poseVersion_;
-  return v;
+void SceneObject::RefreshWorld() const {
+  const Trs p = WorldOf(parent_);
+  world_ = {p.position + p.rotation * (p.scale * localPosition_), p.rotation * localRotation_, p.scale * localScale_};
+  worldDirty_ = false;
 }
 
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -148,7 +148,7 @@ void SceneObject::Translate(Vec3 delta, bool worldSpace) {
   const Trs p = WorldOf(parent_);
   const Vec3 position = p.position + p.rotation * (p.scale * localPosition_);
   const Vec3 world = position + (worldSpace ? delta : (p.rotation * localRotation_) * delta);
-  ++poseVersion_;
+  Moved();
   if (!parent_)
     localPosition_ = world;
   else

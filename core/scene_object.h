@@ -17,7 +17,7 @@
 
 class Scene;
 
-// World position, rotation and scale of an object, found in one walk up its parents.
+// World position, rotation and scale of an object.
 struct WorldPose {
   Vec3 position;
   Quat rotation;
@@ -66,17 +66,17 @@ class SceneObject : public Object {
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++poseVersion_;
+    Moved();
   }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    ++poseVersion_;
+    Moved();
   }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++poseVersion_;
+    Moved();
   }
   Vec3 LocalEulerAngles() const { return Maths::ToEuler(localRotation_); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Maths::Euler(degrees)); }
@@ -88,11 +88,18 @@ class SceneObject : public Object {
   Vec3 EulerAngles() const { return Maths::ToEuler(Rotation()); }  // world, each in 0 … 360
   void SetEulerAngles(Vec3 degrees) { SetRotation(Maths::Euler(degrees)); }
   Vec3 LossyScale() const;               // world scale, ignoring skew
-  WorldPose World() const;               // all three at once
+  WorldPose World() const {              // all three at once
+    if (worldDirty_) RefreshWorld();
+    return world_;
+  }
   void SetPositionAndRotation(Vec3 p, Quat q);
   // Grows whenever the world pose may have changed: a move of this object or of a parent, or a new
   // parent. Equal readings mean an unchanged pose (what the collision world skips).
-  std::uint64_t PoseVersion() const;
+  std::uint64_t PoseVersion() const {
+    // Read clean, so that the next move anywhere above counts again.
+    if (worldDirty_) RefreshWorld();
+    return poseVersion_;
+  }
 
   Vec3 Forward() const { return Rotation() * Maths::kForward; }
   Vec3 Right() const { return Rotation() * Maths::kRight; }
@@ -139,6 +146,10 @@ class SceneObject : public Object {
   friend class Scene;
   void Attach(std::unique_ptr<Component> component);
   void DetachFromParent();
+  // The world pose is cached: a move marks this subtree stale, the next reading recomputes it from
+  // the parent's (the same operations in the same order as a walk from the top).
+  void Moved();
+  void RefreshWorld() const;
 
   Scene* scene_;
   std::string name_;
@@ -157,7 +168,10 @@ class SceneObject : public Object {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
-  std::uint64_t poseVersion_ = 0;  // this object's own moves; PoseVersion adds the parents'
+  // A stale object's children are stale too, so a move stops where it meets a stale one.
+  mutable bool worldDirty_ = true;
+  std::uint64_t poseVersion_ = 0;  // counts the times the pose went stale
+  mutable WorldPose world_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
 };

@@ -103,6 +103,141 @@ TEST_F(EngineTest, RefsToComponentsReadNoneOnceTheObjectIsGone) {
   EXPECT_EQ(object.Get(), nullptr);
 }
 
+// The pose composed from the top on every reading, as the cache must give it, float for float.
+WorldPose WalkFromTop(const SceneObject* o) {
+  if (!o) return {Vec3{0}, Maths::kIdentity, Vec3{1}};
+  const WorldPose p = WalkFromTop(o->Parent());
+  return {p.position + p.rotation * (p.scale * o->LocalPosition()), p.rotation * o->LocalRotation(),
+          p.scale * o->LocalScale()};
+}
+
+void ExpectSamePose(const WorldPose& a, const WorldPose& b) {
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(a.position[i], b.position[i]);
+    EXPECT_EQ(a.scale[i], b.scale[i]);
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(a.rotation[i], b.rotation[i]);
+}
+
+struct Family {
+  SceneObject& top;
+  SceneObject& middle;
+  SceneObject& leaf;
+  SceneObject& other;  // a second tree to move things into
+};
+
+TEST_F(EngineTest, CachedWorldPosesFollowEveryChangeAbove) {
+  struct Case {
+    const char* change;
+    void (*apply)(Family&);
+  };
+  const Case cases[] = {
+      {"top moved", [](Family& f) { f.top.SetPosition({3, -1, 7}); }},
+      {"top turned", [](Family& f) { f.top.SetEulerAngles({10, 200, 5}); }},
+      {"top scaled", [](Family& f) { f.top.SetLocalScale({0.5f, 3, 1.25f}); }},
+      {"middle translated", [](Family& f) { f.middle.Translate({1, 2, 3}); }},
+      {"middle turned in world space", [](Family& f) { f.middle.Rotate({0, 45, 0}, true); }},
+      {"leaf placed in world space", [](Family& f) { f.leaf.SetPositionAndRotation({4, 4, 4}, Maths::Euler({0, 30, 0})); }},
+      {"middle moved under the other tree", [](Family& f) { f.middle.SetParent(&f.other, false); }},
+      {"middle moved under the other tree, keeping its place", [](Family& f) { f.middle.SetParent(&f.other); }},
+      {"middle taken to the top level", [](Family& f) { f.middle.SetParent(nullptr, false); }},
+      {"other tree moved after taking the middle",
+       [](Family& f) {
+         f.middle.SetParent(&f.other, false);
+         (void)f.leaf.World();
+         f.other.SetPosition({-9, 0, 2});
+       }},
+      {"top moved twice between readings",
+       [](Family& f) {
+         f.top.SetLocalPosition({1, 0, 0});
+         f.top.SetLocalPosition({0, 0, 5});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto& top = Make("top");
+    auto& middle = Make("middle", &top);
+    auto& leaf = Make("leaf", &middle);
+    auto& other = Make("other");
+    top.SetPosition({1, 2, 3});
+    top.SetEulerAngles({0, 33, 0});
+    top.SetLocalScale({2, 2, 2});
+    middle.SetLocalPosition({0, 1, 4});
+    middle.SetLocalEulerAngles({15, 0, 70});
+    leaf.SetLocalPosition({0.3f, 0, -1});
+    leaf.SetLocalScale({1, 0.5f, 1});
+    other.SetPosition({5, 0, -5});
+    other.SetEulerAngles({0, 90, 0});
+    Family family{top, middle, leaf, other};
+    for (SceneObject* o : {&top, &middle, &leaf}) (void)o->World();  // cached before the change
+    const std::uint64_t before = leaf.PoseVersion();
+
+    c.apply(family);
+    EXPECT_NE(leaf.PoseVersion(), before);
+    EXPECT_EQ(leaf.PoseVersion(), leaf.PoseVersion());  // an unmoved pose reads the same
+    for (SceneObject* o : {&top, &middle, &leaf, &other}) {
+      SCOPED_TRACE(o->Name());
+      ExpectSamePose(o->World(), WalkFromTop(o));
+      EXPECT_EQ(o->Position(), WalkFromTop(o).position);
+    }
+    for (SceneObject* o : {&top, &other}) engine.Destroy(*o);
+    Tick();
+  }
+}
+
+TEST_F(EngineTest, ALeafOutlivesItsDestroyedParentWithItsOwnPose) {
+  auto& parent = Make("parent");
+  auto& leaf = Make("leaf", &parent);
+  parent.SetPosition({10, 0, 0});
+  leaf.SetLocalPosition({0, 0, 1});
+  (void)leaf.World();
+  Ref<SceneObject> parentRef(parent);
+  Ref<SceneObject> leafRef(leaf);
+  leaf.SetParent(nullptr, false);
+  engine.Destroy(parent);
+  Tick();
+  EXPECT_EQ(parentRef.Get(), nullptr);
+  ASSERT_EQ(leafRef.Get(), &leaf);
+  ExpectSamePose(leaf.World(), WalkFromTop(&leaf));
+  EXPECT_EQ(leaf.Position(), Vec3(0, 0, 1));
+}
+
+// Refs copied, moved, reassigned and dropped around their targets' ends.
+TEST_F(EngineTest, RefsReadNoneOnceTheirOwnTargetIsGone) {
+  auto& doomed = Make("doomed");
+  auto& kept = Make("kept");
+  auto& child = Make("child", &doomed);
+  std::vector<Ref<SceneObject>> many;
+  for (int i = 0; i < 100; ++i) many.emplace_back(i % 2 ? doomed : kept);  // grows: moves them all
+  Ref<SceneObject> copied = many[1];
+  Ref<SceneObject> moved = std::move(many[3]);
+  Ref<SceneObject> reassigned(doomed);
+  reassigned = kept;
+  Ref<SceneObject> toChild(child);
+  {
+    Ref<SceneObject> dropped(doomed);  // unlinks before its target goes
+  }
+  many.erase(many.begin(), many.begin() + 10);
+  const Ref<SceneObject> alias(doomed);
+  Ref<SceneObject> assignedFromAlias(doomed);
+  assignedFromAlias = alias;
+
+  engine.Destroy(doomed);
+  Tick();
+  for (std::size_t i = 0; i < many.size(); ++i) EXPECT_EQ(many[i].Get(), i % 2 ? nullptr : &kept) << i;
+  EXPECT_EQ(copied.Get(), nullptr);
+  EXPECT_EQ(moved.Get(), nullptr);
+  EXPECT_EQ(toChild.Get(), nullptr);
+  EXPECT_EQ(assignedFromAlias.Get(), nullptr);
+  EXPECT_EQ(reassigned.Get(), &kept);
+  Ref<SceneObject> fromDead = copied;
+  EXPECT_FALSE(fromDead);
+  many.clear();  // Refs to the living still unlink cleanly
+  engine.Destroy(kept);
+  Tick();
+  EXPECT_EQ(reassigned.Get(), nullptr);
+}
+
 TEST_F(EngineTest, TagsFindOnlyActiveObjects) {
   auto& a = Make("a");
   a.SetTag("Zombie");
