@@ -14,9 +14,7 @@ namespace {
 // Half of what an object's collider takes across the street.
 float HalfWidth(const SceneObject& o, float fallback) {
   const Collider* c = o.Get<Collider>();
-  if (!c) return fallback;
-  const float across = c->shape == Collider::Shape::Box ? c->size.x * 0.5f : c->radius;
-  return across * std::fabs(o.LocalScale().x);
+  return c ? c->HalfWidth() : fallback;
 }
 
 struct Span {

@@ -30,6 +30,9 @@ class Collider : public Component {
     return *this;
   }
   void Refresh();        // take changed shape fields into the world now
+  // Half of what it takes across its object's x axis (a box's half edge or the radius), at the
+  // object's own x scale.
+  float HalfWidth() const;
 
   bool InWorld() const { return slot_ >= 0; }
 

@@ -424,6 +424,10 @@ void Physics::OverlapSphere(Vec3 center, float radius, LayerSet layers, std::vec
 
 // [SECTION] Collider
 
+float Collider::HalfWidth() const {
+  return (shape == Shape::Box ? size.x * 0.5f : radius) * std::fabs(Owner().LocalScale().x);
+}
+
 Collider& Collider::SetBox(Vec3 edges, Vec3 offset) {
   shape = Shape::Box;
   size = edges;

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/collider.h"
+#include "core/engine.h"
 #include "core/scene_object.h"
 #include "core/ui_text.h"
 #include "run/brx_game_controller.h"
 #include "run/brx_player.h"
-#include "run/object_pooler.h"
 
 namespace Brixvale {
 
@@ -15,8 +15,7 @@ namespace {
 
 float HalfWidth(const SceneObject& o) {
   const Collider* c = o.Get<Collider>();
-  if (!c) return 0.5f;
-  return (c->shape == Collider::Shape::Box ? c->size.x * 0.5f : c->radius) * std::fabs(o.LocalScale().x);
+  return c ? c->HalfWidth() : 0.5f;
 }
 
 const char* Where(int side) {
@@ -31,23 +30,20 @@ void RoadBlockWarning::Look() {
   nearest_ = {};
   const BRXGameController* c = BRXGameController::instance.Get();
   const BRXPlayer* p = c ? c->GetPlayer() : nullptr;
-  const ObjectPooler* pool = ObjectPooler::poolerInstance.Get();
-  if (!p || !pool || c->isGameOver) return;
+  if (!p || c->isGameOver) return;
   const SceneObject& vehicle = p->Owner();
   const Vec3 at = vehicle.Position();
-  for (const ObjectsPooled& kind : pool->typesOfObjectsToPool) {
-    if (kind.itemName != kindName) continue;
-    for (const Ref<SceneObject>& copy : kind.listOfPooledObjects) {
-      const SceneObject* block = copy.Get();
-      if (!block || !block->ActiveInHierarchy()) continue;
-      const float ahead = block->Position().z - at.z;
-      if (ahead < 0 || ahead > reach || (nearest_.seen && ahead >= nearest_.ahead)) continue;
-      const float dx = block->Position().x - at.x;
-      const bool inPath = std::fabs(dx) < HalfWidth(*block) + HalfWidth(vehicle);
-      nearest_ = {true, ahead, block->Position().x, inPath ? 0 : (dx < 0 ? -1 : 1)};
-    }
+  GetEngine().FindAllWithTag(tag, blocks_);
+  for (const SceneObject* block : blocks_) {
+    const float ahead = block->Position().z - at.z;
+    if (ahead < 0 || ahead > reach || (nearest_.seen && ahead >= nearest_.ahead)) continue;
+    const float dx = block->Position().x - at.x;
+    const bool inPath = std::fabs(dx) < HalfWidth(*block) + HalfWidth(vehicle);
+    nearest_ = {true, ahead, block->Position().x, inPath ? 0 : (dx < 0 ? -1 : 1)};
   }
 }
+
+void RoadBlockWarning::OnCreate() { blocks_.reserve(16); }  // more than the pool holds
 
 void RoadBlockWarning::OnFrame() {
   Look();

@@ -1,11 +1,12 @@
 // RoadBlockWarning — tells the player of a road block from the moment it is out on the street
 // ahead, far before it is near: a HUD strip, "ROAD BLOCK AHEAD", with a second line that says
 // where it stands ("IN YOUR PATH", "< ON THE LEFT", "ON THE RIGHT >") as the vehicle moves. It
-// reads the pool's copies of the road block kind each frame. Nearest() is what it tells, for
+// reads the active objects tagged as road blocks each frame. Nearest() is what it tells, for
 // whatever else plays by it (the bot); its object carries the tag "RoadBlockWarning".
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/behaviour.h"
 
@@ -25,15 +26,17 @@ class RoadBlockWarning : public Behaviour {
 
   Ref<SceneObject> strip;   // shown while a block is seen
   Ref<UiText> where;        // the second line
-  std::string kindName = "RoadBlock";  // the pool kind it watches
+  std::string tag = "RoadBlock";  // what the blocks it watches are tagged
   float reach = 40;         // how far ahead it looks: past where road objects appear
 
   const Sighting& Nearest() const { return nearest_; }
+  void OnCreate() override;
   void OnFrame() override;
 
  private:
   void Look();
   Sighting nearest_;
+  std::vector<SceneObject*> blocks_;  // this frame's, kept to spare an allocation
   int shownSide_ = 2;  // none yet
 };
 

@@ -442,17 +442,21 @@ void GlRenderer::TakePictures(bool wait) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picturesWidth_, picturesHeight_, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
 }
 
+void GlRenderer::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 color) {
+  ui_.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color});
+  ui_.push_back({{max.x, min.y}, {uvMax.x, uvMin.y}, color});
+  ui_.push_back({{max.x, max.y}, {uvMax.x, uvMax.y}, color});
+  ui_.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color});
+  ui_.push_back({{max.x, max.y}, {uvMax.x, uvMax.y}, color});
+  ui_.push_back({{min.x, max.y}, {uvMin.x, uvMax.y}, color});
+}
+
 bool GlRenderer::Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color) {
   if (Vec2 tl, br; views_.Find(name, tl, br)) {
     if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return true;
     tl.x += 4;
     br.x += 4;
-    ui_.push_back({{min.x, min.y}, {tl.x, tl.y}, color});
-    ui_.push_back({{max.x, min.y}, {br.x, tl.y}, color});
-    ui_.push_back({{max.x, max.y}, {br.x, br.y}, color});
-    ui_.push_back({{min.x, min.y}, {tl.x, tl.y}, color});
-    ui_.push_back({{max.x, max.y}, {br.x, br.y}, color});
-    ui_.push_back({{min.x, max.y}, {tl.x, br.y}, color});
+    Quad(min, max, tl, br, color);
     return true;
   }
   const auto it = std::find_if(pictureUvs_.begin(), pictureUvs_.end(), [&](const PictureUv& p) { return p.name == name; });
@@ -460,24 +464,14 @@ bool GlRenderer::Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color) 
   if (painting_.valid()) return true;  // not painted yet: nothing, rather than an empty box
   if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return true;
   const Vec2 lo = it->min + Vec2{2, 0}, hi = it->max + Vec2{2, 0};
-  ui_.push_back({{min.x, min.y}, {lo.x, lo.y}, color});
-  ui_.push_back({{max.x, min.y}, {hi.x, lo.y}, color});
-  ui_.push_back({{max.x, max.y}, {hi.x, hi.y}, color});
-  ui_.push_back({{min.x, min.y}, {lo.x, lo.y}, color});
-  ui_.push_back({{max.x, max.y}, {hi.x, hi.y}, color});
-  ui_.push_back({{min.x, max.y}, {lo.x, hi.y}, color});
+  Quad(min, max, lo, hi, color);
   return true;
 }
 
 void GlRenderer::Rect(Vec2 min, Vec2 max, Vec4 color) {
   if (color.a <= 0 || max.x <= min.x || max.y <= min.y) return;
   const Vec2 uv = font_.WhiteUv();
-  ui_.push_back({{min.x, min.y}, uv, color});
-  ui_.push_back({{max.x, min.y}, uv, color});
-  ui_.push_back({{max.x, max.y}, uv, color});
-  ui_.push_back({{min.x, min.y}, uv, color});
-  ui_.push_back({{max.x, max.y}, uv, color});
-  ui_.push_back({{min.x, max.y}, uv, color});
+  Quad(min, max, uv, uv, color);
 }
 
 void GlRenderer::UiTree(Engine& engine, SceneObject& o, const UiBox& parent, float scale) {

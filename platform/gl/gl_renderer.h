@@ -68,6 +68,7 @@ class GlRenderer : public FrameRenderer {
   void DrawUi(Engine& engine);
   void UiTree(Engine& engine, SceneObject& object, const UiBox& parent, float scale);
   void Rect(Vec2 min, Vec2 max, Vec4 color);  // pixels, origin top-left
+  void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Vec4 color);  // two triangles of the UI
   void LoadPictures();
   void TakePictures(bool wait);
   bool Picture(std::string_view name, Vec2 min, Vec2 max, Vec4 color);  // false: no such picture
