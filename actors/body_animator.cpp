@@ -14,9 +14,6 @@ Quat Pitch(float degrees) { return Maths::AngleAxis(degrees, Maths::kRight); }
 Quat Roll(float degrees) { return Maths::AngleAxis(degrees, Maths::kForward); }
 Quat PitchRoll(float pitch, const Quat& roll) { return Pitch(pitch) * roll; }
 
-void Set(const Ref<SceneObject>& part, const Quat& q) {
-  if (SceneObject* p = part.Get()) p->SetLocalRotation(q);
-}
 }  // namespace
 
 void BodyAnimator::OnEnable() {
@@ -26,7 +23,7 @@ void BodyAnimator::OnEnable() {
   turn_ = 0;
   eagerness_ = 0;
   pending_ = 0;
-  near_ = true;  // posed on its first frame, wherever it is
+  near_ = true;  // moved on in its first frame, wherever it is
   // Bodies of one build take the same number of ids, so the id is mixed before it picks a frame.
   stagger_ = static_cast<unsigned>(((Owner().Id() * 2654435761u) >> 16) % kFarEvery);
   Owner().SetLocalRotation(Maths::kIdentity);
@@ -58,36 +55,35 @@ void BodyAnimator::OnFrame() {
   pending_ = 0;
   const Sight sight = Look();
   near_ = !sight.seen || (sight.ahead < kNearAhead && sight.ahead > -kNearBehind);
-  Pose(dt, gait == Gait::Shamble ? TargetTurn(sight) : 0);
+  MoveOn(dt, gait == Gait::Shamble ? TargetTurn(sight) : 0);
 }
 
-void BodyAnimator::Pose(float dt, float want) {
+void BodyAnimator::MoveOn(float dt, float want) {
   phase_ = Maths::Repeat(phase_ + dt * cyclesPerSecond, 1);
-  const float s = std::sin(phase_ * kTau), c = std::cos(phase_ * kTau);
-
-  const float turned = Maths::MoveTowards(turn_, want, turnSpeed * dt);
-  if (turned != turn_) Owner().SetLocalRotation(Maths::AngleAxis(turned, Maths::kUp));
-  turn_ = turned;
+  turn_ = Maths::MoveTowards(turn_, want, turnSpeed * dt);
   eagerness_ = Maths::MoveTowards(eagerness_, want != 0 ? 1.0f : 0.0f, 2 * dt);
+}
 
+void BodyAnimator::DrawnTurns(Turns& out) const {
+  const float s = std::sin(phase_ * kTau), c = std::cos(phase_ * kTau);
+  if (turn_ != 0) out.Add(&Owner(), Maths::AngleAxis(turn_, Maths::kUp));
   // The legs swing about their hips by opposite angles: one rotation, and its mirror.
   const Quat left = Pitch(stride * s);
-  Set(legL, left);
-  Set(legR, Quat{left.w, -left.x, -left.y, -left.z});
+  out.Add(legL.Get(), left);
+  out.Add(legR.Get(), Quat{left.w, -left.x, -left.y, -left.z});
   // The arms' roll away from the body never changes: a shambler's, then a walker's.
   static const Quat kArmRoll[] = {Roll(-4), Roll(4), Roll(-3), Roll(3)};
   if (gait == Gait::Shamble) {
     // Arms out in front, one a little ahead of the other, higher as the vehicle nears.
     const float raised = -(reach + 12 * eagerness_);
-    Set(armL, PitchRoll(raised + armSwing * c, kArmRoll[0]));
-    Set(armR, PitchRoll(raised - armSwing * c, kArmRoll[1]));
-    Set(torso, PitchRoll(lean + 3 * std::fabs(s), Roll(sway * s)));
-    Set(head, Maths::Euler(-6 * eagerness_, 8 * c, -sway * 1.5f * s));
+    out.Add(armL.Get(), PitchRoll(raised + armSwing * c, kArmRoll[0]));
+    out.Add(armR.Get(), PitchRoll(raised - armSwing * c, kArmRoll[1]));
+    out.Add(torso.Get(), PitchRoll(lean + 3 * std::fabs(s), Roll(sway * s)));
+    out.Add(head.Get(), Maths::Euler(-6 * eagerness_, 8 * c, -sway * 1.5f * s));
   } else {
     // Arms swing against the legs, upright, the head steady.
-    Set(armL, PitchRoll(-armSwing * s, kArmRoll[2]));
-    Set(armR, PitchRoll(armSwing * s, kArmRoll[3]));
-    Set(torso, PitchRoll(lean, Roll(sway * s)));
-    if (SceneObject* h = head.Get(); h && h->LocalRotation() != Maths::kIdentity) h->SetLocalRotation(Maths::kIdentity);
+    out.Add(armL.Get(), PitchRoll(-armSwing * s, kArmRoll[2]));
+    out.Add(armR.Get(), PitchRoll(armSwing * s, kArmRoll[3]));
+    out.Add(torso.Get(), PitchRoll(lean, Roll(sway * s)));
   }
 }

@@ -1,21 +1,23 @@
 // BodyAnimator — moves a road actor's body: legs and arms swing in a walk cycle, the torso sways,
-// and a zombie turns and reaches toward the vehicle once it is near. Only turns the parts it was
-// given (child objects holding MeshRenderers), so a frame costs a few rotations and allocates nothing.
-// A body far ahead in the haze or behind the camera is posed every few frames only (staggered by
-// actor, the frames between added up, so its walk keeps its pace); its root is never touched.
+// and a zombie turns and reaches toward the vehicle once it is near. A frame only moves the walk's
+// phase, the turn and the reach on; the parts' rotations are worked out where the body is drawn
+// (a DrawnPose), so no scene object is written and a body out of view costs no trigonometry.
+// A body far ahead in the haze or behind the camera moves on every few frames only (staggered by
+// actor, the frames between added up, so its walk keeps its pace).
 #pragma once
 
 #include "core/behaviour.h"
+#include "core/drawn_pose.h"
 #include "core/maths.h"
 
 class SceneObject;
 
-class BodyAnimator : public Behaviour {
+class BodyAnimator : public Behaviour, public DrawnPose {
  public:
   enum class Gait { Shamble, Stride };  // a zombie's lurch with arms out, a living walker's swing
 
-  static constexpr int kFarEvery = 4;        // a distant or unseen body is posed every this many frames
-  static constexpr float kNearAhead = 24;    // nearer than this ahead of the vehicle, posed every frame
+  static constexpr int kFarEvery = 4;        // a distant or unseen body moves on every this many frames
+  static constexpr float kNearAhead = 24;    // nearer than this ahead of the vehicle, every frame
   static constexpr float kNearBehind = 10;   // …and as far behind it (the camera sits 8 behind)
 
   // [SECTION] parts (pivots: a limb hangs down from its pivot, the torso and head rise from theirs)
@@ -37,7 +39,9 @@ class BodyAnimator : public Behaviour {
   void OnFrame() override;
   float Phase() const { return phase_; }  // 0 … 1 through the current walk cycle
   float Turn() const { return turn_; }    // degrees the body is turned toward the vehicle
-  bool Near() const { return near_; }     // posed every frame (else every kFarEvery)
+  bool Near() const { return near_; }     // moved on every frame (else every kFarEvery)
+  // The parts' turns at the current phase, turn and reach; the body itself carries the turn.
+  void DrawnTurns(Turns& out) const override;
 
  private:
   // Where the vehicle is from the actor's own place and facing, when there is one.
@@ -49,7 +53,7 @@ class BodyAnimator : public Behaviour {
   };
   Sight Look() const;
   float TargetTurn(const Sight& sight) const;  // toward the vehicle when it is near and ahead, else straight
-  void Pose(float dt, float want);
+  void MoveOn(float dt, float want);
   float phase_ = 0;
   float turn_ = 0;
   float eagerness_ = 0;  // 0 … 1: how close the vehicle is; raises the arms

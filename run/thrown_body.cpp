@@ -12,7 +12,7 @@ namespace Brixvale {
 void ThrownBody::Throw(const SceneObject& source, Vec3 origin, Vec3 carry) {
   SceneObject& self = Owner();
   shown_ = 0;
-  Copy(source, source);
+  Copy(source, Placed{}, nullptr);
   for (int i = shown_; i < self.ChildCount(); ++i)
     if (SceneObject* slot = self.Child(i); slot->Get<MeshRenderer>()) slot->SetActive(false);
   Vec3 away = source.Position() - origin;
@@ -27,8 +27,8 @@ void ThrownBody::Throw(const SceneObject& source, Vec3 origin, Vec3 carry) {
   thrown_ = true;
 }
 
-// Every visible shape below source, in order, onto a free slot of this body.
-void ThrownBody::Copy(const SceneObject& from, const SceneObject& source) {
+// Every visible shape below the victim, in order, onto a free slot of this body.
+void ThrownBody::Copy(const SceneObject& from, const Placed& at, const DrawnPose::Turns* turns) {
   SceneObject& self = Owner();
   if (const MeshRenderer* look = from.Get<MeshRenderer>(); look && look->Enabled()) {
     SceneObject* slot = nullptr;
@@ -43,15 +43,26 @@ void ThrownBody::Copy(const SceneObject& from, const SceneObject& source) {
     copy.color.a = 1;
     copy.emissive = look->emissive;
     copy.flash = look->flash;  // a shot victim flies off flashing
-    const WorldPose pose = from.World();
-    const WorldPose root = source.World();
-    slot->SetLocalPosition(source.InverseTransformPoint(pose.position));
-    slot->SetLocalRotation(glm::inverse(root.rotation) * pose.rotation);
-    slot->SetLocalScale(pose.scale / root.scale);
+    slot->SetLocalPosition(at.position);
+    slot->SetLocalRotation(at.rotation);
+    slot->SetLocalScale(at.scale);
     slot->SetActive(true);
   }
-  for (int i = 0; i < from.ChildCount(); ++i)
-    if (const SceneObject* child = from.Child(i); child->ActiveSelf()) Copy(*child, source);
+  DrawnPose::Turns own;
+  for (int i = 0; i < from.ChildCount(); ++i) {
+    const SceneObject& child = *from.Child(i);
+    if (!child.ActiveSelf()) continue;
+    const DrawnPose::Turns* childTurns = turns;
+    if (const DrawnPose* pose = child.Get<DrawnPose>()) {
+      own = {};
+      pose->DrawnTurns(own);
+      childTurns = &own;
+    }
+    const Quat* turn = childTurns ? childTurns->Of(child) : nullptr;
+    const Quat local = turn ? child.LocalRotation() * *turn : child.LocalRotation();
+    Copy(child, {at.position + at.rotation * (at.scale * child.LocalPosition()), at.rotation * local, at.scale * child.LocalScale()},
+         childTurns);
+  }
 }
 
 void ThrownBody::OnEnable() {

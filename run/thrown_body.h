@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/behaviour.h"
+#include "core/drawn_pose.h"
 #include "core/maths.h"
 
 class SceneObject;
@@ -34,7 +35,13 @@ class ThrownBody : public Behaviour {
   void OnFrame() override;
 
  private:
-  void Copy(const SceneObject& from, const SceneObject& source);
+  // Relative to the victim's root, as it is drawn: a posed body's turns included.
+  struct Placed {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
+  void Copy(const SceneObject& from, const Placed& at, const DrawnPose::Turns* turns);
   void SetOpacity(float alpha);
 
   Vec3 velocity_{0};

@@ -1,8 +1,11 @@
 // BodyAnimator on a body from the zombie body builder: the walk swings the limbs, a zombie turns
-// and reaches toward a vehicle that comes near, a person walks upright with swinging arms.
+// and reaches toward a vehicle that comes near, a person walks upright with swinging arms. The
+// limbs' turns are what the body is drawn with; the scene objects themselves never move.
 #include <cmath>
 
 #include "actors/body_animator.h"
+#include "core/mesh_renderer.h"
+#include "run/thrown_body.h"
 #include "scenes/run/zombie_body.h"
 #include "tests/run_fixture.h"
 
@@ -17,8 +20,16 @@ class BodyAnimatorTest : public RunTest {
     SceneObject& body = zombie_body::BuildBody(root, zombie_body::kZombieLook[0], build, 1);
     return zombie_body::Animate(body, build, 1);
   }
-  static Vec3 Pointing(const SceneObject& limb) { return limb.LocalRotation() * Vec3{0, -1, 0}; }
 };
+
+// A part's drawn turn (none: identity).
+Quat Drawn(const BodyAnimator& a, const SceneObject& part) {
+  DrawnPose::Turns turns;
+  a.DrawnTurns(turns);
+  const Quat* q = turns.Of(part);
+  return q ? *q : Maths::kIdentity;
+}
+Vec3 Pointing(const BodyAnimator& a, const SceneObject& limb) { return Drawn(a, limb) * Vec3{0, -1, 0}; }
 
 TEST_F(BodyAnimatorTest, TheWalkSwingsTheLegsAgainstEachOther) {
   Load();
@@ -26,12 +37,12 @@ TEST_F(BodyAnimatorTest, TheWalkSwingsTheLegsAgainstEachOther) {
   float widest = 0;
   for (int i = 0; i < 60; ++i) {
     Tick();
-    const float l = Pointing(*a.legL).z, r = Pointing(*a.legR).z;
+    const float l = Pointing(a, *a.legL).z, r = Pointing(a, *a.legR).z;
     EXPECT_NEAR(l, -r, 1e-4f);  // one forward as the other goes back
     widest = std::max(widest, std::fabs(l));
   }
   EXPECT_GT(widest, std::sin(glm::radians(a.stride)) * 0.9f);  // a whole cycle in a second
-  EXPECT_GT(Pointing(*a.armL).z, 0.8f) << "a zombie's arms are held out in front";
+  EXPECT_GT(Pointing(a, *a.armL).z, 0.8f) << "a zombie's arms are held out in front";
   EXPECT_FLOAT_EQ(a.Turn(), 0);
 }
 
@@ -45,8 +56,9 @@ TEST_F(BodyAnimatorTest, AZombieTurnsAndReachesTowardTheVehicleAhead) {
   // Facing −z, the vehicle at (−3, −6) from it lies to its right: a positive turn, toward it.
   const float toward = glm::degrees(std::atan2(3.0f, 6.0f));
   EXPECT_NEAR(near.Turn(), toward, 2);
+  EXPECT_NEAR(glm::degrees(glm::angle(Drawn(near, near.Owner()))), toward, 2) << "the body is drawn turned";
   EXPECT_FLOAT_EQ(person.Turn(), 0) << "a living walker minds its way";
-  EXPECT_LT(std::fabs(Pointing(*person.armL).z), 0.5f) << "a person's arms hang and swing";
+  EXPECT_LT(std::fabs(Pointing(person, *person.armL).z), 0.5f) << "a person's arms hang and swing";
   // Once it has passed, it turns back to where it walks.
   near.Owner().Parent()->SetPosition({3, 0, -6});
   Tick(90);
@@ -97,19 +109,19 @@ TEST_F(BodyAnimatorTest, ANearBodyIsPosedEveryFrameAsTheWalkWasWritten) {
       Tick();
       ASSERT_TRUE(a.Near());
       const Pose want = Written(a);
-      ExpectSame(a.legL->LocalRotation(), want.legL, "legL");
-      ExpectSame(a.legR->LocalRotation(), want.legR, "legR");
-      ExpectSame(a.armL->LocalRotation(), want.armL, "armL");
-      ExpectSame(a.armR->LocalRotation(), want.armR, "armR");
-      ExpectSame(a.torso->LocalRotation(), want.torso, "torso");
-      ExpectSame(a.head->LocalRotation(), want.head, "head");
+      ExpectSame(Drawn(a, *a.legL), want.legL, "legL");
+      ExpectSame(Drawn(a, *a.legR), want.legR, "legR");
+      ExpectSame(Drawn(a, *a.armL), want.armL, "armL");
+      ExpectSame(Drawn(a, *a.armR), want.armR, "armR");
+      ExpectSame(Drawn(a, *a.torso), want.torso, "torso");
+      ExpectSame(Drawn(a, *a.head), want.head, "head");
     }
     a.Owner().Parent()->SetActive(false);
   }
 }
 
 // Far ahead or behind the camera a body is posed every kFarEvery frames, and its walk keeps its
-// pace; near or far, its root (the collider's object, what the game reads) is never moved.
+// pace; near or far, no object of it moves (the root is the collider's, what the game reads).
 TEST_F(BodyAnimatorTest, ADistantOrUnseenBodyIsPosedAtALowerRate) {
   struct Case {
     Vec3 at;
@@ -124,22 +136,26 @@ TEST_F(BodyAnimatorTest, ADistantOrUnseenBodyIsPosedAtALowerRate) {
     Tick();  // the first frame poses it wherever it is
     const std::uint64_t rootVersion = root.PoseVersion();
     const Vec3 rootPlace = root.Position();
-    Quat last = a.legL->LocalRotation();
+    const SceneObject* parts[] = {&a.Owner(), a.legL.Get(), a.armR.Get(), a.torso.Get(), a.head.Get()};
+    std::vector<std::uint64_t> partVersions;
+    for (const SceneObject* part : parts) partVersions.push_back(part->PoseVersion());
+    Quat last = Drawn(a, *a.legL);
     float phase = a.Phase();
     int posed = 0, since = 0;
     for (int i = 0; i < 8 * BodyAnimator::kFarEvery; ++i) {
       Tick();
       ++since;
-      if (a.legL->LocalRotation() == last) continue;
+      if (Drawn(a, *a.legL) == last) continue;
       ++posed;
       EXPECT_NEAR(a.Phase(), Maths::Repeat(phase + static_cast<float>(since) / 60 * a.cyclesPerSecond, 1), 1e-4f);
-      last = a.legL->LocalRotation();
+      last = Drawn(a, *a.legL);
       phase = a.Phase();
       since = 0;
     }
     EXPECT_EQ(posed, 8 * BodyAnimator::kFarEvery / c.every) << c.at.z;
     EXPECT_EQ(root.PoseVersion(), rootVersion) << c.at.z;
     EXPECT_EQ(root.Position(), rootPlace) << c.at.z;
+    for (std::size_t i = 0; i < partVersions.size(); ++i) EXPECT_EQ(parts[i]->PoseVersion(), partVersions[i]) << c.at.z << " part " << i;
     a.Owner().Parent()->SetActive(false);
   }
 }
@@ -159,12 +175,31 @@ TEST_F(BodyAnimatorTest, ADistantCrowdIsPosedOnStaggeredFrames) {
   std::vector<int> posed(crowd.size(), 0);
   for (int f = 0; f < BodyAnimator::kFarEvery; ++f) {
     std::vector<Quat> before;
-    for (const BodyAnimator* a : crowd) before.push_back(a->legL->LocalRotation());
+    for (const BodyAnimator* a : crowd) before.push_back(Drawn(*a, *a->legL));
     Tick();
     int now = 0;
     for (std::size_t i = 0; i < crowd.size(); ++i)
-      if (crowd[i]->legL->LocalRotation() != before[i]) ++posed[i], ++now;
+      if (Drawn(*crowd[i], *crowd[i]->legL) != before[i]) ++posed[i], ++now;
     EXPECT_LT(now, static_cast<int>(crowd.size())) << "frame " << f;
   }
   for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_EQ(posed[i], 1) << i;
+}
+
+// A hit's look-alike takes the body as it is drawn at that moment, mid-stride.
+TEST_F(BodyAnimatorTest, ALookAlikeIsCopiedAsTheBodyIsDrawn) {
+  Load();
+  P().speed = 0;
+  BodyAnimator& a = Actor({0, 0, 40}, zombie_body::Build::Walker);
+  Tick(7);
+  ASSERT_NE(Drawn(a, *a.legL), Maths::kIdentity);
+  SceneObject& effect = Make("LookAlike");
+  for (int i = 0; i < 12; ++i) Make("Slot", &effect).Add<MeshRenderer>();
+  effect.SetActive(false);
+  effect.Add<Brixvale::ThrownBody>().Throw(*a.Owner().Parent(), Vec3{0}, Vec3{0});
+  // The first shape is the left thigh, hanging from its hip turned by the stride.
+  const SceneObject& thigh = *a.legL->Child(0);
+  const Vec3 want = a.legL->LocalPosition() + Drawn(a, *a.legL) * thigh.LocalPosition();
+  const Vec3 got = effect.Child(0)->LocalPosition();
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f);
+  ExpectSame(effect.Child(0)->LocalRotation(), Drawn(a, *a.legL), "thigh");
 }

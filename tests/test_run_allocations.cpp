@@ -106,7 +106,7 @@ TEST(RunAllocationTest, SteadyDrivingFramesAllocateNothing) {
   }
 }
 
-// A crowd of animated bodies of every build: the limbs move, and their frames allocate nothing.
+// A crowd of animated bodies of every build: the walks go on, and their frames allocate nothing.
 TEST(BodyAnimatorAllocationTest, LimbsMoveWithoutAllocating) {
   Engine engine;
   std::vector<BodyAnimator*> animators;
@@ -119,14 +119,14 @@ TEST(BodyAnimatorAllocationTest, LimbsMoveWithoutAllocating) {
     animators.push_back(&zombie_body::Animate(zombie_body::BuildBody(root, zombie_body::kZombieLook[i % 8], build, 1), build, 1));
   }
   for (int i = 0; i < 10; ++i) engine.Tick(1.0f / 60);
-  std::vector<Quat> before;
-  for (BodyAnimator* a : animators) before.push_back(a->legL->LocalRotation());
+  std::vector<float> before;
+  for (BodyAnimator* a : animators) before.push_back(a->Phase());
   allocations = 0;
   counting = true;
   for (int i = 0; i < 100; ++i) engine.Tick(1.0f / 60);  // not a whole number of steps: the pose differs
   counting = false;
   EXPECT_EQ(allocations, 0u);
-  for (std::size_t i = 0; i < animators.size(); ++i) EXPECT_NE(animators[i]->legL->LocalRotation(), before[i]) << i;
+  for (std::size_t i = 0; i < animators.size(); ++i) EXPECT_NE(animators[i]->Phase(), before[i]) << i;
 }
 
 TEST(MenuAllocationTest, CalendarFramesAllocateNothing) {

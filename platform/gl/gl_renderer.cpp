@@ -134,8 +134,8 @@ void main() {
 }
 )";
 
-Mat4 LocalMatrix(const SceneObject& o) {
-  Mat4 m = glm::mat4_cast(o.LocalRotation());
+Mat4 LocalMatrix(const SceneObject& o, const Quat* turn) {
+  Mat4 m = glm::mat4_cast(turn ? o.LocalRotation() * *turn : o.LocalRotation());
   const Vec3 s = o.LocalScale();
   m[0] *= s.x;
   m[1] *= s.y;
@@ -215,9 +215,18 @@ void GlRenderer::Draw(Engine& engine) {
 
 // [SECTION] scene
 
-void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach) {
+void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach,
+                         const DrawnPose::Turns* turns) {
   if (!o.ActiveInHierarchy()) return;
-  Mat4 world = parent * LocalMatrix(o);
+  // A posed object out of view is left out whole, unposed; in view, its turns hold for its subtree.
+  DrawnPose::Turns own;
+  if (const DrawnPose* pose = o.Get<DrawnPose>()) {
+    const Vec3 at{parent * Vec4(o.LocalPosition(), 1)};
+    if (!InView(at, camPos, camForward, reach, DrawnPose::kReach)) return;
+    pose->DrawnTurns(own);
+    turns = &own;
+  }
+  Mat4 world = parent * LocalMatrix(o, turns ? turns->Of(o) : nullptr);
   if (const AnimatorRef* a = o.Get<AnimatorRef>()) {
     // The body leans out of a turn ("turnfront" −1 … 1).
     const float lean = a->GetFloat("turnfront");
@@ -233,14 +242,8 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
   }
   if (const MeshRenderer* r = o.Get<MeshRenderer>(); r && r->Enabled()) {
     const Vec3 at{world[3]};
-    const float ahead = glm::dot(at - camPos, camForward);
     const float size = std::max({glm::length(Vec3{world[0]}), glm::length(Vec3{world[1]}), glm::length(Vec3{world[2]})});
-    // Inside the view's cone, with room for the shape's size; what lies beside it costs vertices.
-    const Vec3 off = at - camPos;
-    const float across = std::fabs(glm::dot(off, view_.right)), high = std::fabs(glm::dot(off, view_.up));
-    const float room = std::max(ahead, 0.0f), margin = size + 1;
-    if (ahead > -size - 2 && ahead < reach + size && across < room * view_.tanAcross + margin &&
-        high < room * view_.tanHigh + margin) {
+    if (InView(at, camPos, camForward, reach, size)) {
       const int k = Index(GlMesh::FromMesh(r->mesh));
       const float d = glm::dot(at - camPos, at - camPos);
       Pending p{d, {world, r->color, r->emissive ? 1.0f : 0.0f}};
@@ -251,7 +254,17 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
       (r->color.a < 0.99f ? blended_[k] : opaque_[k]).push_back(p);
     }
   }
-  for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), world, camPos, camForward, reach);
+  for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.Child(i), world, camPos, camForward, reach, turns);
+}
+
+// Inside the view's cone, with room for a shape's size; what lies beside it costs vertices.
+bool GlRenderer::InView(const Vec3& at, const Vec3& camPos, const Vec3& camForward, float reach, float size) const {
+  const Vec3 off = at - camPos;
+  const float ahead = glm::dot(off, camForward);
+  const float across = std::fabs(glm::dot(off, view_.right)), high = std::fabs(glm::dot(off, view_.up));
+  const float room = std::max(ahead, 0.0f), margin = size + 1;
+  return ahead > -size - 2 && ahead < reach + size && across < room * view_.tanAcross + margin &&
+         high < room * view_.tanHigh + margin;
 }
 
 Mat4 GlRenderer::ViewProjection(const Camera& camera) const {
@@ -279,7 +292,7 @@ void GlRenderer::DrawScene(Engine& engine, const Camera& camera, const Mat4& vie
   view_.up = pose.rotation * Maths::kUp;
   for (Scene* scene : {&engine.ActiveScene(), &engine.KeptScene()})
     for (const auto& o : scene->Objects())
-      if (!o->Parent()) Collect(*o, Mat4(1), pose.position, forward, camera.farClip);
+      if (!o->Parent()) Collect(*o, Mat4(1), pose.position, forward, camera.farClip, nullptr);
   // The lights nearest the middle of the view, where their pools show.
   const auto byNearness = [](const PendingLight& a, const PendingLight& b) { return a.key < b.key; };
   if (lights_.size() > kMaxLights) std::nth_element(lights_.begin(), lights_.begin() + kMaxLights, lights_.end(), byNearness);

@@ -14,6 +14,7 @@
 
 #include "core/engine.h"
 #include "core/maths.h"
+#include "core/drawn_pose.h"
 #include "platform/gl/gl_debug_lines.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_mesh.h"
@@ -61,7 +62,9 @@ class GlRenderer : public FrameRenderer {
   };
   static constexpr std::size_t kMaxLights = 16;  // the lit shader's arrays
   static constexpr float kLightFocus = 12;       // the middle of the view, this far ahead of the camera
-  void Collect(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach);
+  void Collect(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach,
+               const DrawnPose::Turns* turns);
+  bool InView(const Vec3& at, const Vec3& camPos, const Vec3& camForward, float reach, float size) const;
   Mat4 ViewProjection(const Camera& camera) const;
   void DrawScene(Engine& engine, const Camera& camera, const Mat4& viewProj);
   void DrawDebugShapes(Engine& engine, const Mat4& viewProj);
