@@ -3,8 +3,6 @@
 #include "core/engine.h"
 #include "core/scene_object.h"
 
-Engine& Component::GetEngine() const { return owner_->GetEngine(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -62,7 +62,7 @@ class Component : public Object {
   ~Component() override = default;
 
   SceneObject& Owner() const { return *owner_; }   // the scene object this is attached to
-  Engine& GetEngine() const;
+  Engine& GetEngine() const { return *engine_; }
   bool Enabled() const { return enabled_; }        // own flag
   void SetEnabled(bool enabled);                   // runs OnEnable/OnDisable where that changes
   bool IsActiveAndEnabled() const { return enabledState_; }  // enabled on an active owner
@@ -109,6 +109,7 @@ class Component : public Object {
   friend class Engine;
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
+  Engine* engine_ = nullptr;        // the owner's, kept here: a behaviour's every step reads it
   Behaviour* behaviour_ = nullptr;  // this, when the component is a behaviour
   ComponentType* type_ = nullptr;   // its class's tag; none when attached other than by Add<T>
   std::uint64_t seq_ = 0;

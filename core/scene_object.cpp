@@ -190,6 +190,7 @@ Mat4 SceneObject::WorldMatrix() const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  c.engine_ = &GetEngine();
   components_.push_back(std::move(component));
   if (c.behaviour_) behaviours_.push_back(c.behaviour_);
   GetEngine().OnComponentAttached(c);

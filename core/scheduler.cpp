@@ -45,10 +45,8 @@ Scheduler::~Scheduler() {
 // [SECTION] delayed named calls ----------------------------------------------------------------
 
 void Scheduler::Insert(const PendingCall& call) {
-  auto at = std::upper_bound(invokes_.begin(), invokes_.end(), call, [](const PendingCall& a, const PendingCall& b) {
-    return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-  });
-  invokes_.insert(at, call);
+  invokes_.push_back(call);
+  std::push_heap(invokes_.begin(), invokes_.end(), Later);
 }
 
 void Scheduler::Invoke(Behaviour& target, const NamedOp& op, float delay, float every) {
@@ -56,29 +54,39 @@ void Scheduler::Invoke(Behaviour& target, const NamedOp& op, float delay, float 
 }
 
 void Scheduler::CancelInvokes(Behaviour& target) {
-  std::erase_if(invokes_, [&](const PendingCall& c) { return c.target == &target; });
+  std::erase_if(held_, [&](const PendingCall& c) { return c.target == &target; });
+  if (std::erase_if(invokes_, [&](const PendingCall& c) { return c.target == &target; }) > 0)
+    std::make_heap(invokes_.begin(), invokes_.end(), Later);
 }
 
 void Scheduler::CancelInvoke(Behaviour& target, std::string_view name) {
-  std::erase_if(invokes_, [&](const PendingCall& c) { return c.target == &target && c.op->name == name; });
+  std::erase_if(held_, [&](const PendingCall& c) { return c.target == &target && c.op->name == name; });
+  if (std::erase_if(invokes_, [&](const PendingCall& c) { return c.target == &target && c.op->name == name; }) > 0)
+    std::make_heap(invokes_.begin(), invokes_.end(), Later);
 }
 
 bool Scheduler::IsInvoking(const Behaviour& target, std::string_view name) const {
-  return std::any_of(invokes_.begin(), invokes_.end(),
-                     [&](const PendingCall& c) { return c.target == &target && c.op->name == name; });
+  const auto of = [&](const PendingCall& c) { return c.target == &target && c.op->name == name; };
+  return std::any_of(invokes_.begin(), invokes_.end(), of) || std::any_of(held_.begin(), held_.end(), of);
 }
 
 void Scheduler::RunDueInvokes() {
-  // Calls scheduled while this runs wait for the next frame, even with no delay.
+  // Calls scheduled while this runs wait for the next frame, even with no delay: held aside, the
+  // older ones run in the same order as without them.
   const std::uint64_t limit = nextSeq_;
-  for (;;) {
-    auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const PendingCall& c) { return c.seq < limit; });
-    if (it == invokes_.end() || it->due > time_.time) return;
-    const PendingCall call = *it;
-    invokes_.erase(it);
+  held_.clear();
+  while (!invokes_.empty() && invokes_.front().due <= time_.time) {
+    std::pop_heap(invokes_.begin(), invokes_.end(), Later);
+    const PendingCall call = invokes_.back();
+    invokes_.pop_back();
+    if (call.seq >= limit) {
+      held_.push_back(call);
+      continue;
+    }
     if (call.every > 0) Insert({call.target, call.op, call.due + call.every, call.every, nextSeq_++});
     if (!call.target->Removed()) call.op->call(*call.target, 0);
   }
+  for (const PendingCall& call : held_) Insert(call);
 }
 
 // [SECTION] routines ---------------------------------------------------------------------------

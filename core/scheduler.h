@@ -15,6 +15,7 @@ class Scheduler {
  public:
   explicit Scheduler(const FrameTime& time) : time_(time) {
     invokes_.reserve(512);  // a street's worth of removal timers and groans
+    held_.reserve(64);
     routines_.reserve(64);
   }
   ~Scheduler();
@@ -42,7 +43,7 @@ class Scheduler {
   }
 
   const FrameTime& Time() const { return time_; }
-  std::size_t PendingInvokes() const { return invokes_.size(); }
+  std::size_t PendingInvokes() const { return invokes_.size() + held_.size(); }
   std::size_t RunningRoutines() const;
 
  private:
@@ -60,11 +61,15 @@ class Scheduler {
     bool cancelled;  // to be destroyed once it suspends
   };
   void Insert(const PendingCall& call);
+  static bool Later(const PendingCall& a, const PendingCall& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
   bool IsDue(const Routine::promise_type& p) const;
   void Step(std::size_t index);  // resume one routine and settle it
 
   const FrameTime& time_;
-  std::vector<PendingCall> invokes_;  // sorted by (due, seq)
+  // A heap, earliest (due, seq) on top: taking the next due call or adding one costs a few swaps
+  // however many are pending (a late street holds thousands).
+  std::vector<PendingCall> invokes_;
+  std::vector<PendingCall> held_;  // due, but scheduled during this frame's calls
   std::vector<Running> routines_;
   std::uint64_t nextSeq_ = 0;
   bool compact_ = false;

@@ -149,6 +149,42 @@ TEST_F(EngineTest, DelayedCallsRunOnceRepeatAndCancel) {
   EXPECT_FALSE(c.IsInvoking("Repeat"));
 }
 
+// Calls due in one frame run earliest first, ties in the order they were made; one made by a
+// running call waits for the next frame, and a later call of the same frame can still cancel it.
+class Chain : public Behaviour {
+ public:
+  std::vector<std::string> ran;
+  Chain* other = nullptr;
+  void A() {
+    ran.push_back("A");
+    Invoke("Late", 0);
+  }
+  void B() { ran.push_back("B"); }
+  void C() {
+    ran.push_back("C");
+    if (other) other->CancelInvoke("Late");
+  }
+  void Late() { ran.push_back("Late"); }
+  BRX_NAMED_OPS(BRX_OP(Chain, A), BRX_OP(Chain, B), BRX_OP(Chain, C), BRX_OP(Chain, Late))
+};
+
+TEST_F(EngineTest, DelayedCallsOfOneFrameRunInOrderAndThoseTheyMakeWait) {
+  for (const bool cancel : {false, true}) {
+    auto& c = Make("c").Add<Chain>();
+    auto& d = Make("d").Add<Chain>();
+    d.other = cancel ? &c : nullptr;
+    d.Invoke("C", 0.004f);
+    c.Invoke("B", 0.002f);
+    c.Invoke("A", 0.002f);
+    Tick();
+    EXPECT_EQ(c.ran, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(d.ran, std::vector<std::string>{"C"});
+    EXPECT_EQ(c.IsInvoking("Late"), !cancel);
+    Tick();
+    EXPECT_EQ(c.ran.back(), cancel ? "A" : "Late") << cancel;
+  }
+}
+
 TEST_F(EngineTest, DelayedCallWithZeroDelayRunsInItsFrameAndSurvivesDeactivation) {
   auto& o = Make("c");
   auto& c = o.Add<Caller>();
