@@ -60,6 +60,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 
 void SceneObject::DetachFromParent() {
   if (!parent_) return;
+  if (!worldDirty_) --parent_->cleanChildren_;
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -129,13 +130,16 @@ void SceneObject::Moved() {
   if (worldDirty_) return;
   worldDirty_ = true;
   ++poseVersion_;
-  for (SceneObject* child : children_) child->Moved();
+  if (parent_) --parent_->cleanChildren_;
+  // Children nobody has read since they went stale are not visited at all.
+  for (std::size_t i = 0; i < children_.size() && cleanChildren_ > 0; ++i) children_[i]->Moved();
 }
 
 void SceneObject::RefreshWorld() const {
   const Trs p = WorldOf(parent_);
   world_ = {p.position + p.rotation * (p.scale * localPosition_), p.rotation * localRotation_, p.scale * localScale_};
   worldDirty_ = false;
+  if (parent_) ++parent_->cleanChildren_;
 }
 
 void SceneObject::SetPositionAndRotation(Vec3 p, Quat q) {

@@ -171,6 +171,7 @@ class SceneObject : public Object {
   // A stale object's children are stale too, so a move stops where it meets a stale one.
   mutable bool worldDirty_ = true;
   std::uint64_t poseVersion_ = 0;  // counts the times the pose went stale
+  int cleanChildren_ = 0;          // children whose pose is not stale
   mutable WorldPose world_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;

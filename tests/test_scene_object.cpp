@@ -147,6 +147,14 @@ TEST_F(EngineTest, CachedWorldPosesFollowEveryChangeAbove) {
          (void)f.leaf.World();
          f.other.SetPosition({-9, 0, 2});
        }},
+      {"middle read under the other tree and back, then the top moved",
+       [](Family& f) {
+         f.middle.SetParent(&f.other);
+         (void)f.leaf.World();
+         f.middle.SetParent(&f.top);
+         (void)f.leaf.World();
+         f.top.SetPosition({2, 2, -3});
+       }},
       {"top moved twice between readings",
        [](Family& f) {
          f.top.SetLocalPosition({1, 0, 0});
