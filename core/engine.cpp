@@ -201,6 +201,8 @@ void Engine::RunPass(Step step, void (Behaviour::*call)()) {
   auto& e = list.entries;
   list.passing = true;
   for (std::size_t i = 0; i < e.size();) {
+    // A late street's behaviours lie all over memory: each is asked for a few turns ahead.
+    if (i + 8 < e.size()) __builtin_prefetch(e[i + 8].behaviour);
     Behaviour* b = e[i].behaviour;
     if (!b) {
       ++i;
