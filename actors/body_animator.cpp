@@ -27,6 +27,7 @@ void BodyAnimator::OnEnable() {
   // Bodies of one build take the same number of ids, so the id is mixed before it picks a frame.
   stagger_ = static_cast<unsigned>(((Owner().Id() * 2654435761u) >> 16) % kFarEvery);
   Owner().SetLocalRotation(Maths::kIdentity);
+  frame_ = Owner().Parent();
 }
 
 BodyAnimator::Sight BodyAnimator::Look() const {
@@ -35,7 +36,7 @@ BodyAnimator::Sight BodyAnimator::Look() const {
   if (!player || !player->Owner().ActiveInHierarchy()) return {};
   // The actor's own place and facing (a cluster member stands within a unit of it), without the
   // body's turn: one walk up the parents.
-  const SceneObject* frame = Owner().Parent();
+  const SceneObject* frame = frame_;
   const WorldPose pose = frame ? frame->World() : WorldPose{Owner().Position(), Maths::kIdentity, Vec3{1}};
   const Vec3 vehicle = player->Owner().Position();
   return {true, Maths::Distance(pose.position, vehicle), pose.position.z - vehicle.z,
