@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -77,10 +78,24 @@ double Percentile(std::vector<double> v, double q) {
   return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
 }
 
+// Mesa's software rasterizer (llvmpipe) starts one thread per core the game may run on. The game's
+// own thread shares those cores, and when a frame is handed over the scheduler now and then
+// queues both rasterizer threads on one core while the other idles: that frame takes as long as
+// on a single core. With twice as many threads, each taking tiles while it runs, both cores stay
+// busy through every frame. Other drivers do not read the setting; a player's own value stands.
+void ShareSoftwareRasterizer() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  const int threads = std::min(2 * CPU_COUNT(&cores), 32);  // 32: llvmpipe's most
+  SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
 // SDL's video, or false after saying why. With no display SDL settles on its offscreen driver,
 // where a window would play unseen and, without counted seconds, never end. Only a caller that
 // asked for it (tests, screenshots) gets it.
 bool StartVideo() {
+  ShareSoftwareRasterizer();  // before SDL loads GL
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     Log::Error("cannot start SDL video: ", SDL_GetError());
