@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __linux__
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -82,13 +84,17 @@ double Percentile(std::vector<double> v, double q) {
 // own thread shares those cores, and when a frame is handed over the scheduler now and then
 // queues both rasterizer threads on one core while the other idles: that frame takes as long as
 // on a single core. With twice as many threads, each taking tiles while it runs, both cores stay
-// busy through every frame. Other drivers do not read the setting; a player's own value stands.
+// busy through every frame. Only a few cores are worth it (with many, one stuck thread is a small
+// share). Other drivers do not read the setting; a player's own value stands.
 void ShareSoftwareRasterizer() {
+#ifdef __linux__
   cpu_set_t cores;
   CPU_ZERO(&cores);
   if (sched_getaffinity(0, sizeof cores, &cores) != 0) return;
-  const int threads = std::min(2 * CPU_COUNT(&cores), 32);  // 32: llvmpipe's most
-  SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  const int count = CPU_COUNT(&cores);
+  if (count > 4) return;
+  SDL_setenv("LP_NUM_THREADS", std::to_string(2 * count).c_str(), 0);
+#endif
 }
 
 // SDL's video, or false after saying why. With no display SDL settles on its offscreen driver,
