@@ -57,7 +57,7 @@ class BodyAnimator : public Behaviour, public DrawnPose {
   float phase_ = 0;
   float turn_ = 0;
   float eagerness_ = 0;  // 0 … 1: how close the vehicle is; raises the arms
-  float pending_ = 0;    // seconds not yet posed
+  float pending_ = 0;    // seconds not yet moved on
   bool near_ = true;
   unsigned stagger_ = 0;  // which of the kFarEvery frames this body moves on
   const SceneObject* frame_ = nullptr;  // the actor it stands for (its parent), kept at hand

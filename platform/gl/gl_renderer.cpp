@@ -219,13 +219,19 @@ void GlRenderer::Collect(SceneObject& o, const Mat4& parent, const Vec3& camPos,
                          const DrawnPose::Turns* turns) {
   if (!o.ActiveInHierarchy()) return;
   // A posed object out of view is left out whole, unposed; in view, its turns hold for its subtree.
-  DrawnPose::Turns own;
   if (const DrawnPose* pose = o.Get<DrawnPose>()) {
     const Vec3 at{parent * Vec4(o.LocalPosition(), 1)};
     if (!InView(at, camPos, camForward, reach, DrawnPose::kReach)) return;
+    DrawnPose::Turns own;
     pose->DrawnTurns(own);
-    turns = &own;
+    CollectShapes(o, parent, camPos, camForward, reach, &own);
+    return;
   }
+  CollectShapes(o, parent, camPos, camForward, reach, turns);
+}
+
+void GlRenderer::CollectShapes(SceneObject& o, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach,
+                               const DrawnPose::Turns* turns) {
   Mat4 world = parent * LocalMatrix(o, turns ? turns->Of(o) : nullptr);
   if (const AnimatorRef* a = o.Get<AnimatorRef>()) {
     // The body leans out of a turn ("turnfront" −1 … 1).

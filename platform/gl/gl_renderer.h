@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/drawn_pose.h"
 #include "core/engine.h"
 #include "core/maths.h"
-#include "core/drawn_pose.h"
 #include "platform/gl/gl_debug_lines.h"
 #include "platform/gl/gl_font.h"
 #include "platform/gl/gl_mesh.h"
@@ -62,8 +62,11 @@ class GlRenderer : public FrameRenderer {
   };
   static constexpr std::size_t kMaxLights = 16;  // the lit shader's arrays
   static constexpr float kLightFocus = 12;       // the middle of the view, this far ahead of the camera
+  // The shapes and lights of an object's subtree, posed by the nearest posed object above.
   void Collect(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach,
                const DrawnPose::Turns* turns);
+  void CollectShapes(SceneObject& object, const Mat4& parent, const Vec3& camPos, const Vec3& camForward, float reach,
+                     const DrawnPose::Turns* turns);
   bool InView(const Vec3& at, const Vec3& camPos, const Vec3& camForward, float reach, float size) const;
   Mat4 ViewProjection(const Camera& camera) const;
   void DrawScene(Engine& engine, const Camera& camera, const Mat4& viewProj);
